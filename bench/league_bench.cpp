@@ -1,0 +1,172 @@
+// Generates a big league (5,000 players x 400 games by default), then times,
+// in one run: reading its files line by line without parsing (the baseline),
+// loading, saving, and computing every game's handicap and net score; and
+// reports the peak memory of the load above the program at rest.
+//
+//   league_bench [players] [games] [directory]
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <string>
+
+#include "handicap/engine.h"
+#include "league/dates.h"
+#include "league/league_files.h"
+#include "league/messages.h"
+
+namespace sv = scorvale;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+class CountingMessenger : public sv::Messenger {
+public:
+    sv::Answer show(const sv::Message& m) override {
+        std::cerr << "message: " << m.text << "\n";
+        ++count;
+        return sv::Answer::ok;
+    }
+    int count = 0;
+};
+
+long statusKb(const char* key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string k = std::string(key) + ":";
+    while (std::getline(in, line)) {
+        if (line.rfind(k, 0) == 0) return std::atol(line.c_str() + k.size());
+    }
+    return -1;
+}
+
+double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+void generate(const std::string& dir, int players, int games) {
+    sv::LeagueData league;
+    league.dataDir = dir;
+    league.leagueName = "BENCH";
+    league.today = "06-15-2026";
+    league.maxPlayers = static_cast<sv::Int16>(players);
+    league.gamesPerPlayer = static_cast<sv::Int16>(games);
+    league.defaultRating = 71.5F;
+    league.defaultSlope = 125.0F;
+    league.handicapFraction = 0.8F;
+    league.pageHeading = "Benchmark League";
+    league.createLists();
+    league.clearRecords();
+    std::mt19937 rng(12345);
+    std::uniform_int_distribution<int> gross(70, 110);
+    std::uniform_int_distribution<int> rating10(680, 740);
+    std::uniform_int_distribution<int> slope(105, 145);
+    const long start = sv::daysFromCivil({2020, 1, 1});
+    for (int p = 1; p <= players; ++p) {
+        auto& pl = league.player(p);
+        pl.name = "Player " + std::to_string(p);
+        pl.games.reserve(static_cast<std::size_t>(games));
+        for (int g = 0; g < games; ++g) {
+            sv::Game game;
+            game.score = static_cast<sv::Int16>(gross(rng));
+            game.rating = static_cast<float>(rating10(rng)) / 10.0F;
+            game.slope = static_cast<float>(slope(rng));
+            game.date = sv::scoreFormDate(sv::civilFromDays(start + g * 3));
+            pl.games.push_back(game);
+        }
+    }
+    league.highestPlayer = static_cast<sv::Int16>(players);
+    if (auto e = sv::saveLeagueFile(league)) {
+        std::cerr << "generate: could not write " << e->fileName << ": " << e->reason << "\n";
+        std::exit(1);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int players = argc > 1 ? std::atoi(argv[1]) : 5000;
+    const int games = argc > 2 ? std::atoi(argv[2]) : 400;
+    std::string dir = argc > 3 ? argv[3] : (fs::temp_directory_path() / "scorvale-bench").string();
+    if (dir.back() != '/') dir += '/';
+    fs::create_directories(dir);
+
+    // Generate in a child so that its memory does not count in our peak.
+    const pid_t child = fork();
+    if (child == 0) {
+        generate(dir, players, games);
+        std::_Exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return 1;
+
+    const long restKb = statusKb("VmRSS");
+    const double storedGames = static_cast<double>(players) * games;
+    std::uintmax_t totalBytes = 0;
+    for (const char* ext : {".NAM", ".SCR", ".HLD"}) {
+        const auto size = fs::file_size(dir + "BENCH" + ext);
+        totalBytes += size;
+        std::printf("file BENCH%s: %ju bytes\n", ext, static_cast<std::uintmax_t>(size));
+    }
+    std::printf("league: %d players x %d games = %.0f stored games, %ju bytes on disk\n", players, games,
+                storedGames, totalBytes);
+
+    // Baseline: the same files read line by line, nothing parsed.
+    auto t0 = Clock::now();
+    std::size_t lines = 0;
+    for (const char* ext : {".NAM", ".SCR", ".HLD"}) {
+        std::ifstream in(dir + "BENCH" + ext, std::ios::binary);
+        std::string line;
+        while (std::getline(in, line)) ++lines;
+    }
+    auto t1 = Clock::now();
+    const double baseline = seconds(t0, t1);
+
+    sv::LeagueData league;
+    league.dataDir = dir;
+    league.leagueName = "BENCH";
+    league.today = "06-15-2026";
+    CountingMessenger messenger;
+    t0 = Clock::now();
+    sv::loadLeagueFile(league, messenger);
+    t1 = Clock::now();
+    const double load = seconds(t0, t1);
+    const long peakKb = statusKb("VmHWM");
+
+    t0 = Clock::now();
+    long checksum = 0;
+    for (int p = 1; p <= league.highestPlayer; ++p) {
+        const int n = league.gameCount(p);
+        for (int g = 1; g <= n; ++g) {
+            const sv::Handicap h = sv::handicapFor(league, p, g);
+            checksum += sv::netScoreFor(league.gameScore(p, g), h.course, league.handicapFraction);
+        }
+    }
+    t1 = Clock::now();
+    const double compute = seconds(t0, t1);
+
+    t0 = Clock::now();
+    auto err = sv::saveLeagueFile(league);
+    t1 = Clock::now();
+    const double save = seconds(t0, t1);
+    if (err) std::cerr << "save failed: " << err->reason << "\n";
+
+    const double bytesPerGame = (static_cast<double>(peakKb - restKb) * 1024.0) / storedGames;
+    std::printf("baseline (read %zu lines, no parsing): %.3f s\n", lines, baseline);
+    std::printf("load:    %.3f s  (%.2f x baseline; target <= 1.5)\n", load, load / baseline);
+    std::printf("compute every game's handicap and net score: %.3f s  (%.2f x load; target <= 1.0)  [checksum %ld]\n",
+                compute, compute / load, checksum);
+    std::printf("save:    %.3f s\n", save);
+    std::printf("memory:  at rest %ld KiB, peak %ld KiB, %.1f bytes per stored game above rest (target <= 64)\n",
+                restKb, peakKb, bytesPerGame);
+    std::printf("damage messages: %d\n", messenger.count);
+    fs::remove_all(dir);
+    return messenger.count == 0 && !err ? 0 : 1;
+}

@@ -1,0 +1,299 @@
+// trelmo-cli: the league engine from the command line, for scripting and for
+// reports without a window.
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "handicap/engine.h"
+#include "handicap/records.h"
+#include "league/dates.h"
+#include "league/file_system.h"
+#include "league/league_files.h"
+#include "league/messages.h"
+#include "league/numbers.h"
+#include "reports/report_run.h"
+
+namespace sv = scorvale;
+
+namespace {
+
+const char* const usageText =
+    "usage: trelmo-cli COMMAND LEAGUE [options]\n"
+    "\n"
+    "LEAGUE is the path of a league file without extension, e.g. data/GOLF.\n"
+    "\n"
+    "commands:\n"
+    "  handicaps LEAGUE                 current index and handicap of every player\n"
+    "  games LEAGUE [--player N]        every stored game with its index, handicap, net and marks\n"
+    "  report LEAGUE --form handicaps|short|long [--player N] [--alphabetical] [--output FILE]\n"
+    "                                   the text a saved report holds\n"
+    "  records LEAGUE                   the season's and today's low scores\n"
+    "  recompute LEAGUE                 recompute the low scores from all games, save, update the history\n"
+    "  check LEAGUE                     load the league and print every damage message; exit 1 if any\n"
+    "\n"
+    "options:\n"
+    "  --today MM-DD-YYYY               today's date (default: the current date)\n"
+    "  --use-all-games                  use all earlier games (default: UseAll.dat beside the league)\n"
+    "  --date-order mdy|dmy|ymd         order of day and month in date texts (default: mdy)\n"
+    "  --decimal-comma                  the regional decimal separator is a comma\n"
+    "  --help                           this text\n";
+
+struct UsageError {
+    std::string text;
+};
+
+// Damage messages go to standard error as the user would read them.
+class StderrMessenger : public sv::Messenger {
+public:
+    sv::Answer show(const sv::Message& m) override {
+        std::cerr << m.text << "\n";
+        ++count;
+        return m.buttons == sv::Buttons::yesNo ? sv::Answer::no : sv::Answer::ok;
+    }
+    int count = 0;
+};
+
+struct Args {
+    std::string command;
+    std::string league;
+    std::map<std::string, std::string> values;
+    std::map<std::string, bool> flags;
+};
+
+const std::map<std::string, bool> knownOptions = {
+    // name -> takes a value
+    {"--today", true},        {"--use-all-games", false}, {"--player", true},
+    {"--form", true},         {"--alphabetical", false},  {"--output", true},
+    {"--date-order", true},   {"--decimal-comma", false},
+};
+
+Args parseArgs(int argc, char** argv) {
+    Args a;
+    std::vector<std::string> positional;
+    for (int i = 1; i < argc; ++i) {
+        std::string s = argv[i];
+        if (s.rfind("--", 0) == 0) {
+            auto it = knownOptions.find(s);
+            if (it == knownOptions.end()) throw UsageError{"unknown option " + s};
+            if (it->second) {
+                if (i + 1 >= argc) throw UsageError{"option " + s + " needs a value"};
+                a.values[s] = argv[++i];
+            } else {
+                a.flags[s] = true;
+            }
+        } else {
+            positional.push_back(s);
+        }
+    }
+    if (positional.empty()) throw UsageError{"no command given (try --help)"};
+    a.command = positional[0];
+    if (positional.size() < 2) throw UsageError{"no league given for " + a.command};
+    if (positional.size() > 2) throw UsageError{"unexpected argument " + positional[2]};
+    a.league = positional[1];
+    return a;
+}
+
+sv::Date currentDate() {
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+#ifdef _WIN32
+    localtime_s(&tm, &t);
+#else
+    localtime_r(&t, &tm);
+#endif
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
+}
+
+int playerOption(const Args& a, const sv::LeagueData& league) {
+    auto it = a.values.find("--player");
+    if (it == a.values.end()) return 0;
+    auto n = sv::typedWhole(it->second);
+    if (!n || *n < 1 || sv::leadingNumber(it->second) != *n) throw UsageError{"invalid player number " + it->second};
+    if (!league.inUse(*n)) throw UsageError{"no player number " + it->second + " in this league"};
+    return *n;
+}
+
+// Splits "data/GOLF" into the data directory "data/" and the name "GOLF".
+void setLeaguePath(sv::LeagueData& league, const std::string& path) {
+    std::size_t cut = path.find_last_of("/\\");
+    if (cut == std::string::npos) {
+        league.dataDir = "./";
+        league.leagueName = path;
+    } else {
+        league.dataDir = path.substr(0, cut + 1);
+        league.leagueName = path.substr(cut + 1);
+    }
+    if (league.leagueName.empty()) throw UsageError{"no league name in " + path};
+}
+
+void prepare(sv::LeagueData& league, const Args& a) {
+    setLeaguePath(league, a.league);
+    if (auto it = a.values.find("--date-order"); it != a.values.end()) {
+        if (it->second == "mdy") league.regional.dateOrder = sv::DateOrder::MonthDayYear;
+        else if (it->second == "dmy") league.regional.dateOrder = sv::DateOrder::DayMonthYear;
+        else if (it->second == "ymd") league.regional.dateOrder = sv::DateOrder::YearMonthDay;
+        else throw UsageError{"invalid date order " + it->second};
+    }
+    if (a.flags.count("--decimal-comma")) league.regional.decimalSeparator = ',';
+    sv::Date today = currentDate();
+    if (auto it = a.values.find("--today"); it != a.values.end()) {
+        auto d = sv::readTodayText(it->second);
+        if (!d) throw UsageError{"invalid date for --today (MM-DD-YYYY): " + it->second};
+        today = *d;
+    }
+    league.today = sv::todayText(today);
+    league.useAllGames = a.flags.count("--use-all-games") ? true : sv::useAllGamesFlag(league.dataDir);
+    league.clearRecords();
+    if (!sv::fileExists(sv::leagueFilePath(league, ".NAM"))) {
+        throw UsageError{"no league file " + a.league + " (its .NAM file is missing)"};
+    }
+}
+
+int cmdHandicaps(sv::LeagueData& league) {
+    std::cout << "player\tname\tgames\tindex\thandicap\n";
+    for (int p = 1; p <= league.highestPlayer; ++p) {
+        if (!league.inUse(p)) continue;
+        const sv::Int16 n = league.gameCount(p);
+        const sv::Handicap h = sv::handicapFor(league, p, n + 1);
+        std::cout << p << '\t' << league.playerName(p) << '\t' << n << '\t' << sv::plainText(h.index) << '\t'
+                  << sv::plainText(h.course) << '\n';
+    }
+    return 0;
+}
+
+int cmdGames(sv::LeagueData& league, int only) {
+    std::cout << "player\tslot\tdate\tgross\trating\tslope\tindex\thandicap\tnet\tcounted\tlow\n";
+    for (int p = 1; p <= league.highestPlayer; ++p) {
+        if (!league.inUse(p) || (only != 0 && p != only)) continue;
+        const sv::Int16 n = league.gameCount(p);
+        league.currentPlayer = static_cast<sv::Int16>(p);
+        sv::markIndexGames(league, n);
+        // The low mark goes to the first game with the lowest net score.
+        std::vector<sv::Handicap> hs;
+        std::vector<sv::Int16> nets;
+        int low = 0;
+        for (int g = 1; g <= n; ++g) {
+            hs.push_back(sv::handicapFor(league, p, g));
+            nets.push_back(sv::netScoreFor(league.gameScore(p, g), hs.back().course, league.handicapFraction));
+            if (low == 0 || nets.back() < nets[static_cast<std::size_t>(low - 1)]) low = g;
+        }
+        for (int g = 1; g <= n; ++g) {
+            const auto& h = hs[static_cast<std::size_t>(g - 1)];
+            std::cout << p << '\t' << g << '\t' << league.gameDate(p, g) << '\t'
+                      << sv::plainText(league.gameScore(p, g)) << '\t' << sv::plainText(league.gameRating(p, g))
+                      << '\t' << sv::plainText(league.gameSlope(p, g)) << '\t' << sv::plainText(h.index) << '\t'
+                      << sv::plainText(h.course) << '\t' << sv::plainText(nets[static_cast<std::size_t>(g - 1)])
+                      << '\t' << (league.isUsedForIndex(g) ? 1 : 0) << '\t' << (g == low ? 1 : 0) << '\n';
+        }
+    }
+    return 0;
+}
+
+void printRecord(const sv::LeagueData& league, const char* label, sv::Int16 score, sv::Int16 holder) {
+    std::cout << label << '\t';
+    if (score == sv::noScore) {
+        std::cout << "-\t-\t-\n";
+    } else {
+        std::cout << sv::plainText(score) << '\t' << holder << '\t' << league.playerName(holder) << '\n';
+    }
+}
+
+int cmdRecords(const sv::LeagueData& league) {
+    printRecord(league, "season-gross", league.seasonLowGross, league.seasonLowGrossPlayer);
+    printRecord(league, "season-net", league.seasonLowNet, league.seasonLowNetPlayer);
+    printRecord(league, "today-gross", league.todayLowGross, league.todayLowGrossPlayer);
+    printRecord(league, "today-net", league.todayLowNet, league.todayLowNetPlayer);
+    return 0;
+}
+
+int reportFailure(const sv::FileError& e) {
+    std::cerr << "trelmo-cli: could not write " << e.fileName << " (" << e.path << "): " << e.reason << "\n";
+    return 1;
+}
+
+int cmdRecompute(sv::LeagueData& league) {
+    sv::recomputeLowScores(league);
+    if (auto e = sv::saveLeagueFile(league)) return reportFailure(*e);
+    if (auto e = sv::updateLowScoreHistory(league)) return reportFailure(*e);
+    return 0;
+}
+
+int cmdReport(sv::LeagueData& league, const Args& a, int only) {
+    auto it = a.values.find("--form");
+    if (it == a.values.end()) throw UsageError{"report needs --form handicaps|short|long"};
+    sv::ReportOptions options;
+    if (it->second == "handicaps") options.kind = sv::ReportKind::handicapsOnly;
+    else if (it->second == "short") options.kind = sv::ReportKind::shortForm;
+    else if (it->second == "long") options.kind = sv::ReportKind::longForm;
+    else throw UsageError{"invalid report form " + it->second};
+    options.saveToFile = true;
+    options.alphabetical = a.flags.count("--alphabetical") > 0 && only == 0;
+    league.currentPlayer = static_cast<sv::Int16>(only);
+
+    auto out = a.values.find("--output");
+    if (out == a.values.end()) {
+        sv::writeReportText(league, options, std::cout);
+        std::cout.flush();
+        return std::cout ? 0 : 1;
+    }
+    std::ofstream file(out->second, std::ios::binary | std::ios::trunc);
+    if (!file) {
+        std::cerr << "trelmo-cli: cannot create " << out->second << "\n";
+        return 1;
+    }
+    sv::writeReportText(league, options, file);
+    file.close();
+    if (!file) {
+        std::cerr << "trelmo-cli: could not write " << out->second << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+int run(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
+            std::cout << usageText;
+            return 0;
+        }
+    }
+    const Args a = parseArgs(argc, argv);
+    static const char* const commands[] = {"handicaps", "games", "report", "records", "recompute", "check"};
+    bool known = false;
+    for (const char* c : commands) known = known || a.command == c;
+    if (!known) throw UsageError{"unknown command " + a.command + " (try --help)"};
+
+    sv::LeagueData league;
+    prepare(league, a);
+    StderrMessenger messenger;
+    sv::loadLeagueFile(league, messenger);
+    if (a.command == "check") return messenger.count > 0 ? 1 : 0;
+
+    const int only = playerOption(a, league);
+    if (a.command == "handicaps") return cmdHandicaps(league);
+    if (a.command == "games") return cmdGames(league, only);
+    if (a.command == "records") return cmdRecords(league);
+    if (a.command == "recompute") return cmdRecompute(league);
+    return cmdReport(league, a, only);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const UsageError& e) {
+        std::cerr << "trelmo-cli: " << e.text << "\n";
+        return 2;
+    } catch (const std::exception& e) {
+        std::cerr << "trelmo-cli: " << e.what() << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,28 @@
+// Low-score records: the season's and today's lowest gross and net scores.
+// A record moves only to a strictly lower value.
+#pragma once
+
+#include "league/league_data.h"
+#include "league/messages.h"
+
+namespace scorvale {
+
+// Sets the four records against a game of `player`, each only when strictly
+// lower; today's two only when `todays`.
+void lowerRecords(LeagueData& league, int player, Int16 gross, Int16 net, bool todays);
+
+// All four records afresh from every stored game.
+void recomputeLowScores(LeagueData& league);
+
+// All four records to none; holders stay as they were.
+void resetLowScores(LeagueData& league);
+
+// The game is today's game of the open league (its date reads as the
+// calendar day of league.today).
+bool todaysGame(const LeagueData& league, const std::string& dateText);
+
+// Puts every player's games into date order with the exchange sort. On a
+// date that does not read, stops, shows the abort message and returns false.
+bool sortGameDates(LeagueData& league, Messenger& messenger);
+
+}  // namespace scorvale

@@ -1,0 +1,55 @@
+#include "league/league_data.h"
+
+namespace scorvale {
+namespace {
+const std::string emptyText;
+}
+
+const std::string& LeagueData::playerName(int p) const {
+    return validPlayer(p) ? player(p).name : emptyText;
+}
+
+Int16 LeagueData::gameCount(int p) const {
+    return validPlayer(p) ? static_cast<Int16>(player(p).games.size()) : Int16{0};
+}
+
+Int16 LeagueData::gameScore(int p, int g) const {
+    if (!validPlayer(p) || g < 1 || g > static_cast<int>(player(p).games.size())) return 0;
+    return player(p).games[static_cast<std::size_t>(g - 1)].score;
+}
+
+float LeagueData::gameRating(int p, int g) const {
+    if (!validPlayer(p) || g < 1 || g > static_cast<int>(player(p).games.size())) return 0.0F;
+    return player(p).games[static_cast<std::size_t>(g - 1)].rating;
+}
+
+float LeagueData::gameSlope(int p, int g) const {
+    if (!validPlayer(p) || g < 1 || g > static_cast<int>(player(p).games.size())) return 0.0F;
+    return player(p).games[static_cast<std::size_t>(g - 1)].slope;
+}
+
+const std::string& LeagueData::gameDate(int p, int g) const {
+    if (!validPlayer(p) || g < 1 || g > static_cast<int>(player(p).games.size())) return emptyText;
+    return player(p).games[static_cast<std::size_t>(g - 1)].date;
+}
+
+void LeagueData::createLists() {
+    players.clear();
+    players.shrink_to_fit();
+    players.resize(static_cast<std::size_t>(maxPlayers < 0 ? 0 : maxPlayers) + 1);
+    usedForIndex.clear();
+}
+
+Int16 LeagueData::findHighestPlayer() const {
+    for (int p = maxPlayers; p >= 1; --p) {
+        if (inUse(p)) return static_cast<Int16>(p);
+    }
+    return 0;
+}
+
+void LeagueData::clearRecords() {
+    seasonLowGross = seasonLowNet = todayLowGross = todayLowNet = noScore;
+    seasonLowGrossPlayer = seasonLowNetPlayer = todayLowGrossPlayer = todayLowNetPlayer = 0;
+}
+
+}  // namespace scorvale

@@ -1,0 +1,115 @@
+// The one in-memory record of the open league file, plus the program-wide
+// values and the working fields through which the handicap engine and its
+// callers pass a player, a game and their results.
+//
+// Games are held as a prefix of the slots: a player's stored games are slots
+// 1..n and every later slot is empty by definition. So memory follows the
+// games actually stored, not maxPlayers x gamesPerPlayer, and the "no gaps"
+// rule cannot be broken by construction.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace scorvale {
+
+using Int16 = std::int16_t;
+
+// Value of a low-score field that holds no record.
+inline constexpr Int16 noScore = 32000;
+
+struct Game {
+    Int16 score = 0;      // gross; never 0 for a stored game
+    float rating = 0.0F;
+    float slope = 0.0F;
+    std::string date;     // as typed or picked, never reformatted
+};
+
+struct Player {
+    std::string name;     // empty: a free slot
+    float maxIndex = 0.0F;
+    std::vector<Game> games;  // slots 1..games.size(); the rest are empty
+};
+
+enum class DateOrder { MonthDayYear, DayMonthYear, YearMonthDay };
+
+// What the platform's regional settings say. Passed in, never read from the
+// system inside the library, so tests can set it.
+struct Regional {
+    char decimalSeparator = '.';
+    DateOrder dateOrder = DateOrder::MonthDayYear;
+    // Three-letter month names of the user's language, written by the score
+    // form's date list; empty entries fall back to English.
+    std::vector<std::string> shortMonthNames;
+    // Further month names (full or short, any language) accepted when reading.
+    std::vector<std::vector<std::string>> extraMonthNames;
+};
+
+struct LeagueData {
+    // --- identity and settings of the open league file
+    std::string leagueName;
+    Int16 maxPlayers = 0;
+    Int16 gamesPerPlayer = 0;
+    float reservedValue = 0.0F;
+    Int16 highestPlayer = 0;
+    float defaultRating = 0.0F;
+    float defaultSlope = 0.0F;
+    std::string pageHeading;
+    float handicapFraction = 0.0F;
+
+    // Index 0 is unused so that player numbers index directly (1..maxPlayers).
+    std::vector<Player> players;
+
+    // --- low-score records
+    Int16 seasonLowGross = 0, seasonLowGrossPlayer = 0;
+    Int16 seasonLowNet = 0, seasonLowNetPlayer = 0;
+    Int16 todayLowGross = 0, todayLowGrossPlayer = 0;
+    Int16 todayLowNet = 0, todayLowNetPlayer = 0;
+
+    // --- working fields of the handicap engine
+    Int16 currentPlayer = 0;
+    Int16 currentGame = 0;
+    float handicapIndex = 0.0F;
+    Int16 courseHandicap = 0;
+    // Games counted in the index after the last game of the player last
+    // passed to markIndexGames (slot g at index g-1).
+    std::vector<bool> usedForIndex;
+
+    // --- program-wide values
+    std::string dataDir;      // ends in the platform's directory separator
+    std::string today;        // MM-DD-YYYY
+    bool useAllGames = false;
+    std::string versionText;
+    std::string windowsDir;
+    Regional regional;
+    std::string lastGameDate;  // date text of the last game accepted this run
+
+    // --- the player selection's result
+    std::string selectedPlayerName;
+    bool offerAllPlayers = false;
+
+    // --- accessors that read the tables the way the rules speak of them
+    bool validPlayer(int p) const { return p >= 1 && p <= maxPlayers && p < static_cast<int>(players.size()); }
+    bool inUse(int p) const { return validPlayer(p) && !players[static_cast<std::size_t>(p)].name.empty(); }
+    Player& player(int p) { return players[static_cast<std::size_t>(p)]; }
+    const Player& player(int p) const { return players[static_cast<std::size_t>(p)]; }
+    const std::string& playerName(int p) const;  // empty for an invalid number
+    Int16 gameCount(int p) const;
+    // Slot values; an empty or out-of-range slot gives 0 / empty.
+    Int16 gameScore(int p, int g) const;
+    float gameRating(int p, int g) const;
+    float gameSlope(int p, int g) const;
+    const std::string& gameDate(int p, int g) const;
+    bool isUsedForIndex(int g) const {
+        return g >= 1 && g <= static_cast<int>(usedForIndex.size()) && usedForIndex[static_cast<std::size_t>(g - 1)];
+    }
+
+    // Creates every list anew, empty, at maxPlayers x gamesPerPlayer.
+    void createLists();
+    // Highest player number with a name, 0 when none.
+    Int16 findHighestPlayer() const;
+    void clearRecords();  // all four records to none, holders 0
+};
+
+}  // namespace scorvale

@@ -1,0 +1,87 @@
+// Number texts and number reading, shared by the league files, the forms and
+// the reports. Scores, counts and player numbers are 16-bit; ratings, slopes
+// and indexes are 32-bit floats. The regional decimal separator is passed in.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "league/league_data.h"
+
+namespace scorvale {
+
+// ---------------------------------------------------------------- writing
+// A real is written with its shortest digits of at most seven significant
+// digits; very large or very small magnitudes use an exponent (1.234568E+07).
+
+// " 72", " .4", "-2": a blank or "-", point as separator, no zero before it.
+std::string signedText(Int16 value);
+std::string signedText(float value);
+// The signed text without its leading blank: "72", ".4", "-2".
+std::string plainText(Int16 value);
+std::string plainText(float value);
+// "72", "0.4", "12,3": regional separator, zero before it.
+std::string generalText(Int16 value, char decimalSeparator = '.');
+std::string generalText(float value, char decimalSeparator = '.');
+// "##0.0": "0.0", "113.0", "12,3"; halves of the last place go away from zero.
+std::string oneDecimalText(float value, char decimalSeparator = '.');
+// What is written straight to a file or the printer: " 40 ", "-2 ", " ,8 ".
+std::string printForm(Int16 value, char decimalSeparator = '.');
+std::string printForm(float value, char decimalSeparator = '.');
+
+// ---------------------------------------------------------------- rounding
+// Nearest whole number, an exact half to the even neighbour.
+double roundHalfEven(double value);
+// roundHalfEven into 16 bits; nullopt when the result does not fit (or the
+// value is not finite).
+std::optional<Int16> toWhole16(double value);
+// floor(value x 10^places) / 10^places in double, stored as float.
+float truncateTo(float value, Int16 places);
+// Exact halves (judged on the seven-digit text) go up, towards +infinity;
+// everything else to nearest with halves to even. The half test does not
+// depend on the regional separator.
+float roundHalfUp(float value, Int16 places);
+
+// ---------------------------------------------------------------- reading
+enum class NumberError { none, typeMismatch, overflow };
+
+struct WholeRead {
+    Int16 value = 0;
+    NumberError error = NumberError::none;
+};
+struct RealRead {
+    float value = 0.0F;
+    NumberError error = NumberError::none;
+};
+
+// Every "," turned into ".".
+std::string toDecimalPoint(std::string_view text);
+
+// The leading number of a text: blanks are passed over, then an optional
+// sign, digits with at most one point and an optional exponent; reading stops
+// at the first character that cannot continue the number. 0 when the text
+// does not begin with a number; +-infinity when it is beyond a double.
+double leadingNumber(std::string_view text);
+
+// A typed whole number: the leading number rounded (halves to even);
+// nullopt when it does not fit 16 bits.
+std::optional<Int16> typedWhole(std::string_view text);
+// A typed real: the leading number as a 32-bit float; nullopt when it is
+// beyond the float range.
+std::optional<float> typedReal(std::string_view text);
+
+// File line readers.
+// field: leading blanks skipped, the number runs to the end of the line or to
+// a comma, taken as a whole number. Text that is not a number does not fit.
+WholeRead readField(std::string_view line);
+// field read as text: up to a comma, outer blanks dropped.
+std::string readTextField(std::string_view line);
+// decimal line: commas become points, then the leading number.
+RealRead readDecimalLine(std::string_view line);
+// decimal line rounded to a whole number (halves to even).
+WholeRead readDecimalLineWhole(std::string_view line);
+// whole line: the leading number without comma conversion, rounded.
+WholeRead readWholeLine(std::string_view line);
+
+}  // namespace scorvale
