@@ -172,25 +172,13 @@ int cmdGames(sv::LeagueData& league, int only) {
     std::cout << "player\tslot\tdate\tgross\trating\tslope\tindex\thandicap\tnet\tcounted\tlow\n";
     for (int p = 1; p <= league.highestPlayer; ++p) {
         if (!league.inUse(p) || (only != 0 && p != only)) continue;
-        const sv::Int16 n = league.gameCount(p);
-        league.currentPlayer = static_cast<sv::Int16>(p);
-        sv::markIndexGames(league, n);
-        // The low mark goes to the first game with the lowest net score.
-        std::vector<sv::Handicap> hs;
-        std::vector<sv::Int16> nets;
-        int low = 0;
-        for (int g = 1; g <= n; ++g) {
-            hs.push_back(sv::handicapFor(league, p, g));
-            nets.push_back(sv::netScoreFor(league.gameScore(p, g), hs.back().course, league.handicapFraction));
-            if (low == 0 || nets.back() < nets[static_cast<std::size_t>(low - 1)]) low = g;
-        }
-        for (int g = 1; g <= n; ++g) {
-            const auto& h = hs[static_cast<std::size_t>(g - 1)];
-            std::cout << p << '\t' << g << '\t' << league.gameDate(p, g) << '\t'
-                      << sv::plainText(league.gameScore(p, g)) << '\t' << sv::plainText(league.gameRating(p, g))
-                      << '\t' << sv::plainText(league.gameSlope(p, g)) << '\t' << sv::plainText(h.index) << '\t'
-                      << sv::plainText(h.course) << '\t' << sv::plainText(nets[static_cast<std::size_t>(g - 1)])
-                      << '\t' << (league.isUsedForIndex(g) ? 1 : 0) << '\t' << (g == low ? 1 : 0) << '\n';
+        // The same figures and marks as the reports show.
+        const sv::PlayerFigures figures = sv::workOutPlayer(league, static_cast<sv::Int16>(p));
+        for (const sv::GameFigures& g : figures.games) {
+            std::cout << p << '\t' << g.slot << '\t' << g.date << '\t' << sv::plainText(g.gross) << '\t'
+                      << sv::plainText(g.rating) << '\t' << sv::plainText(g.slope) << '\t' << sv::plainText(g.index)
+                      << '\t' << sv::plainText(g.courseHandicap) << '\t' << sv::plainText(g.net) << '\t'
+                      << (g.counted ? 1 : 0) << '\t' << (g.lowMark ? 1 : 0) << '\n';
         }
     }
     return 0;
@@ -239,18 +227,18 @@ int cmdReport(sv::LeagueData& league, const Args& a, int only) {
 
     auto out = a.values.find("--output");
     if (out == a.values.end()) {
-        sv::writeReportText(league, options, std::cout);
+        const sv::ReportResult r = sv::writeReportText(league, options, std::cout);
         std::cout.flush();
-        return std::cout ? 0 : 1;
+        return r.end == sv::ReportEnd::completed && std::cout ? 0 : 1;
     }
     std::ofstream file(out->second, std::ios::binary | std::ios::trunc);
     if (!file) {
         std::cerr << "trelmo-cli: cannot create " << out->second << "\n";
         return 1;
     }
-    sv::writeReportText(league, options, file);
+    const sv::ReportResult r = sv::writeReportText(league, options, file);
     file.close();
-    if (!file) {
+    if (r.end != sv::ReportEnd::completed || !file) {
         std::cerr << "trelmo-cli: could not write " << out->second << "\n";
         return 1;
     }

@@ -82,6 +82,7 @@ private slots:
     void leagueNameChecks();
     void setupChecks_data();
     void setupChecks();
+    void enterMovesThroughSetupBoxes();
     void loadNewFileCancelledKeepsLeague();
     void lowScoresDialog();
     void uninstallAskesFirst();
@@ -105,7 +106,7 @@ void AppTest::firstStartThenSecondStart() {
             QCOMPARE(combo->count(), 1);
             QCOMPARE(combo->currentText(), QString("GOLF"));
             QCOMPARE(labelText(f, "Label1"), QString());
-            click(f, "Command1");
+            QTest::keyClick(child<QComboBox>(f, "Combo1")->lineEdit(), Qt::Key_Return);
         });
         run.driver.then("NewFile", [](QWidget* f) {
             fillSetup(f, "20", "20", "71.5", "125", "80", "Thursday League");
@@ -235,6 +236,25 @@ void AppTest::setupChecks() {
         if (!focus.isEmpty()) QCOMPARE(focused, focus);
         QVERIFY(run.app.league.leagueName.empty());
     }
+}
+
+void AppTest::enterMovesThroughSetupBoxes() {
+    QTemporaryDir dir;
+    Run run(dir.path());
+    run.driver.then("NewFile", [](QWidget* f) {
+        for (const char* v : {"20", "20", "71.5", "125", "80", "Riverside League"}) {
+            QTest::keyClicks(f->focusWidget(), v);
+            QTest::keyClick(f->focusWidget(), Qt::Key_Return);
+        }
+        // The focus is on "&Ok" now, and Enter presses it.
+        QCOMPARE(f->focusWidget()->objectName(), QString("Command1"));
+        QTest::keyClick(f->focusWidget(), Qt::Key_Return);
+    });
+    QVERIFY(newLeagueSetup(run.app, "GOLF"));
+    QVERIFY(run.messenger.shown.empty());
+    QCOMPARE(run.app.league.gamesPerPlayer, Int16(20));
+    QCOMPARE(run.app.league.defaultSlope, 125.0F);
+    QCOMPARE(run.app.league.pageHeading, std::string("Riverside League"));
 }
 
 void AppTest::loadNewFileCancelledKeepsLeague() {

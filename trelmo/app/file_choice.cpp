@@ -22,6 +22,8 @@ public:
         setDefault(ui.Command1);
         connect(ui.Command1, &QPushButton::clicked, this, [&state] { state.accept(); });
         connect(ui.Command2, &QPushButton::clicked, this, [&state] { state.refuse(); });
+        // The editable list keeps Enter to itself; it still means "&Ok".
+        connect(ui.Combo1->lineEdit(), &QLineEdit::returnPressed, ui.Command1, &QPushButton::click);
     }
     Ui::FileLoad ui;
 };
