@@ -30,7 +30,9 @@ Date civilFromDays(long days);
 // "05-03-2026", "3/2/2026", "3.2.2026", "2026-03-05", two-digit years
 // (00-29 are 2000-2029, 30-99 are 1930-1999). Numeric forms follow the
 // regional order unless the first number has four digits (year first).
-// Impossible days do not read.
+// Month names: English (short, full, "Sept"), the regional short names and
+// every set of extraMonthNames (each set listed from January on); letter
+// case of ASCII letters is ignored. Impossible days do not read.
 std::optional<Date> readDate(std::string_view text, const Regional& regional = {});
 
 // "MM-DD-YYYY", the form of the program-wide today value.

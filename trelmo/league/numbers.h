@@ -24,7 +24,8 @@ std::string plainText(float value);
 // "72", "0.4", "12,3": regional separator, zero before it.
 std::string generalText(Int16 value, char decimalSeparator = '.');
 std::string generalText(float value, char decimalSeparator = '.');
-// "##0.0": "0.0", "113.0", "12,3"; halves of the last place go away from zero.
+// "##0.0": "0.0", "113.0", "12,3"; a half of the last place, judged on the
+// seven-digit text (so 71.35 is a half), goes away from zero.
 std::string oneDecimalText(float value, char decimalSeparator = '.');
 // What is written straight to a file or the printer: " 40 ", "-2 ", " ,8 ".
 std::string printForm(Int16 value, char decimalSeparator = '.');
@@ -37,10 +38,12 @@ double roundHalfEven(double value);
 // value is not finite).
 std::optional<Int16> toWhole16(double value);
 // floor(value x 10^places) / 10^places in double, stored as float.
+// A value that is not finite gives 0; results stay within the float range.
 float truncateTo(float value, Int16 places);
-// Exact halves (judged on the seven-digit text) go up, towards +infinity;
-// everything else to nearest with halves to even. The half test does not
-// depend on the regional separator.
+// Exact halves at the given place (judged on the seven-digit text) go up,
+// towards +infinity, to the rounded value itself (the float just below 12.5
+// gives 13, not 12.999999); everything else to nearest with halves to even.
+// The half test does not depend on the regional separator.
 float roundHalfUp(float value, Int16 places);
 
 // ---------------------------------------------------------------- reading
@@ -61,7 +64,9 @@ std::string toDecimalPoint(std::string_view text);
 // The leading number of a text: blanks are passed over, then an optional
 // sign, digits with at most one point and an optional exponent; reading stops
 // at the first character that cannot continue the number. 0 when the text
-// does not begin with a number; +-infinity when it is beyond a double.
+// does not begin with a number; +-infinity when it is beyond a double (never
+// NaN). Values meant for a float or a whole number go through typedReal or
+// typedWhole, which refuse what does not fit.
 double leadingNumber(std::string_view text);
 
 // A typed whole number: the leading number rounded (halves to even);
@@ -73,11 +78,13 @@ std::optional<float> typedReal(std::string_view text);
 
 // File line readers.
 // field: leading blanks skipped, the number runs to the end of the line or to
-// a comma, taken as a whole number. Text that is not a number does not fit.
+// a comma, taken as a whole number. Text that is not a number does not fit
+// (typeMismatch); an empty field is 0.
 WholeRead readField(std::string_view line);
 // field read as text: up to a comma, outer blanks dropped.
 std::string readTextField(std::string_view line);
-// decimal line: commas become points, then the leading number.
+// decimal line: commas become points, then the leading number; beyond the
+// float range it is an overflow. Never negative zero.
 RealRead readDecimalLine(std::string_view line);
 // decimal line rounded to a whole number (halves to even).
 WholeRead readDecimalLineWhole(std::string_view line);

@@ -1,0 +1,428 @@
+#include "league/numbers.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace scorvale {
+namespace {
+
+// A real as its significant digits (1..7, no trailing zeros) and the decimal
+// exponent of the first digit; zero gives digits "0" and exponent 0.
+struct Digits {
+    bool negative = false;
+    std::string digits;
+    int exponent = 0;
+};
+
+Digits sevenDigits(float value) {
+    Digits d;
+    if (value == 0.0F || !std::isfinite(value)) {
+        d.digits = "0";
+        return d;
+    }
+    // to_chars is exact and ignores the C locale.
+    std::array<char, 64> buf{};
+    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), static_cast<double>(value),
+                             std::chars_format::scientific, 6);
+    std::string s(buf.data(), res.ptr);  // -d.dddddde+XX
+    std::size_t pos = 0;
+    if (s[0] == '-') {
+        d.negative = true;
+        pos = 1;
+    }
+    const std::size_t e = s.find('e');
+    std::string mant;
+    for (std::size_t i = pos; i < e; ++i) {
+        if (s[i] != '.') mant.push_back(s[i]);
+    }
+    while (mant.size() > 1 && mant.back() == '0') mant.pop_back();
+    d.digits = mant;
+    d.exponent = std::atoi(s.c_str() + e + 1);
+    return d;
+}
+
+// The power of ten of the last significant digit.
+int lastDigitPower(const Digits& d) { return d.exponent - (static_cast<int>(d.digits.size()) - 1); }
+
+// True when the seven-digit form ends in a 5 just after the given decimal
+// place: an exact half of that place as the user reads the number.
+bool isDecimalHalf(const Digits& d, int places) {
+    return d.digits != "0" && d.digits.back() == '5' && lastDigitPower(d) == -(places + 1);
+}
+
+// The digits before the final 5 of a decimal half, as a whole number
+// (at most six digits).
+long long digitsBeforeHalf(const Digits& d) {
+    long long t = 0;
+    for (std::size_t i = 0; i + 1 < d.digits.size(); ++i) t = t * 10 + (d.digits[i] - '0');
+    return t;
+}
+
+// Doubles that a float cast would turn into infinity start here (FLT_MAX plus
+// half of its last place rounds up).
+constexpr double floatOverflow = 0x1.ffffffp+127;
+
+bool inFloatRange(double v) { return std::fabs(v) < floatOverflow; }
+
+// Also drops the sign of a zero, which no number of the program carries.
+float saturatedFloat(double v) {
+    if (v == 0.0) return 0.0F;
+    if (v >= floatOverflow) return FLT_MAX;
+    if (v <= -floatOverflow) return -FLT_MAX;
+    return static_cast<float>(v);
+}
+
+// Rounding a float at more than 46 places, or at 10^39 and beyond, gives the
+// same float as at those limits, so larger counts are taken as the limits;
+// this keeps every power of ten finite and non-zero.
+int usefulPlaces(Int16 places) { return std::clamp<int>(places, -39, 46); }
+
+// value x 10^places and back; a negative count multiplies by the exact power
+// 10^-places instead of dividing by an inexact one.
+double scaleUp(double value, int places) {
+    return places >= 0 ? value * std::pow(10.0, places) : value / std::pow(10.0, -places);
+}
+double scaleDown(double value, int places) {
+    return places >= 0 ? value / std::pow(10.0, places) : value * std::pow(10.0, -places);
+}
+
+// Fixed or exponent form of the digits, without sign. leadingZero puts "0"
+// before the separator of a number between -1 and 1.
+std::string layoutDigits(const Digits& d, char sep, bool leadingZero) {
+    const std::string& g = d.digits;
+    const int k = static_cast<int>(g.size());
+    if (d.exponent >= 7 || d.exponent < -4) {
+        std::string out(1, g[0]);
+        if (k > 1) {
+            out.push_back(sep);
+            out.append(g, 1, std::string::npos);
+        }
+        const int e = d.exponent;
+        out += (e < 0) ? "E-" : "E+";
+        const int a = std::abs(e);
+        if (a < 10) out.push_back('0');
+        out += std::to_string(a);
+        return out;
+    }
+    std::string out;
+    if (d.exponent >= 0) {
+        const int intDigits = d.exponent + 1;
+        if (k <= intDigits) {
+            out = g + std::string(static_cast<std::size_t>(intDigits - k), '0');
+        } else {
+            out = g.substr(0, static_cast<std::size_t>(intDigits));
+            out.push_back(sep);
+            out.append(g, static_cast<std::size_t>(intDigits), std::string::npos);
+        }
+        return out;
+    }
+    if (leadingZero) out.push_back('0');
+    out.push_back(sep);
+    out.append(static_cast<std::size_t>(-d.exponent - 1), '0');
+    out += g;
+    return out;
+}
+
+std::string realText(float value, char sep, bool leadingZero) {
+    const Digits d = sevenDigits(value);
+    std::string body = layoutDigits(d, sep, leadingZero);
+    return d.negative ? "-" + body : body;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Scans the leading number of a text (blanks passed over everywhere, as the
+// classic Val does). Gives a clean "[-]digits[.digits][e[-]digits]" text.
+struct Scanned {
+    std::string clean;
+    bool any = false;     // at least one digit
+    std::size_t end = 0;  // index after the last character taken
+};
+
+Scanned scanNumber(std::string_view t) {
+    Scanned s;
+    std::size_t i = 0;
+    auto skip = [&] {
+        while (i < t.size() && isBlank(t[i])) ++i;
+    };
+    skip();
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
+        if (t[i] == '-') s.clean.push_back('-');
+        ++i;
+    }
+    bool point = false;
+    std::string mant;
+    for (;;) {
+        skip();
+        if (i >= t.size()) break;
+        const char c = t[i];
+        if (c >= '0' && c <= '9') {
+            mant.push_back(c);
+            s.any = true;
+            ++i;
+        } else if (c == '.' && !point) {
+            point = true;
+            mant.push_back('.');
+            ++i;
+        } else {
+            break;
+        }
+    }
+    s.end = i;
+    if (!s.any) return s;
+    s.clean += mant;
+    // Exponent only when digits follow it.
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E' || t[i] == 'd' || t[i] == 'D')) {
+        std::size_t j = i + 1;
+        while (j < t.size() && isBlank(t[j])) ++j;
+        std::string ex = "e";
+        if (j < t.size() && (t[j] == '+' || t[j] == '-')) {
+            if (t[j] == '-') ex.push_back('-');
+            ++j;
+        }
+        std::string expDigits;
+        for (;;) {
+            while (j < t.size() && isBlank(t[j])) ++j;
+            if (j < t.size() && t[j] >= '0' && t[j] <= '9') {
+                expDigits.push_back(t[j]);
+                ++j;
+            } else {
+                break;
+            }
+        }
+        if (!expDigits.empty()) {
+            // Keep the exponent text short: past 9999 the result is 0 or
+            // infinite anyway.
+            std::size_t nz = expDigits.find_first_not_of('0');
+            expDigits = (nz == std::string::npos) ? "0" : expDigits.substr(nz);
+            if (expDigits.size() > 5) expDigits = "99999";
+            s.clean += ex + expDigits;
+            s.end = j;
+        }
+    }
+    return s;
+}
+
+double parseClean(const std::string& clean) {
+    double v = 0.0;
+    const char* first = clean.data();
+    const char* last = clean.data() + clean.size();
+    auto res = std::from_chars(first, last, v, std::chars_format::general);
+    if (res.ec == std::errc::result_out_of_range) {
+        // Decide between overflow and underflow from the magnitude.
+        const bool neg = clean[0] == '-';
+        std::string_view m(clean);
+        if (neg) m.remove_prefix(1);
+        const std::size_t epos = m.find('e');
+        long long exp = 0;
+        if (epos != std::string_view::npos) exp = std::atoll(std::string(m.substr(epos + 1)).c_str());
+        std::string_view mant = m.substr(0, epos);
+        const std::size_t dot = mant.find('.');
+        std::string_view ip = mant.substr(0, dot);
+        std::size_t nz = ip.find_first_not_of('0');
+        long long mag = 0;
+        if (nz != std::string_view::npos) {
+            mag = static_cast<long long>(ip.size() - nz);
+        } else if (dot != std::string_view::npos) {
+            std::string_view fp = mant.substr(dot + 1);
+            std::size_t fnz = fp.find_first_not_of('0');
+            mag = fnz == std::string_view::npos ? -100000 : -static_cast<long long>(fnz);
+        }
+        if (mag + exp > 0) return neg ? -HUGE_VAL : HUGE_VAL;
+        return neg ? -0.0 : 0.0;
+    }
+    if (res.ec != std::errc()) return 0.0;
+    return v;
+}
+
+WholeRead wholeFrom(std::optional<double> v) {
+    WholeRead r;
+    if (auto w = v ? toWhole16(*v) : std::nullopt) {
+        r.value = *w;
+    } else {
+        r.error = NumberError::overflow;
+    }
+    return r;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- writing
+
+std::string signedText(Int16 value) {
+    return value < 0 ? std::to_string(value) : " " + std::to_string(value);
+}
+std::string signedText(float value) {
+    const std::string t = realText(value, '.', false);
+    return t[0] == '-' ? t : " " + t;
+}
+std::string plainText(Int16 value) { return std::to_string(value); }
+std::string plainText(float value) { return realText(value, '.', false); }
+std::string generalText(Int16 value, char) { return std::to_string(value); }
+std::string generalText(float value, char sep) { return realText(value, sep, true); }
+
+std::string oneDecimalText(float value, char sep) {
+    if (!std::isfinite(value)) value = 0.0F;
+    const Digits d = sevenDigits(value);
+    double r = 0.0;  // the value in tenths, rounded
+    if (isDecimalHalf(d, 1)) {
+        // 71.35 is held as 71.3499985 but is a half to the user: away from zero.
+        const auto tenths = static_cast<double>(digitsBeforeHalf(d) + 1);
+        r = d.negative ? -tenths : tenths;
+    } else {
+        // value x 10 is exact in double, so std::round takes the exact halves
+        // away from zero.
+        r = std::round(static_cast<double>(value) * 10.0);
+    }
+    if (r == 0.0) return std::string("0") + sep + "0";
+    std::array<char, 80> buf{};
+    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(r), std::chars_format::fixed, 0);
+    std::string digits(buf.data(), res.ptr);
+    if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
+    std::string out = digits.substr(0, digits.size() - 1);
+    out.push_back(sep);
+    out.push_back(digits.back());
+    return r < 0 ? "-" + out : out;
+}
+
+std::string printForm(Int16 value, char) { return signedText(value) + " "; }
+std::string printForm(float value, char sep) {
+    const std::string t = realText(value, sep, false);
+    return (t[0] == '-' ? t : " " + t) + " ";
+}
+
+// ---------------------------------------------------------------- rounding
+
+double roundHalfEven(double value) {
+    if (!std::isfinite(value)) return value;
+    const double f = std::floor(value);
+    const double diff = value - f;
+    if (diff < 0.5) return f;
+    if (diff > 0.5) return f + 1.0;
+    return std::fmod(f, 2.0) == 0.0 ? f : f + 1.0;
+}
+
+std::optional<Int16> toWhole16(double value) {
+    if (!std::isfinite(value)) return std::nullopt;
+    const double r = roundHalfEven(value);
+    if (r < -32768.0 || r > 32767.0) return std::nullopt;
+    return static_cast<Int16>(r);
+}
+
+float truncateTo(float value, Int16 places) {
+    if (!std::isfinite(value)) return 0.0F;
+    const int k = usefulPlaces(places);
+    return saturatedFloat(scaleDown(std::floor(scaleUp(value, k)), k));
+}
+
+float roundHalfUp(float value, Int16 places) {
+    if (!std::isfinite(value)) return 0.0F;
+    const int k = usefulPlaces(places);
+    // Seven-digit text differs from the value by at most 5e-6 of it, so a
+    // value whose fraction is far from a half cannot be written as one; the
+    // engine rounds millions of such values and skips the digits for them.
+    const double scaled = scaleUp(value, k);
+    const double frac = scaled - std::floor(scaled);
+    if (std::fabs(frac - 0.5) > 1e-5 * std::fabs(scaled) + 1e-9) {
+        return saturatedFloat(scaleDown(roundHalfEven(scaled), k));
+    }
+    // The half test reads the digits, not a regional text, so it holds under
+    // a decimal comma too.
+    const Digits d = sevenDigits(value);
+    if (isDecimalHalf(d, k)) {
+        // Up from the half the user sees: 12.5 -> 13, -2.5 -> -2, and the float
+        // just below 12.5 (written 12.5) -> 13 as well, a whole number.
+        const long long t = digitsBeforeHalf(d);
+        const double up = d.negative ? -static_cast<double>(t) : static_cast<double>(t + 1);
+        return up == 0.0 ? 0.0F : saturatedFloat(scaleDown(up, k));
+    }
+    return saturatedFloat(scaleDown(roundHalfEven(scaleUp(value, k)), k));
+}
+
+// ---------------------------------------------------------------- reading
+
+std::string toDecimalPoint(std::string_view text) {
+    std::string s(text);
+    for (char& c : s) {
+        if (c == ',') c = '.';
+    }
+    return s;
+}
+
+double leadingNumber(std::string_view text) {
+    const Scanned s = scanNumber(text);
+    if (!s.any) return 0.0;
+    return parseClean(s.clean);
+}
+
+namespace {
+// The leading number when it lies within the float range.
+std::optional<double> leadingFloatRange(std::string_view text) {
+    const double v = leadingNumber(text);
+    if (!inFloatRange(v)) return std::nullopt;
+    return v;
+}
+}  // namespace
+
+std::optional<Int16> typedWhole(std::string_view text) {
+    const auto v = leadingFloatRange(text);
+    if (!v) return std::nullopt;
+    return toWhole16(*v);
+}
+
+std::optional<float> typedReal(std::string_view text) {
+    const auto v = leadingFloatRange(text);
+    if (!v) return std::nullopt;
+    const auto f = static_cast<float>(*v);
+    return f == 0.0F ? 0.0F : f;  // no negative zero
+}
+
+WholeRead readField(std::string_view line) {
+    std::size_t i = 0;
+    while (i < line.size() && isBlank(line[i])) ++i;
+    std::size_t end = line.find(',', i);
+    if (end == std::string_view::npos) end = line.size();
+    std::string_view field = line.substr(i, end - i);
+    while (!field.empty() && isBlank(field.back())) field.remove_suffix(1);
+    if (field.empty()) return {};
+    const Scanned s = scanNumber(field);
+    if (!s.any || s.end != field.size()) {
+        WholeRead r;
+        r.error = NumberError::typeMismatch;
+        return r;
+    }
+    return wholeFrom(parseClean(s.clean));
+}
+
+std::string readTextField(std::string_view line) {
+    std::size_t i = 0;
+    while (i < line.size() && isBlank(line[i])) ++i;
+    std::size_t end = line.find(',', i);
+    if (end == std::string_view::npos) end = line.size();
+    std::string_view field = line.substr(i, end - i);
+    while (!field.empty() && isBlank(field.back())) field.remove_suffix(1);
+    return std::string(field);
+}
+
+RealRead readDecimalLine(std::string_view line) {
+    RealRead r;
+    const auto v = leadingFloatRange(toDecimalPoint(line));
+    if (!v) {
+        r.error = NumberError::overflow;
+        return r;
+    }
+    const auto f = static_cast<float>(*v);
+    r.value = f == 0.0F ? 0.0F : f;  // no negative zero
+    return r;
+}
+
+WholeRead readDecimalLineWhole(std::string_view line) { return wholeFrom(leadingFloatRange(toDecimalPoint(line))); }
+
+WholeRead readWholeLine(std::string_view line) { return wholeFrom(leadingFloatRange(line)); }
+
+}  // namespace scorvale

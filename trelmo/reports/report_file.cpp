@@ -1,0 +1,135 @@
+#include "reports/report_file.h"
+
+#include <cerrno>
+
+namespace scorvale {
+namespace {
+
+constexpr std::string_view lineEnd = "\r\n";
+// Items are small; gathering them keeps the writes to the disk few.
+constexpr std::size_t bufferSize = 64 * 1024;
+
+}  // namespace
+
+// ---------------------------------------------------------------- ReportFileSink
+
+ReportFileSink::ReportFileSink(std::string dataDir, FileOps& ops)
+    : ops_(ops), path_(dataDir + std::string(reportFileName)), tempPath_(dataDir + std::string(reportTempFileName)) {}
+
+ReportFileSink::~ReportFileSink() { discard(); }
+
+bool ReportFileSink::open() {
+    discard();
+    error_ = 0;
+    int err = 0;
+    file_ = ops_.create(tempPath_, err);
+    if (!file_) return fail(err != 0 ? err : EIO);
+    tempExists_ = true;
+    buffer_.reserve(bufferSize);
+    return true;
+}
+
+bool ReportFileSink::fail(int error) {
+    if (error_ == 0) error_ = error;
+    discard();
+    return false;
+}
+
+bool ReportFileSink::flushBuffer() {
+    if (buffer_.empty()) return true;
+    const int err = file_->write(buffer_);
+    buffer_.clear();
+    return err == 0 || fail(err);
+}
+
+bool ReportFileSink::write(std::string_view bytes) {
+    if (error_ != 0) return false;
+    if (!file_) return fail(EBADF);
+    if (buffer_.size() + bytes.size() > bufferSize && !flushBuffer()) return false;
+    if (bytes.size() >= bufferSize) {
+        const int err = file_->write(bytes);
+        return err == 0 || fail(err);
+    }
+    buffer_.append(bytes);
+    return true;
+}
+
+bool ReportFileSink::commit() {
+    if (error_ != 0) return false;
+    if (!file_) return fail(EBADF);
+    if (!flushBuffer()) return false;
+    if (const int err = file_->flush(); err != 0) return fail(err);
+    const int closeErr = file_->close();
+    file_.reset();
+    if (closeErr != 0) return fail(closeErr);
+    if (const int err = ops_.rename(tempPath_, path_); err != 0) return fail(err);
+    tempExists_ = false;
+    return true;
+}
+
+void ReportFileSink::discard() {
+    buffer_.clear();
+    if (file_) {
+        file_->close();
+        file_.reset();
+    }
+    if (tempExists_) {
+        ops_.remove(tempPath_);
+        tempExists_ = false;
+    }
+}
+
+FileError ReportFileSink::failure() const {
+    if (error_ == 0) return {};
+    return {std::string(reportFileName), path_, systemErrorText(error_)};
+}
+
+// ---------------------------------------------------------------- TextLines
+
+void TextLines::write(std::string_view text) {
+    sink_.write(text);
+    length_ += textLength(text);
+}
+
+void TextLines::toColumn(int column) {
+    if (column < 1) column = 1;
+    if (length_ >= column) endLine();
+    if (column - 1 > length_) {
+        sink_.write(blanks(column - 1 - length_));
+        length_ = column - 1;
+    }
+}
+
+void TextLines::endLine() {
+    sink_.write(lineEnd);
+    length_ = 0;
+}
+
+// ---------------------------------------------------------------- SavedReport
+
+void SavedReport::open(std::string_view pageHeading) {
+    lines_.write(pageHeading);
+    lines_.endLine();
+    lines_.endLine();
+    lines_.endLine();
+}
+
+void SavedReport::noScores(std::string_view text) {
+    if (lines_.lineOpen()) lines_.endLine();
+    lines_.write(text);
+    lines_.endLine();
+}
+
+void SavedReport::playerHeading(std::string_view printHeading) {
+    lines_.endLine();
+    lines_.write(printHeading);
+    lines_.endLine();
+}
+
+void SavedReport::scoreCell(std::string_view cell) { lines_.write(cell); }
+
+void SavedReport::columnLine() { writeColumnLine(lines_); }
+
+void SavedReport::longRow(const GameFigures& game) { writeLongRow(lines_, game, separator_); }
+
+}  // namespace scorvale

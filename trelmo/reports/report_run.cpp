@@ -1,0 +1,275 @@
+#include "reports/report_run.h"
+
+#include <algorithm>
+#include <numeric>
+#include <ostream>
+#include <utility>
+
+#include "handicap/engine.h"
+#include "league/text_compare.h"
+
+namespace scorvale {
+namespace {
+
+class OstreamSink : public ByteSink {
+public:
+    explicit OstreamSink(std::ostream& out) : out_(out) {}
+    bool write(std::string_view bytes) override {
+        if (failed_) return false;
+        out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        failed_ = !out_;
+        return !failed_;
+    }
+    bool failed() const override { return failed_; }
+    FileError failure() const override {
+        if (!failed_) return {};
+        return {"output", "output", "the output stream failed"};
+    }
+
+private:
+    std::ostream& out_;
+    bool failed_ = false;
+};
+
+}  // namespace
+
+std::vector<Int16> reportOrder(const LeagueData& league, Int16 selection, bool alphabetical) {
+    if (selection != 0) return {selection};
+    const int n = std::max(0, static_cast<int>(league.highestPlayer));
+    std::vector<Int16> order(static_cast<std::size_t>(n));
+    std::iota(order.begin(), order.end(), Int16{1});
+    if (!alphabetical || n < 2) return order;
+
+    // The exchange sort below decides where equal names end up, so it is run
+    // as it stands; comparing precomputed ranks instead of the names keeps
+    // its n^2 steps cheap for a full league.
+    std::vector<int> byName(static_cast<std::size_t>(n));
+    std::iota(byName.begin(), byName.end(), 0);
+    auto nameOf = [&](int k) -> const std::string& { return league.playerName(k + 1); };
+    std::stable_sort(byName.begin(), byName.end(),
+                     [&](int a, int b) { return compareIgnoreCase(nameOf(a), nameOf(b)) < 0; });
+    std::vector<int> rank(static_cast<std::size_t>(n));
+    int r = 0;
+    for (std::size_t k = 0; k < byName.size(); ++k) {
+        if (k > 0 && compareIgnoreCase(nameOf(byName[k - 1]), nameOf(byName[k])) != 0) ++r;
+        rank[static_cast<std::size_t>(byName[k])] = r;
+    }
+
+    for (std::size_t i = 0; i + 1 < order.size(); ++i) {
+        // Slot i held in locals while j runs down: the same exchanges.
+        int heldRank = rank[i];
+        Int16 heldPlayer = order[i];
+        for (std::size_t j = order.size() - 1; j > i; --j) {
+            if (rank[j] < heldRank) {
+                std::swap(rank[j], heldRank);
+                std::swap(order[j], heldPlayer);
+            }
+        }
+        rank[i] = heldRank;
+        order[i] = heldPlayer;
+    }
+    return order;
+}
+
+PlayerFigures workOutPlayer(LeagueData& league, Int16 player) {
+    PlayerFigures f;
+    f.player = player;
+    f.name = league.playerName(player);
+    league.currentPlayer = player;
+
+    Int16 count = 0;
+    if (league.validPlayer(player)) {
+        const auto& games = league.player(player).games;
+        while (static_cast<std::size_t>(count) < games.size() && games[static_cast<std::size_t>(count)].score != 0)
+            ++count;
+    }
+    f.gameCount = count;
+    markIndexGames(league, count);
+    if (count == 0) return f;
+
+    f.games.reserve(static_cast<std::size_t>(count));
+    for (Int16 g = 1; g <= count; ++g) {
+        league.currentGame = g;
+        computeHandicap(league);
+        GameFigures x;
+        x.slot = g;
+        x.date = league.gameDate(player, g);
+        x.gross = league.gameScore(player, g);
+        x.rating = league.gameRating(player, g);
+        x.slope = league.gameSlope(player, g);
+        x.index = league.handicapIndex;
+        x.courseHandicap = league.courseHandicap;
+        x.net = netScore(league, x.gross);
+        x.counted = league.isUsedForIndex(g);
+        f.games.push_back(std::move(x));
+    }
+
+    // The lowest net of the games themselves: a fixed starting value (such
+    // as 9990) would leave a player whose nets all lie above it without "*".
+    f.lowestNet = f.games.front().net;
+    for (const auto& x : f.games) f.lowestNet = std::min(f.lowestNet, x.net);
+    for (auto& x : f.games) {
+        if (x.net == f.lowestNet) {
+            x.lowMark = true;
+            break;
+        }
+    }
+
+    league.currentGame = static_cast<Int16>(count + 1);
+    computeHandicap(league);
+    f.currentIndex = league.handicapIndex;
+    f.currentHandicap = league.courseHandicap;
+
+    // The working fields end as a last pass over the games leaves them.
+    league.currentGame = count;
+    league.handicapIndex = f.games.back().index;
+    league.courseHandicap = f.games.back().courseHandicap;
+    return f;
+}
+
+ReportResult runReport(LeagueData& league, const ReportOptions& options, const ReportOutputs& outputs) {
+    const ReportKind kind = options.kind;
+    const bool hardCopy = options.hardCopy;
+    const bool saveToFile = options.saveToFile;
+    const char separator = league.regional.decimalSeparator;
+    ReportScreen* screen = outputs.screen;
+
+    const Int16 selection = league.currentPlayer;
+    const bool sorting = selection == 0 && options.alphabetical;
+    if (sorting && screen) screen->showWait("Sorting.");
+    const std::vector<Int16> order = reportOrder(league, selection, options.alphabetical);
+    if (sorting && screen) screen->hideWait();
+
+    std::optional<SavedReport> file;
+    if (saveToFile && outputs.file) file.emplace(*outputs.file, separator);
+    std::optional<PrintedReport> printer;
+    if (hardCopy && outputs.printer) printer.emplace(*outputs.printer, league.pageHeading, kind, separator);
+
+    auto finish = [&](ReportEnd end) {
+        if (end != ReportEnd::completed && printer) printer->abandon();
+        if (screen) screen->hideAll();
+        ReportResult result;
+        result.end = end;
+        if (end == ReportEnd::fileFailed) result.fileError = outputs.file->failure();
+        return result;
+    };
+    auto fileFailed = [&] { return file && file->failed(); };
+
+    if (file) {
+        file->open(league.pageHeading);
+        if (fileFailed()) return finish(ReportEnd::fileFailed);
+    }
+    if (printer) {
+        if (outputs.messenger) outputs.messenger->show(preparePrinterMessage());
+        printer->start();
+    }
+
+    for (const Int16 p : order) {
+        league.currentPlayer = p;
+        if (!league.inUse(p)) continue;
+        const PlayerFigures f = workOutPlayer(league, p);
+        if (printer) printer->betweenPlayers(f.gameCount);
+
+        if (f.gameCount == 0) {
+            const std::string text = noScoresText(p, f.name);
+            if (file) file->noScores(text);
+            if (printer) printer->noScores(text);
+            if (fileFailed()) return finish(ReportEnd::fileFailed);
+            if (screen && !hardCopy && !saveToFile && screen->showNoScores(kind, text))
+                return finish(ReportEnd::cancelled);
+            continue;
+        }
+
+        const std::string heading = printHeading(f, league.defaultSlope);
+        if (file) file->playerHeading(heading);
+        if (printer) printer->playerHeading(heading);
+
+        if (kind == ReportKind::longForm) {
+            if (file) file->columnLine();
+            if (printer) printer->columnLine();
+            const bool shown = screen && !hardCopy;
+            LongFormView view;
+            if (shown) {
+                view.heading = screenHeading(f, league.defaultSlope);
+                view.rows.reserve(f.games.size());
+            }
+            for (const auto& g : f.games) {
+                if (file) file->longRow(g);
+                if (shown) view.rows.push_back(screenRow(g, separator));
+                if (printer) printer->longRow(g);
+            }
+            if (fileFailed()) return finish(ReportEnd::fileFailed);
+            if (shown && screen->showLongForm(view, !saveToFile)) return finish(ReportEnd::cancelled);
+            continue;
+        }
+
+        const bool shortForm = kind == ReportKind::shortForm;
+        const bool shown = screen && !hardCopy && (shortForm || !saveToFile);
+        const bool wait = !shortForm || !saveToFile;
+        ShortFormView view;
+        if (shown) {
+            view.heading = heading;
+            view.scoreLabels = shortForm;
+            view.gridCells = league.gamesPerPlayer;
+        }
+        if (shortForm) {
+            for (const auto& g : f.games) {
+                const std::string cell = scoreCell(g, hardCopy);
+                if (file) file->scoreCell(cell);
+                if (printer) printer->scoreCell(cell);
+                if (shown) view.cells.push_back(cell);
+            }
+        }
+        if (fileFailed()) return finish(ReportEnd::fileFailed);
+        if (shown) {
+            const bool cancelled = screen->showShortForm(view, wait);
+            screen->closeShortForm();
+            if (cancelled) return finish(ReportEnd::cancelled);
+        }
+    }
+
+    if (printer) printer->end();
+    return finish(ReportEnd::completed);
+}
+
+ReportResult reportPlayerScores(LeagueData& league, const ReportOptions& options, ReportScreen* screen,
+                                PageModel* printer, Messenger* messenger, FileOps& ops) {
+    std::optional<ReportFileSink> sink;
+    if (options.saveToFile) {
+        sink.emplace(league.dataDir, ops);
+        sink->open();  // a failure shows in the sink, and the report ends at once
+    }
+    ReportOutputs outputs;
+    outputs.screen = screen;
+    outputs.file = sink ? &*sink : nullptr;
+    outputs.printer = printer;
+    outputs.messenger = messenger;
+    ReportResult result = runReport(league, options, outputs);
+    if (sink) {
+        if (result.end == ReportEnd::completed && !sink->commit()) {
+            result.end = ReportEnd::fileFailed;
+            result.fileError = sink->failure();
+        }
+        sink->discard();
+    }
+    return result;
+}
+
+ReportResult writeReportText(LeagueData& league, const ReportOptions& options, std::ostream& out) {
+    OstreamSink sink(out);
+    ReportOptions fileOnly = options;
+    fileOnly.saveToFile = true;
+    ReportOutputs outputs;
+    outputs.file = &sink;
+    return runReport(league, fileOnly, outputs);
+}
+
+Message reportFailureMessage(const FileError& error) {
+    return {"The report could not be saved to " + error.fileName + " (" + error.path + "): " + error.reason +
+                ". The report has been stopped.",
+            "Error!", Icon::stop, Buttons::ok};
+}
+
+Message preparePrinterMessage() { return {"Prepare printer, then press ENTER.", "ATTENTION", Icon::none, Buttons::ok}; }
+
+}  // namespace scorvale

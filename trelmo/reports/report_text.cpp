@@ -1,0 +1,170 @@
+#include "reports/report_text.h"
+
+#include "league/numbers.h"
+
+namespace scorvale {
+namespace {
+
+// In the window's rows one digit is taken to be as wide as two blanks.
+constexpr int widthFactor = 2;
+
+bool isContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+
+// Length of a valid UTF-8 sequence starting at s[i], 0 when there is none.
+std::size_t utf8Sequence(std::string_view s, std::size_t i) {
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    std::size_t len = 0;
+    if (b0 < 0x80) return 1;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        len = 2;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        len = 3;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        len = 4;
+    } else {
+        return 0;
+    }
+    if (i + len > s.size()) return 0;
+    for (std::size_t k = 1; k < len; ++k) {
+        if (!isContinuation(static_cast<unsigned char>(s[i + k]))) return 0;
+    }
+    const auto b1 = static_cast<unsigned char>(s[i + 1]);
+    // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+    if (b0 == 0xE0 && b1 < 0xA0) return 0;
+    if (b0 == 0xED && b1 > 0x9F) return 0;
+    if (b0 == 0xF0 && b1 < 0x90) return 0;
+    if (b0 == 0xF4 && b1 > 0x8F) return 0;
+    return len;
+}
+
+std::string heading(Int16 player, std::string_view name, std::string_view beforeIndex, float index,
+                    float defaultSlope, Int16 handicap) {
+    std::string s = "Player #";
+    s += signedText(player);
+    s += ": ";
+    s += name;
+    s += beforeIndex;
+    s += plainText(index);
+    s += " Handicap (at slope";
+    s += signedText(defaultSlope);
+    s += ") = ";
+    s += plainText(handicap);
+    return s;
+}
+
+}  // namespace
+
+int textLength(std::string_view text) {
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t len = utf8Sequence(text, i);
+        if (len == 0) return static_cast<int>(text.size());
+        i += len;
+        ++chars;
+    }
+    return static_cast<int>(chars);
+}
+
+std::string blanks(int k) { return k > 0 ? std::string(static_cast<std::size_t>(k), ' ') : std::string(); }
+
+std::string screenHeading(Int16 player, std::string_view name, float index, float defaultSlope, Int16 handicap) {
+    return heading(player, name, "  Current Index = ", index, defaultSlope, handicap);
+}
+
+std::string printHeading(Int16 player, std::string_view name, float index, float defaultSlope, Int16 handicap) {
+    return heading(player, name, "\r Current Index = ", index, defaultSlope, handicap);
+}
+
+std::string screenHeading(const PlayerFigures& f, float defaultSlope) {
+    return screenHeading(f.player, f.name, f.currentIndex, defaultSlope, f.currentHandicap);
+}
+
+std::string printHeading(const PlayerFigures& f, float defaultSlope) {
+    return printHeading(f.player, f.name, f.currentIndex, defaultSlope, f.currentHandicap);
+}
+
+std::string noScoresText(Int16 player, std::string_view name) {
+    std::string s = "No scores for player # ";
+    s += signedText(player);
+    s += ": ";
+    s += name;
+    return s;
+}
+
+std::string scoreCell(const GameFigures& game, bool hardCopy) {
+    std::string s = game.counted ? "#" : (hardCopy ? " " : "  ");
+    s += plainText(game.gross);
+    s += ':';
+    s += plainText(game.net);
+    s += game.lowMark ? "*    " : "     ";
+    return s;
+}
+
+std::string screenRow(const GameFigures& game, char sep) {
+    const std::string gross = signedText(game.gross);
+    const std::string handicap = signedText(game.courseHandicap);
+    const std::string net = signedText(game.net);
+    const std::string rating = oneDecimalText(game.rating, sep);
+    const std::string slope = oneDecimalText(game.slope, sep);
+
+    std::string s = game.date;
+    s += blanks(16 - textLength(game.date));
+    s += gross;
+    s += game.counted ? "#" : "  ";
+    s += blanks(19 - widthFactor * textLength(gross));
+    s += handicap;
+    s += blanks(22 - widthFactor * textLength(handicap));
+    s += net;
+    if (game.lowMark) s += '*';
+    s += blanks((game.lowMark ? 20 : 21) - widthFactor * textLength(net));
+    s += "    ";
+    s += rating;
+    s += blanks(29 - widthFactor * textLength(rating));
+    s += slope;
+    s += blanks(22 - widthFactor * textLength(slope));
+    s += oneDecimalText(game.index, sep);
+    return s;
+}
+
+int pageHeadingColumn(std::string_view heading) {
+    const double c = roundHalfEven((80.0 - textLength(heading)) / 2.0);
+    return c < 1.0 ? 1 : static_cast<int>(c);
+}
+
+void writeColumnLine(LineOutput& out) {
+    out.toColumn(1);
+    out.write("   Date");
+    out.toColumn(14);
+    out.write("Score");
+    out.toColumn(21);
+    out.write("Handicap");
+    out.toColumn(31);
+    out.write("Net Score");
+    out.toColumn(42);
+    out.write("Course Rating");
+    out.toColumn(57);
+    out.write("Course Slope");
+    out.toColumn(71);
+    out.write("Index");
+    out.endLine();
+}
+
+void writeLongRow(LineOutput& out, const GameFigures& game, char sep) {
+    out.toColumn(1);
+    out.write(game.date);
+    out.toColumn(14);
+    out.write(" " + plainText(game.gross) + (game.counted ? "#" : ""));
+    out.toColumn(23);
+    out.write(printForm(game.courseHandicap, sep));
+    out.toColumn(33);
+    out.write(signedText(game.net) + (game.lowMark ? "*" : ""));
+    out.toColumn(45);
+    out.write(oneDecimalText(game.rating, sep));
+    out.toColumn(60);
+    out.write(oneDecimalText(game.slope, sep));
+    out.toColumn(72);
+    out.write(oneDecimalText(game.index, sep));
+    out.endLine();
+}
+
+}  // namespace scorvale

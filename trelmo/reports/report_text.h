@@ -1,0 +1,99 @@
+// The texts of the player score reports: headings, score cells, the rows of
+// the Long Form window and of the saved and printed Long Form, and the
+// figures of one player they are built from. No window, file or printer here.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "league/league_data.h"
+
+namespace scorvale {
+
+enum class ReportKind { handicapsOnly, shortForm, longForm };
+
+struct ReportOptions {
+    ReportKind kind = ReportKind::handicapsOnly;
+    bool hardCopy = false;      // to the printer
+    bool saveToFile = false;    // to Report.txt
+    bool alphabetical = false;  // only for all players
+};
+
+// Handicaps only and Short Form share the short flow (the ShortForm window);
+// Long Form has the long flow (the PlayerReport window).
+inline bool isLongFlow(ReportKind kind) { return kind == ReportKind::longForm; }
+
+// One stored game as the report shows it.
+struct GameFigures {
+    Int16 slot = 0;
+    std::string date;
+    Int16 gross = 0;
+    float rating = 0.0F;
+    float slope = 0.0F;
+    float index = 0.0F;          // the index in force for this game
+    Int16 courseHandicap = 0;    // the handicap for this game
+    Int16 net = 0;
+    bool counted = false;        // "#": counts in the current index
+    bool lowMark = false;        // "*": first game with the lowest net
+};
+
+// One player's part of the report.
+struct PlayerFigures {
+    Int16 player = 0;
+    std::string name;
+    Int16 gameCount = 0;
+    Int16 lowestNet = 0;             // lowest net of the games ("*")
+    float currentIndex = 0.0F;       // from all stored games
+    Int16 currentHandicap = 0;       // at the league's default slope
+    std::vector<GameFigures> games;  // slot order
+};
+
+// Characters of a text: UTF-8 characters when the text is valid UTF-8,
+// bytes otherwise (as names are compared).
+int textLength(std::string_view text);
+
+// k blanks; none when k is 0 or less.
+std::string blanks(int k);
+
+// "Player # 3: Ann  Current Index = 12.3 Handicap (at slope 113) = 12"
+std::string screenHeading(Int16 player, std::string_view name, float index, float defaultSlope, Int16 handicap);
+// The same with a lone carriage return (character 13) after the name and one
+// blank fewer before "Current": two lines on screen and on paper.
+std::string printHeading(Int16 player, std::string_view name, float index, float defaultSlope, Int16 handicap);
+std::string screenHeading(const PlayerFigures& figures, float defaultSlope);
+std::string printHeading(const PlayerFigures& figures, float defaultSlope);
+
+// "No scores for player #  4: Ann"
+std::string noScoresText(Int16 player, std::string_view name);
+
+// "#85:73*    ": the mark, gross, ":", net and the low mark with its filler.
+// An unmarked game has one blank in front on the printer (and in a file made
+// together with a printout), two otherwise.
+std::string scoreCell(const GameFigures& game, bool hardCopy);
+
+// One row of the Long Form window's list, lined up for a proportional font.
+std::string screenRow(const GameFigures& game, char decimalSeparator);
+
+// Column where a page heading starts so that it stands centred on an
+// 80-column line; never below 1.
+int pageHeadingColumn(std::string_view heading);
+
+// A sequence of lines written item by item, as to a file or a printer.
+class LineOutput {
+public:
+    virtual ~LineOutput() = default;
+    virtual void write(std::string_view text) = 0;
+    // Blanks up to column n (counted from 1) so the next item starts there;
+    // when the line already holds n or more characters it is ended first and
+    // the new line gets n - 1 blanks. n below 1 means column 1.
+    virtual void toColumn(int column) = 0;
+    virtual void endLine() = 0;
+};
+
+// The Long Form's column line and one row per game, for the file and the
+// printer.
+void writeColumnLine(LineOutput& out);
+void writeLongRow(LineOutput& out, const GameFigures& game, char decimalSeparator);
+
+}  // namespace scorvale
