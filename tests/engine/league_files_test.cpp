@@ -1,0 +1,992 @@
+// The league file set on real files in a temporary directory: exact bytes,
+// round trips, damaged files, the history, failing writes and crash recovery.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "league/file_system.h"
+#include "league/league_files.h"
+#include "league/numbers.h"
+#include "league_fixture.h"
+
+namespace scorvale {
+namespace {
+
+namespace fs = std::filesystem;
+using test::RecordingMessenger;
+
+#ifdef _WIN32
+constexpr int diskFull = 112;     // ERROR_DISK_FULL
+constexpr int accessDenied = 5;   // ERROR_ACCESS_DENIED
+#else
+constexpr int diskFull = 28;      // ENOSPC
+constexpr int accessDenied = 13;  // EACCES
+#endif
+
+const std::string corruptTail = "! The data in this file is corrupt and unreliable.";
+
+std::string damaged(const std::string& description, const std::string& file) {
+    return description + " error occured while loading file " + file + corruptTail;
+}
+
+// ---------------------------------------------------------------- fixture
+
+class LeagueFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static std::atomic<int> counter{0};
+        std::random_device rd;
+        dir_ = fs::temp_directory_path() /
+               ("scorvale-files-" + std::to_string(rd()) + "-" + std::to_string(counter++));
+        fs::create_directories(dir_);
+        dataDir_ = dir_.string() + directorySeparator();
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    std::string path(const std::string& name) const { return dataDir_ + name; }
+    void put(const std::string& name, const std::string& bytes) const {
+        // A fresh file, not a truncated one: some file systems push a
+        // truncated file to the disk when it is closed, which is slow.
+        std::error_code ec;
+        fs::remove(dir_ / name, ec);
+        std::ofstream out(path(name), std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+    std::string get(const std::string& name) const {
+        std::ifstream in(path(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    bool has(const std::string& name) const { return fs::exists(dir_ / name); }
+    std::vector<std::string> entries() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // An empty record as the program holds it before a league is opened.
+    LeagueData blank(const std::string& name = "GOLF") const {
+        LeagueData l;
+        l.dataDir = dataDir_;
+        l.leagueName = name;
+        l.today = "03-19-2026";
+        l.clearRecords();
+        return l;
+    }
+
+    // Four slots, player 2 deleted, a negative reservedValue, fraction .8.
+    LeagueData sample(char decimalSeparator = '.') const {
+        LeagueData l = blank();
+        l.regional.decimalSeparator = decimalSeparator;
+        l.maxPlayers = 4;
+        l.gamesPerPlayer = 6;
+        l.reservedValue = -1.5F;
+        l.defaultRating = 71.5F;
+        l.defaultSlope = 125.0F;
+        l.pageHeading = "Spring League";
+        l.handicapFraction = 0.8F;
+        l.createLists();
+        l.player(1).name = "Ann";
+        l.player(1).maxIndex = 18.4F;
+        l.player(1).games = {test::game(82, 71.5F, 125.0F, "Mar 05, 2026"),
+                             test::game(90, 70.2F, 113.5F, "Mar 12, 2026")};
+        l.player(3).name = "Bob";
+        l.player(3).games = {test::game(95, 69.8F, 130.0F, "03-19-2026")};
+        l.highestPlayer = 3;
+        l.seasonLowGross = 82;
+        l.seasonLowGrossPlayer = 1;
+        l.todayLowGross = 95;
+        l.todayLowGrossPlayer = 3;
+        return l;
+    }
+
+    std::map<std::string, std::string> leagueSet() const {
+        return {{"NAM", get("GOLF.NAM")}, {"SCR", get("GOLF.SCR")}, {"HLD", get("GOLF.HLD")}};
+    }
+
+    fs::path dir_;
+    std::string dataDir_;
+};
+
+const std::string sampleNames =
+    " 4 \r\n 6 \r\n-1.5 \r\n 3 \r\n 71.5 \r\n 125 \r\nSpring League\r\n .8 \r\n"
+    "Ann\r\n\r\nBob\r\n 18.4 \r\n 0 \r\n 0 \r\n";
+const std::string sampleScores =
+    "82\r\n1\r\n32000\r\n0\r\n"
+    "2\r\n82\r\nMar 05, 2026\r\n 125 \r\n71.5\r\n90\r\nMar 12, 2026\r\n 113.5 \r\n70.2\r\n"
+    "0\r\n"
+    "1\r\n95\r\n03-19-2026\r\n 130 \r\n69.8\r\n";
+const std::string sampleToday = "03-19-2026\r\n 95 \r\n 3 \r\n 32000 \r\n 0 \r\n";
+
+void expectSameLeague(const LeagueData& a, const LeagueData& b) {
+    EXPECT_EQ(a.maxPlayers, b.maxPlayers);
+    EXPECT_EQ(a.gamesPerPlayer, b.gamesPerPlayer);
+    EXPECT_EQ(a.reservedValue, b.reservedValue);
+    EXPECT_EQ(a.highestPlayer, b.highestPlayer);
+    EXPECT_EQ(a.defaultRating, b.defaultRating);
+    EXPECT_EQ(a.defaultSlope, b.defaultSlope);
+    EXPECT_EQ(a.pageHeading, b.pageHeading);
+    EXPECT_EQ(a.handicapFraction, b.handicapFraction);
+    ASSERT_EQ(a.players.size(), b.players.size());
+    for (int p = 1; p <= a.maxPlayers; ++p) {
+        SCOPED_TRACE("player " + std::to_string(p));
+        EXPECT_EQ(a.player(p).name, b.player(p).name);
+        EXPECT_EQ(a.player(p).maxIndex, b.player(p).maxIndex);
+        ASSERT_EQ(a.player(p).games.size(), b.player(p).games.size());
+        for (std::size_t g = 0; g < a.player(p).games.size(); ++g) {
+            const Game& x = a.player(p).games[g];
+            const Game& y = b.player(p).games[g];
+            EXPECT_EQ(x.score, y.score);
+            EXPECT_EQ(x.date, y.date);
+            EXPECT_EQ(x.rating, y.rating);
+            EXPECT_EQ(x.slope, y.slope);
+        }
+    }
+    EXPECT_EQ(a.seasonLowGross, b.seasonLowGross);
+    EXPECT_EQ(a.seasonLowGrossPlayer, b.seasonLowGrossPlayer);
+    EXPECT_EQ(a.seasonLowNet, b.seasonLowNet);
+    EXPECT_EQ(a.seasonLowNetPlayer, b.seasonLowNetPlayer);
+    EXPECT_EQ(a.todayLowGross, b.todayLowGross);
+    EXPECT_EQ(a.todayLowGrossPlayer, b.todayLowGrossPlayer);
+    EXPECT_EQ(a.todayLowNet, b.todayLowNet);
+    EXPECT_EQ(a.todayLowNetPlayer, b.todayLowNetPlayer);
+}
+
+// Whatever was read, nothing later may trip over the record.
+void expectUsable(const LeagueData& l) {
+    ASSERT_GE(l.maxPlayers, 1);
+    ASSERT_GE(l.gamesPerPlayer, 1);
+    ASSERT_EQ(l.players.size(), static_cast<std::size_t>(l.maxPlayers) + 1);
+    ASSERT_GE(l.highestPlayer, 0);
+    ASSERT_LE(l.highestPlayer, l.maxPlayers);
+    for (const Player& p : l.players) {
+        ASSERT_LE(p.games.size(), static_cast<std::size_t>(l.gamesPerPlayer));
+        for (const Game& g : p.games) ASSERT_NE(g.score, 0);
+    }
+}
+
+// ---------------------------------------------------------------- saving
+
+TEST_F(LeagueFilesTest, SaveWritesTheExactBytesOfTheSet) {
+    ASSERT_FALSE(saveLeagueFile(sample()));
+    EXPECT_EQ(get("GOLF.NAM"), sampleNames);
+    EXPECT_EQ(get("GOLF.SCR"), sampleScores);
+    EXPECT_EQ(get("GOLF.HLD"), sampleToday);
+    // No temporary or marker is left behind.
+    EXPECT_EQ(entries(), (std::vector<std::string>{"GOLF.HLD", "GOLF.NAM", "GOLF.SCR"}));
+}
+
+TEST_F(LeagueFilesTest, CommaSettingsWriteCommasInPrintFormOnly) {
+    ASSERT_FALSE(saveLeagueFile(sample(',')));
+    EXPECT_EQ(get("GOLF.NAM"),
+              " 4 \r\n 6 \r\n-1,5 \r\n 3 \r\n 71,5 \r\n 125 \r\nSpring League\r\n ,8 \r\n"
+              "Ann\r\n\r\nBob\r\n 18,4 \r\n 0 \r\n 0 \r\n");
+    // Slopes in print form take the comma; ratings keep the point.
+    EXPECT_EQ(get("GOLF.SCR"),
+              "82\r\n1\r\n32000\r\n0\r\n"
+              "2\r\n82\r\nMar 05, 2026\r\n 125 \r\n71.5\r\n90\r\nMar 12, 2026\r\n 113,5 \r\n70.2\r\n"
+              "0\r\n"
+              "1\r\n95\r\n03-19-2026\r\n 130 \r\n69.8\r\n");
+    EXPECT_EQ(get("GOLF.HLD"), sampleToday);
+
+    // Read back anywhere, the comma is a decimal separator.
+    LeagueData loaded = blank();
+    EXPECT_TRUE(loadLeagueFileCollect(loaded).empty());
+    expectSameLeague(loaded, sample());
+}
+
+TEST_F(LeagueFilesTest, SaveThenLoadGivesBackTheLeague) {
+    LeagueData original = sample();
+    original.player(1).games.push_back(test::game(77, 68.3F, 121.25F, "Dec 31, 2025"));
+    original.player(3).maxIndex = 0.4F;
+    original.seasonLowNet = -3;
+    original.seasonLowNetPlayer = 3;
+    original.todayLowNet = 70;
+    original.todayLowNetPlayer = 1;
+    ASSERT_FALSE(saveLeagueFile(original));
+
+    LeagueData loaded = blank();
+    loaded.maxPlayers = 50;  // an earlier league's lists do not survive
+    loaded.gamesPerPlayer = 20;
+    loaded.createLists();
+    loaded.player(4).name = "Old";
+    RecordingMessenger messenger;
+    loadLeagueFile(loaded, messenger);
+    EXPECT_TRUE(messenger.shown.empty());
+    expectSameLeague(loaded, original);
+    EXPECT_TRUE(loaded.player(2).name.empty());
+}
+
+TEST_F(LeagueFilesTest, SavingReplacesTheFileInAnyLetterCase) {
+#ifndef _WIN32
+    put("golf.nam", "old");
+    put("Golf.Scr", "old");
+    ASSERT_FALSE(saveLeagueFile(sample()));
+    EXPECT_EQ(get("golf.nam"), sampleNames);
+    EXPECT_EQ(get("Golf.Scr"), sampleScores);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"GOLF.HLD", "Golf.Scr", "golf.nam"}));
+#else
+    GTEST_SKIP() << "names never differ only in case here";
+#endif
+}
+
+// ---------------------------------------------------------------- loading
+
+TEST_F(LeagueFilesTest, FilesAreFoundWithoutRegardToLetterCase) {
+    put("golf.nam", sampleNames);
+    put("Golf.scr", sampleScores);
+    put("gOLF.hld", sampleToday);
+    LeagueData loaded = blank("GOLF");
+    EXPECT_TRUE(loadLeagueFileCollect(loaded).empty());
+    expectSameLeague(loaded, sample());
+    EXPECT_TRUE(fileExists(leagueFilePath(loaded, ".NAM")));
+    EXPECT_EQ(leagueFilePath(loaded, ".LSD"), path("GOLF.LSD"));
+}
+
+TEST_F(LeagueFilesTest, EveryLineEndingReadsAlike) {
+    for (const std::string ending : {"\n", "\r"}) {
+        auto convert = [&](std::string s) {
+            std::string out;
+            for (std::size_t i = 0; i < s.size(); ++i) {
+                if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') {
+                    out += ending;
+                    ++i;
+                } else {
+                    out += s[i];
+                }
+            }
+            return out;
+        };
+        put("GOLF.NAM", convert(sampleNames));
+        put("GOLF.SCR", convert(sampleScores));
+        // The last line may lack its ending.
+        std::string today = convert(sampleToday);
+        today.pop_back();
+        put("GOLF.HLD", today);
+        LeagueData loaded = blank();
+        EXPECT_TRUE(loadLeagueFileCollect(loaded).empty());
+        expectSameLeague(loaded, sample());
+    }
+}
+
+// Lines longer than the read buffer, and line ends split across its edge.
+TEST_F(LeagueFilesTest, LinesAcrossTheReadBufferEdge) {
+    const std::size_t edge = 64 * 1024;
+    const std::string settings = " 4 \r\n 6 \r\n-1.5 \r\n 3 \r\n 71.5 \r\n 125 \r\n";
+    for (const std::string ending : {"\r\n", "\r", "\n"}) {
+        SCOPED_TRACE(ending == "\r\n" ? "CR LF" : ending == "\r" ? "CR" : "LF");
+        // The heading's line end starts on the last byte of the first buffer.
+        const std::string heading(edge - 1 - settings.size(), 'h');
+        const std::string longName(3 * edge + 17, 'n');
+        put("GOLF.NAM", settings + heading + ending + " .8 " + ending + longName + ending + ending + "Bob" + ending +
+                            " 18.4 \r\n 0 \r\n 0 \r\n");
+        put("GOLF.SCR", sampleScores);
+        put("GOLF.HLD", sampleToday);
+        LeagueData l = blank();
+        EXPECT_TRUE(loadLeagueFileCollect(l).empty());
+        EXPECT_EQ(l.pageHeading, heading);
+        EXPECT_EQ(l.handicapFraction, 0.8F);
+        EXPECT_EQ(l.player(1).name, longName);
+        EXPECT_EQ(l.player(2).name, "");
+        EXPECT_EQ(l.player(3).name, "Bob");
+        EXPECT_EQ(l.player(1).maxIndex, 18.4F);
+    }
+}
+
+TEST_F(LeagueFilesTest, StoredRatingOfExactlyOneBecomesTheDefault) {
+    put("GOLF.NAM", sampleNames);
+    put("GOLF.SCR",
+        "82\r\n1\r\n32000\r\n0\r\n"
+        "3\r\n82\r\nA\r\n 125 \r\n1\r\n83\r\nB\r\n 125 \r\n1.0000001\r\n84\r\nC\r\n 125 \r\n 1.000 \r\n"
+        "0\r\n0\r\n");
+    put("GOLF.HLD", sampleToday);
+    LeagueData loaded = blank();
+    EXPECT_TRUE(loadLeagueFileCollect(loaded).empty());
+    ASSERT_EQ(loaded.gameCount(1), 3);
+    EXPECT_EQ(loaded.gameRating(1, 1), 71.5F);
+    EXPECT_EQ(loaded.gameRating(1, 2), 1.0000001F);
+    EXPECT_EQ(loaded.gameRating(1, 3), 71.5F);
+}
+
+TEST_F(LeagueFilesTest, NamesFileWithoutMaxIndexBlockLoadsWithoutMessage) {
+    put("GOLF.NAM", " 4 \r\n 6 \r\n 0 \r\n 3 \r\n 71.5 \r\n 125 \r\nSpring League\r\n .8 \r\nAnn\r\n\r\nBob\r\n");
+    put("GOLF.SCR", sampleScores);
+    put("GOLF.HLD", sampleToday);
+    LeagueData loaded = blank();
+    EXPECT_TRUE(loadLeagueFileCollect(loaded).empty());
+    EXPECT_EQ(loaded.player(1).maxIndex, 0.0F);
+    EXPECT_EQ(loaded.player(3).name, "Bob");
+    EXPECT_EQ(loaded.gameCount(3), 1);
+}
+
+TEST_F(LeagueFilesTest, TodayFileOfAnotherDayLeavesNoLowScoresForToday) {
+    put("GOLF.NAM", sampleNames);
+    put("GOLF.SCR", sampleScores);
+    put("GOLF.HLD", "03-18-2026\r\n 95 \r\n 3 \r\n 80 \r\n 1 \r\n");
+    LeagueData loaded = blank();
+    // Values left from a league open before.
+    loaded.todayLowGross = 70;
+    loaded.todayLowGrossPlayer = 2;
+    loaded.todayLowNet = 60;
+    loaded.todayLowNetPlayer = 2;
+    EXPECT_TRUE(loadLeagueFileCollect(loaded).empty());
+    EXPECT_EQ(loaded.todayLowGross, noScore);
+    EXPECT_EQ(loaded.todayLowGrossPlayer, 0);
+    EXPECT_EQ(loaded.todayLowNet, noScore);
+    EXPECT_EQ(loaded.todayLowNetPlayer, 0);
+
+    // The date line is a field: compared up to a comma, case ignored.
+    put("GOLF.HLD", "03-19-2026,x\r\n 95 \r\n 3 \r\n 80 \r\n 1 \r\n");
+    EXPECT_TRUE(loadLeagueFileCollect(loaded).empty());
+    EXPECT_EQ(loaded.todayLowGross, 95);
+    EXPECT_EQ(loaded.todayLowNetPlayer, 1);
+}
+
+TEST_F(LeagueFilesTest, ScoreOfZeroEndsThePlayersGames) {
+    put("GOLF.NAM", sampleNames);
+    put("GOLF.SCR",
+        "82\r\n1\r\n32000\r\n0\r\n"
+        "3\r\n82\r\nA\r\n 125 \r\n70\r\n0\r\nB\r\n 125 \r\n70\r\n84\r\nC\r\n 125 \r\n70\r\n"
+        "0\r\n"
+        "1\r\n95\r\nD\r\n 130 \r\n69.8\r\n");
+    put("GOLF.HLD", sampleToday);
+    LeagueData loaded = blank();
+    EXPECT_TRUE(loadLeagueFileCollect(loaded).empty());
+    EXPECT_EQ(loaded.gameCount(1), 1);
+    // The rest of the block was passed over, so player 3 still reads right.
+    ASSERT_EQ(loaded.gameCount(3), 1);
+    EXPECT_EQ(loaded.gameDate(3, 1), "D");
+}
+
+// Every number line of a scores file reads exactly as the line readers say,
+// whatever shape it has.
+TEST_F(LeagueFilesTest, NumberLinesReadAsTheLineReadersSay) {
+    const std::vector<std::string> decimals = {
+        " 113.5 ", "113,5", "-0", " .8 ", "8.", "+7.25", "-.5", "\t72\t", "0.1", "71.49999999", "1 2", "1e2",
+        " 1.5E+07 ", "123456789012345", "1234567890123456", "0.000000000000001", "3.4028234e38", "69.8x", "",
+        "abc", "1.2.3", "- 4", "16777217", "0.30000000000000004", "99999.99999999999"};
+    const std::vector<std::string> fields = {" 72 ", "-5", "00072", "000072", "32767", "-32768", "72,5",
+                                             "+9", "\t8\t", "7e1", " 71.5 ", "1234"};
+    std::string scores = "82\r\n1\r\n32000\r\n0\r\n" + std::to_string(decimals.size() + fields.size()) + "\r\n";
+    for (const std::string& d : decimals) scores += "72\r\nD\r\n" + d + "\r\n" + d + "\r\n";
+    for (const std::string& f : fields) scores += f + "\r\nD\r\n1\r\n2\r\n";
+    put("GOLF.NAM", " 1 \r\n 100 \r\n 0 \r\n 1 \r\n 71.5 \r\n 125 \r\nH\r\n .8 \r\nAnn\r\n");
+    put("GOLF.SCR", scores);
+    put("GOLF.HLD", sampleToday);
+
+    LeagueData l = blank();
+    EXPECT_TRUE(loadLeagueFileCollect(l).empty());
+    ASSERT_EQ(l.gameCount(1), static_cast<Int16>(decimals.size() + fields.size()));
+    auto sameBits = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (std::size_t i = 0; i < decimals.size(); ++i) {
+        SCOPED_TRACE('"' + decimals[i] + '"');
+        const RealRead r = readDecimalLine(decimals[i]);
+        ASSERT_EQ(r.error, NumberError::none);
+        const float rating = r.value == 1.0F ? l.defaultRating : r.value;
+        EXPECT_TRUE(sameBits(l.player(1).games[i].slope, r.value)) << l.player(1).games[i].slope;
+        EXPECT_TRUE(sameBits(l.player(1).games[i].rating, rating)) << l.player(1).games[i].rating;
+    }
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        SCOPED_TRACE('"' + fields[i] + '"');
+        const WholeRead r = readField(fields[i]);
+        ASSERT_EQ(r.error, NumberError::none);
+        EXPECT_EQ(l.player(1).games[decimals.size() + i].score, r.value);
+    }
+}
+
+// One damaged file of the set at a time: the message, and what is loaded.
+struct DamageCase {
+    const char* label;
+    std::string names, scores, today;  // "-" for a missing file
+    std::vector<std::string> messages;
+    std::function<void(const LeagueData&)> check;
+};
+
+TEST_F(LeagueFilesTest, DamagedFilesAreReportedAndLoadingGoesOn) {
+    const std::string missing = "-";
+    const std::vector<DamageCase> cases = {
+        {"missing names file", missing, sampleScores, sampleToday,
+         {damaged("File not found", "GOLF.NAM")},
+         [](const LeagueData& l) {
+             // A league without players at the earlier sizes; the rest is read.
+             EXPECT_EQ(l.maxPlayers, 9);
+             EXPECT_EQ(l.gamesPerPlayer, 7);
+             EXPECT_EQ(l.highestPlayer, 0);
+             EXPECT_EQ(l.seasonLowGross, 82);
+             EXPECT_EQ(l.todayLowGross, 95);
+         }},
+        {"missing scores file", sampleNames, missing, sampleToday,
+         {damaged("File not found", "GOLF.SCR")},
+         [](const LeagueData& l) {
+             EXPECT_EQ(l.player(3).name, "Bob");
+             EXPECT_EQ(l.gameCount(1), 0);
+             EXPECT_EQ(l.seasonLowGross, 500);  // kept from before
+             EXPECT_EQ(l.todayLowGross, 95);
+         }},
+        {"missing today file", sampleNames, sampleScores, missing,
+         {damaged("File not found", "GOLF.HLD")},
+         [](const LeagueData& l) {
+             EXPECT_EQ(l.gameCount(1), 2);
+             EXPECT_EQ(l.todayLowGross, noScore);
+             EXPECT_EQ(l.todayLowGrossPlayer, 0);
+         }},
+        {"scores file ends in mid game", sampleNames,
+         "82\r\n1\r\n32000\r\n0\r\n2\r\n82\r\nMar 05, 2026\r\n 125 \r\n71.5\r\n90\r\nMar 12, 2026\r\n", sampleToday,
+         {damaged("Input past end of file", "GOLF.SCR")},
+         [](const LeagueData& l) {
+             ASSERT_EQ(l.gameCount(1), 1);  // the cut game is dropped
+             EXPECT_EQ(l.gameScore(1, 1), 82);
+             EXPECT_EQ(l.gameCount(3), 0);
+             EXPECT_EQ(l.todayLowGross, 95);  // the today file is still read
+         }},
+        {"type mismatch in first line of names", "abc\r\n 6 \r\n", sampleScores, sampleToday,
+         {damaged("Type mismatch", "GOLF.NAM")},
+         [](const LeagueData& l) {
+             EXPECT_EQ(l.maxPlayers, 9);
+             EXPECT_EQ(l.gamesPerPlayer, 7);
+             EXPECT_EQ(l.highestPlayer, 0);
+             EXPECT_EQ(l.gameCount(1), 0);
+         }},
+        {"bad second line keeps the good first", " 3 \r\n x \r\n", sampleScores, sampleToday,
+         {damaged("Type mismatch", "GOLF.NAM")},
+         [](const LeagueData& l) {
+             EXPECT_EQ(l.maxPlayers, 3);
+             EXPECT_EQ(l.gamesPerPlayer, 7);
+             EXPECT_EQ(l.highestPlayer, 0);
+         }},
+        {"names file ends in the settings", " 4 \r\n 6 \r\n 0 \r\n 3 \r\n 70 \r\n", sampleScores, sampleToday,
+         {damaged("Input past end of file", "GOLF.NAM")},
+         [](const LeagueData& l) {
+             EXPECT_EQ(l.defaultRating, 70.0F);
+             EXPECT_EQ(l.defaultSlope, 100.0F);  // not read: kept from before
+             EXPECT_EQ(l.pageHeading, "Before");
+             EXPECT_EQ(l.highestPlayer, 3);
+             EXPECT_EQ(l.gameCount(1), 2);
+             EXPECT_EQ(l.player(1).name, "");
+         }},
+        {"overflow in a today value", sampleNames, sampleScores, "03-19-2026\r\n 95 \r\n 40000 \r\n 80 \r\n 1 \r\n",
+         {damaged("Overflow", "GOLF.HLD")},
+         [](const LeagueData& l) {
+             EXPECT_EQ(l.todayLowGross, 95);
+             EXPECT_EQ(l.todayLowGrossPlayer, 0);
+             EXPECT_EQ(l.todayLowNet, noScore);
+         }},
+        // The earlier player count stands (within the new slots), so the
+        // scores file runs short of blocks.
+        {"overflow in a real", " 4 \r\n 6 \r\n 1e39 \r\n", sampleScores, sampleToday,
+         {damaged("Overflow", "GOLF.NAM"), damaged("Input past end of file", "GOLF.SCR")},
+         [](const LeagueData& l) {
+             EXPECT_EQ(l.maxPlayers, 4);
+             EXPECT_EQ(l.reservedValue, 2.5F);
+             EXPECT_EQ(l.highestPlayer, 4);
+             EXPECT_EQ(l.gameCount(3), 1);
+         }},
+        {"type mismatch in a score", sampleNames, "82\r\n1\r\n32000\r\n0\r\n1\r\nninety\r\n", sampleToday,
+         {damaged("Type mismatch", "GOLF.SCR")},
+         [](const LeagueData& l) { EXPECT_EQ(l.gameCount(1), 0); }},
+        {"highest player above the slots",
+         " 2 \r\n 6 \r\n 0 \r\n 3 \r\n 71.5 \r\n 125 \r\nH\r\n .8 \r\nAnn\r\nBea\r\nCid\r\n", sampleScores,
+         sampleToday, {damaged("Subscript out of range", "GOLF.NAM")},
+         [](const LeagueData& l) {
+             EXPECT_EQ(l.maxPlayers, 2);
+             EXPECT_EQ(l.highestPlayer, 2);
+             EXPECT_EQ(l.player(2).name, "Bea");
+             EXPECT_EQ(l.gameCount(1), 2);
+         }},
+        {"negative highest player", " 4 \r\n 6 \r\n 0 \r\n -1 \r\n", sampleScores, sampleToday,
+         {damaged("Subscript out of range", "GOLF.NAM")},
+         [](const LeagueData& l) {
+             EXPECT_EQ(l.highestPlayer, 0);
+             EXPECT_EQ(l.seasonLowGross, 82);
+         }},
+        {"no player slots", " 0 \r\n 6 \r\n", sampleScores, sampleToday,
+         {damaged("Subscript out of range", "GOLF.NAM")},
+         [](const LeagueData& l) {
+             EXPECT_EQ(l.maxPlayers, 9);
+             EXPECT_EQ(l.gamesPerPlayer, 7);
+         }},
+        {"no game slots", " 4 \r\n -2 \r\n", sampleScores, sampleToday,
+         {damaged("Subscript out of range", "GOLF.NAM")},
+         [](const LeagueData& l) {
+             EXPECT_EQ(l.maxPlayers, 4);
+             EXPECT_EQ(l.gamesPerPlayer, 7);
+         }},
+        {"game count above the slots", sampleNames,
+         "82\r\n1\r\n32000\r\n0\r\n"
+         "7\r\n1\r\nA\r\n1\r\n70\r\n2\r\nB\r\n1\r\n70\r\n3\r\nC\r\n1\r\n70\r\n4\r\nD\r\n1\r\n70\r\n"
+         "5\r\nE\r\n1\r\n70\r\n6\r\nF\r\n1\r\n70\r\n7\r\nG\r\n1\r\n70\r\n",
+         sampleToday, {damaged("Subscript out of range", "GOLF.SCR")},
+         [](const LeagueData& l) {
+             EXPECT_EQ(l.gameCount(1), 6);  // the games that fit are kept
+             EXPECT_EQ(l.gameDate(1, 6), "F");
+             EXPECT_EQ(l.todayLowGross, 95);
+         }},
+        {"every file missing", missing, missing, missing,
+         {damaged("File not found", "GOLF.NAM"), damaged("File not found", "GOLF.SCR"),
+          damaged("File not found", "GOLF.HLD")},
+         [](const LeagueData& l) {
+             EXPECT_EQ(l.highestPlayer, 0);
+             EXPECT_EQ(l.todayLowGross, noScore);
+         }},
+    };
+
+    for (const DamageCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (const auto& [name, bytes] :
+             {std::pair{"GOLF.NAM", c.names}, std::pair{"GOLF.SCR", c.scores}, std::pair{"GOLF.HLD", c.today}}) {
+            std::error_code ec;
+            fs::remove(dir_ / name, ec);
+            if (bytes != missing) put(name, bytes);
+        }
+        // What an earlier league left in the record.
+        LeagueData l = blank();
+        l.maxPlayers = 9;
+        l.gamesPerPlayer = 7;
+        l.createLists();
+        l.highestPlayer = 5;
+        l.reservedValue = 2.5F;
+        l.defaultSlope = 100.0F;
+        l.pageHeading = "Before";
+        l.seasonLowGross = 500;
+
+        RecordingMessenger messenger;
+        loadLeagueFile(l, messenger);
+        std::vector<std::string> texts;
+        for (const Message& m : messenger.shown) {
+            texts.push_back(m.text);
+            EXPECT_EQ(m.title, "Error!");
+            EXPECT_EQ(m.icon, Icon::stop);
+            EXPECT_EQ(m.buttons, Buttons::ok);
+        }
+        EXPECT_EQ(texts, c.messages);
+        expectUsable(l);
+        c.check(l);
+    }
+}
+
+TEST_F(LeagueFilesTest, ADamagedLeagueCanBeSavedAndLoadedAgain) {
+    put("GOLF.NAM", " 2 \r\n 6 \r\n 0 \r\n 5 \r\n 71.5 \r\n 125 \r\nH\r\n .8 \r\nAnn\r\nBea\r\n");
+    put("GOLF.SCR", "82\r\n1\r\n32000\r\n0\r\n1\r\n82\r\nA\r\n 125 \r\n70\r\n");
+    LeagueData l = blank();
+    EXPECT_EQ(loadLeagueFileCollect(l).size(), 3U);
+    ASSERT_FALSE(saveLeagueFile(l));
+    LeagueData again = blank();
+    EXPECT_TRUE(loadLeagueFileCollect(again).empty());
+    expectSameLeague(again, l);
+}
+
+// The real files without waiting for the disk, for tests that save often.
+class UnsyncedOps : public FileOps {
+public:
+    std::unique_ptr<OutputFile> create(const std::string& path, int& error) override {
+        std::unique_ptr<OutputFile> real = realFileOps().create(path, error);
+        if (!real) return nullptr;
+        return std::make_unique<File>(std::move(real));
+    }
+    int rename(const std::string& from, const std::string& to) override {
+        std::error_code ec;
+        fs::rename(from, to, ec);
+        return ec.value();
+    }
+    int remove(const std::string& path) override {
+        std::error_code ec;
+        fs::remove(path, ec);
+        return ec.value();
+    }
+
+private:
+    class File : public OutputFile {
+    public:
+        explicit File(std::unique_ptr<OutputFile> real) : real_(std::move(real)) {}
+        int write(std::string_view data) override { return real_->write(data); }
+        int flush() override { return 0; }
+        int close() override { return real_->close(); }
+
+    private:
+        std::unique_ptr<OutputFile> real_;
+    };
+};
+
+TEST_F(LeagueFilesTest, GarbageNeverBreaksTheLoader) {
+    std::mt19937 rng(20260319);
+    auto randomBytes = [&](std::size_t n, bool textLike) {
+        static const std::string alphabet = "0123456789 -.,eE+\r\n\r\nabc";
+        std::string s(n, '\0');
+        for (char& c : s) {
+            c = textLike ? alphabet[rng() % alphabet.size()] : static_cast<char>(rng() & 0xFF);
+        }
+        return s;
+    };
+    UnsyncedOps unsynced;
+    ASSERT_FALSE(saveLeagueFile(sample()));
+    const std::string good[3] = {get("GOLF.NAM"), get("GOLF.SCR"), get("GOLF.HLD")};
+    const char* names[3] = {"GOLF.NAM", "GOLF.SCR", "GOLF.HLD"};
+
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        for (int f = 0; f < 3; ++f) {
+            std::string bytes;
+            switch (rng() % 4) {
+                case 0: bytes = randomBytes(rng() % 300, false); break;
+                case 1: bytes = randomBytes(rng() % 300, true); break;
+                case 2: {  // a good file with a few bytes changed
+                    bytes = good[f];
+                    for (int k = 0; k < 3; ++k) bytes[rng() % bytes.size()] = static_cast<char>(rng() & 0xFF);
+                    break;
+                }
+                default: bytes = good[f].substr(0, rng() % good[f].size()); break;
+            }
+            put(names[f], bytes);
+        }
+        LeagueData l = blank();
+        loadLeagueFileCollect(l);
+        expectUsable(l);
+        if (HasFatalFailure()) return;
+        // Whatever was loaded can be written again.
+        if (round % 10 == 0) {
+            ASSERT_FALSE(saveLeagueFile(l, unsynced));
+        }
+    }
+
+    // Counts that claim far more than the file holds.
+    put("GOLF.NAM", " 32767 \r\n 32767 \r\n 0 \r\n 32767 \r\n");
+    put("GOLF.SCR", "1\r\n1\r\n1\r\n1\r\n32767\r\n1\r\nA\r\n");
+    fs::remove(dir_ / "GOLF.HLD");
+    LeagueData l = blank();
+    EXPECT_EQ(loadLeagueFileCollect(l).size(), 3U);
+    expectUsable(l);
+    EXPECT_LE(l.player(1).games.capacity(), 2U);
+}
+
+// ---------------------------------------------------------------- history
+
+class HistoryTest : public LeagueFilesTest {
+protected:
+    const std::string todaysRecord =
+        "03-19-2026:\r\nLowest gross score= 72 earned by Ann\r\nLowest net score= 65 earned by Bob\r\n";
+    LeagueData withLowScores() const {
+        LeagueData l = sample();
+        l.todayLowGross = 72;
+        l.todayLowGrossPlayer = 1;
+        l.todayLowNet = 65;
+        l.todayLowNetPlayer = 3;
+        return l;
+    }
+};
+
+TEST_F(HistoryTest, HistoryKeepsOneRecordPerDayWithTodaysLast) {
+    const std::string earlier =
+        "03-17-2026:\r\nLowest gross score= 80 earned by Bob\r\nLowest net score= 70 earned by Bob\r\n"
+        "03-18-2026:\r\nLowest gross score= 79 earned by Ann\r\nLowest net score= 71 earned by Ann\r\n";
+    struct Case {
+        const char* label;
+        std::string before;  // "-" for no history
+        std::string after;
+    };
+    const std::vector<Case> cases = {
+        {"no history yet", "-", todaysRecord},
+        {"8 bytes are no history", "12345678", todaysRecord},
+        {"empty history", "", todaysRecord},
+        {"earlier days are kept", earlier, earlier + todaysRecord},
+        {"today's record and later lines are cut",
+         earlier + "03-19-2026:\r\nLowest gross score= 99 earned by X\r\nLowest net score= 99 earned by X\r\nstray\r\n",
+         earlier + todaysRecord},
+        {"LF line ends", "03-19-2026:\nold\nold\n", todaysRecord},
+        {"9 bytes are a record cut short", "123456789", "123456789\r\n" + todaysRecord},
+        {"incomplete last record is copied", earlier + "03-18-2027:\r\nhalf a record",
+         earlier + "03-18-2027:\r\nhalf a record\r\n" + todaysRecord},
+        {"lone CR line ends", "03-17-2026:\rA\rB\r", "03-17-2026:\r\nA\r\nB\r\n" + todaysRecord},
+        {"a date that only looks like today's", "03-19-2026: \r\nA\r\nB\r\n",
+         "03-19-2026: \r\nA\r\nB\r\n" + todaysRecord},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::error_code ec;
+        fs::remove(dir_ / "GOLF.LSD", ec);
+        if (c.before != "-") put("GOLF.LSD", c.before);
+        ASSERT_FALSE(updateLowScoreHistory(withLowScores()));
+        EXPECT_EQ(get("GOLF.LSD"), c.after);
+        EXPECT_FALSE(has("GOLF.TEM"));
+    }
+}
+
+TEST_F(HistoryTest, NoLowGrossForTodayLeavesTheHistoryAlone) {
+    LeagueData l = withLowScores();
+    l.todayLowGross = noScore;
+    EXPECT_FALSE(updateLowScoreHistory(l));
+    EXPECT_FALSE(has("GOLF.LSD"));
+    put("GOLF.LSD", "untouched");
+    EXPECT_FALSE(updateLowScoreHistory(l));
+    EXPECT_EQ(get("GOLF.LSD"), "untouched");
+    EXPECT_FALSE(has("GOLF.TEM"));
+}
+
+TEST_F(HistoryTest, NegativeScoresAndFreeSlotsInTheRecord) {
+    LeagueData l = withLowScores();
+    l.todayLowNet = -2;
+    l.todayLowNetPlayer = 2;  // a deleted player: empty name
+    ASSERT_FALSE(updateLowScoreHistory(l));
+    EXPECT_EQ(get("GOLF.LSD"),
+              "03-19-2026:\r\nLowest gross score= 72 earned by Ann\r\nLowest net score=-2 earned by \r\n");
+}
+
+// ---------------------------------------------------------------- failures
+
+// Passes everything to the real file system, except the chosen failure.
+class FaultyOps : public FileOps {
+public:
+    std::string failOn;        // part of the path of the file to fail
+    long failAfterBytes = -1;  // write fails once this many bytes went to it
+    bool failCreate = false, failFlush = false, failRename = false;
+
+    std::unique_ptr<OutputFile> create(const std::string& path, int& error) override {
+        const bool target = matches(path);
+        if (target && failCreate) {
+            error = accessDenied;
+            return nullptr;
+        }
+        std::unique_ptr<OutputFile> real = realFileOps().create(path, error);
+        if (!real) return nullptr;
+        return std::make_unique<File>(std::move(real), target ? this : nullptr);
+    }
+    int rename(const std::string& from, const std::string& to) override {
+        if (failRename && matches(from)) return accessDenied;
+        return realFileOps().rename(from, to);
+    }
+    int remove(const std::string& path) override { return realFileOps().remove(path); }
+
+private:
+    bool matches(const std::string& path) const { return !failOn.empty() && path.find(failOn) != std::string::npos; }
+
+    class File : public OutputFile {
+    public:
+        File(std::unique_ptr<OutputFile> real, FaultyOps* faults) : real_(std::move(real)), faults_(faults) {}
+        int write(std::string_view data) override {
+            if (faults_ && faults_->failAfterBytes >= 0) {
+                const auto room = static_cast<std::size_t>(std::max(0L, faults_->failAfterBytes - written_));
+                if (data.size() > room) {
+                    real_->write(data.substr(0, room));
+                    written_ += static_cast<long>(room);
+                    return diskFull;
+                }
+            }
+            written_ += static_cast<long>(data.size());
+            return real_->write(data);
+        }
+        int flush() override { return faults_ && faults_->failFlush ? diskFull : real_->flush(); }
+        int close() override { return real_->close(); }
+
+    private:
+        std::unique_ptr<OutputFile> real_;
+        FaultyOps* faults_;
+        long written_ = 0;
+    };
+};
+
+TEST_F(LeagueFilesTest, AFailedSaveLeavesTheOldFilesWhole) {
+    ASSERT_FALSE(saveLeagueFile(sample()));
+    const auto oldSet = leagueSet();
+    LeagueData changed = sample();
+    changed.player(3).name = "Bobby";
+    changed.player(3).games.push_back(test::game(88, 70.0F, 120.0F, "03-20-2026"));
+    changed.todayLowGross = 88;
+
+    struct Case {
+        const char* label;
+        std::function<void(FaultyOps&)> setup;
+        std::string fileName;
+        std::string reasonOf;  // "disk" or "denied"
+    };
+    const std::vector<Case> cases = {
+        {"names file cannot be created", [](FaultyOps& f) { f.failOn = ".NAM"; f.failCreate = true; }, "GOLF.NAM",
+         "denied"},
+        {"scores file fills the disk", [](FaultyOps& f) { f.failOn = ".SCR"; f.failAfterBytes = 20; }, "GOLF.SCR",
+         "disk"},
+        {"scores file fails at once", [](FaultyOps& f) { f.failOn = ".SCR"; f.failAfterBytes = 0; }, "GOLF.SCR",
+         "disk"},
+        {"today file cannot be flushed", [](FaultyOps& f) { f.failOn = ".HLD"; f.failFlush = true; }, "GOLF.HLD",
+         "disk"},
+        {"marker cannot be written", [](FaultyOps& f) { f.failOn = ".commit"; f.failAfterBytes = 3; },
+         "GOLF.commit", "disk"},
+        {"marker cannot be renamed", [](FaultyOps& f) { f.failOn = ".commit"; f.failRename = true; },
+         "GOLF.commit", "denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        FaultyOps ops;
+        c.setup(ops);
+        const std::optional<FileError> e = saveLeagueFile(changed, ops);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->fileName, c.fileName);
+        EXPECT_EQ(e->path, path(c.fileName));
+        EXPECT_EQ(e->reason, systemErrorText(c.reasonOf == "disk" ? diskFull : accessDenied));
+        EXPECT_EQ(leagueSet(), oldSet);
+        EXPECT_EQ(entries(), (std::vector<std::string>{"GOLF.HLD", "GOLF.NAM", "GOLF.SCR"}));
+    }
+}
+
+TEST_F(LeagueFilesTest, AFailedRenameAfterTheCommitIsFinishedByTheNextLoad) {
+    ASSERT_FALSE(saveLeagueFile(sample()));
+    LeagueData changed = sample();
+    changed.player(1).name = "Anne";
+    changed.seasonLowGross = 80;
+    FaultyOps ops;
+    ops.failOn = ".SCR";
+    ops.failRename = true;
+    const std::optional<FileError> e = saveLeagueFile(changed, ops);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->fileName, "GOLF.SCR");
+    EXPECT_EQ(e->reason, systemErrorText(accessDenied));
+    EXPECT_TRUE(has("GOLF.commit"));
+
+    LeagueData loaded = blank();
+    EXPECT_TRUE(loadLeagueFileCollect(loaded).empty());
+    expectSameLeague(loaded, changed);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"GOLF.HLD", "GOLF.NAM", "GOLF.SCR"}));
+}
+
+TEST_F(LeagueFilesTest, CrashRecoveryFinishesACommittedSaveOrDiscardsAnUncommittedOne) {
+    ASSERT_FALSE(saveLeagueFile(sample()));
+    const auto oldSet = leagueSet();
+    LeagueData changed = sample();
+    changed.player(2).name = "Cy";
+    changed.highestPlayer = 3;
+    ASSERT_FALSE(saveLeagueFile(changed));
+    const auto newSet = leagueSet();
+    ASSERT_NE(oldSet, newSet);
+
+    // Puts the old set in place with the new one as temporaries, as a crash
+    // in the middle of a save leaves it; `renamed` files had already moved.
+    auto crashState = [&](bool committed, int renamed) {
+        for (const auto& [ext, bytes] : oldSet) put("GOLF." + ext, bytes);
+        int i = 0;
+        for (const auto& [ext, bytes] : newSet) {
+            if (committed && i++ < renamed) {
+                put("GOLF." + ext, bytes);
+            } else {
+                put("GOLF." + ext + ".new", bytes);
+            }
+        }
+        if (committed) put("GOLF.commit", "GOLF.NAM\r\n");
+    };
+
+    for (int renamed = 0; renamed <= 3; ++renamed) {
+        SCOPED_TRACE("committed, files already moved: " + std::to_string(renamed));
+        crashState(true, renamed);
+        LeagueData l = blank();
+        EXPECT_TRUE(loadLeagueFileCollect(l).empty());
+        EXPECT_EQ(l.player(2).name, "Cy");
+        EXPECT_EQ(leagueSet(), newSet);
+        EXPECT_EQ(entries(), (std::vector<std::string>{"GOLF.HLD", "GOLF.NAM", "GOLF.SCR"}));
+    }
+    {
+        SCOPED_TRACE("not committed");
+        crashState(false, 0);
+        put("GOLF.commit.new", "half");
+        LeagueData l = blank();
+        EXPECT_TRUE(loadLeagueFileCollect(l).empty());
+        EXPECT_EQ(l.player(2).name, "");
+        EXPECT_EQ(leagueSet(), oldSet);
+        EXPECT_EQ(entries(), (std::vector<std::string>{"GOLF.HLD", "GOLF.NAM", "GOLF.SCR"}));
+    }
+    {
+        SCOPED_TRACE("a save first finishes the committed one, then writes its own");
+        crashState(true, 1);
+        ASSERT_FALSE(saveLeagueFile(sample()));
+        EXPECT_EQ(leagueSet(), oldSet);
+        EXPECT_EQ(entries(), (std::vector<std::string>{"GOLF.HLD", "GOLF.NAM", "GOLF.SCR"}));
+    }
+    {
+        SCOPED_TRACE("the public recovery alone");
+        crashState(true, 2);
+        EXPECT_FALSE(recoverInterruptedSave(dataDir_, "GOLF"));
+        EXPECT_EQ(leagueSet(), newSet);
+    }
+}
+
+TEST_F(HistoryTest, AFailedHistoryWriteLeavesTheOldHistoryWhole) {
+    const std::string old = "03-17-2026:\r\nLowest gross score= 80 earned by Bob\r\nLowest net score= 70 earned by Bob\r\n";
+    struct Case {
+        const char* label;
+        std::function<void(FaultyOps&)> setup;
+        std::string fileName;
+        int reason;
+    };
+    const std::vector<Case> cases = {
+        {"temporary cannot be created", [](FaultyOps& f) { f.failOn = ".TEM"; f.failCreate = true; }, "GOLF.TEM",
+         accessDenied},
+        {"disk full", [](FaultyOps& f) { f.failOn = ".TEM"; f.failAfterBytes = 50; }, "GOLF.TEM", diskFull},
+        {"flush fails", [](FaultyOps& f) { f.failOn = ".TEM"; f.failFlush = true; }, "GOLF.TEM", diskFull},
+        {"rename fails", [](FaultyOps& f) { f.failOn = ".TEM"; f.failRename = true; }, "GOLF.LSD", accessDenied},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        put("GOLF.LSD", old);
+        FaultyOps ops;
+        c.setup(ops);
+        const std::optional<FileError> e = updateLowScoreHistory(withLowScores(), ops);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->fileName, c.fileName);
+        EXPECT_EQ(e->path, path(c.fileName));
+        EXPECT_EQ(e->reason, systemErrorText(c.reason));
+        EXPECT_EQ(get("GOLF.LSD"), old);
+        EXPECT_FALSE(has("GOLF.TEM"));
+    }
+}
+
+// ---------------------------------------------------------------- file system
+
+TEST_F(LeagueFilesTest, ExistenceTestsAndListings) {
+    put("GOLF.SCR", "x");
+    put("golf2.scr", "x");
+    put(".hidden.Scr", "x");
+    put("GOLF.SCR.new", "x");
+    put("GOLF.commit", "x");
+    put("notes.txt", "x");
+    fs::create_directories(dir_ / "dir.scr");
+
+    EXPECT_EQ(listFilesWithExtension(dataDir_, ".scr"),
+              (std::vector<std::string>{".hidden.Scr", "GOLF.SCR", "golf2.scr"}));
+    EXPECT_TRUE(listFilesWithExtension(dataDir_, ".nam").empty());
+    EXPECT_TRUE(listFilesWithExtension(path("missing") + directorySeparator(), ".scr").empty());
+
+    EXPECT_TRUE(fileExists(path("GOLF.SCR")));
+    EXPECT_TRUE(fileExists(path("GOLF.SCR") + std::string(1, '\0')));
+    EXPECT_TRUE(fileExists(path(".hidden.Scr")));
+    EXPECT_FALSE(fileExists(path("dir.scr")));
+    EXPECT_FALSE(fileExists(path("missing")));
+    EXPECT_FALSE(fileExists(""));
+
+    const std::string sep(1, directorySeparator());
+    EXPECT_TRUE(directoryExists(dir_.string()));
+    EXPECT_TRUE(directoryExists(dataDir_ + sep + "  " + std::string(2, '\0')));
+    EXPECT_TRUE(directoryExists(path("dir.scr") + sep));
+    EXPECT_TRUE(directoryExists(path("notes.txt")));  // a plain file counts
+    EXPECT_FALSE(directoryExists(path("missing") + sep));
+    EXPECT_FALSE(directoryExists(""));
+    EXPECT_TRUE(directoryExists(sep));
+
+    EXPECT_EQ(findFileIgnoringCase(dataDir_, "golf.scr"), std::optional<std::string>("GOLF.SCR"));
+    EXPECT_EQ(findFileIgnoringCase(dataDir_, "GOLF2.SCR").has_value(), true);
+    EXPECT_FALSE(findFileIgnoringCase(dataDir_, "golf.nam"));
+
+    EXPECT_FALSE(systemErrorText(diskFull).empty());
+    EXPECT_NE(systemErrorText(diskFull), systemErrorText(accessDenied));
+}
+
+}  // namespace
+}  // namespace scorvale

@@ -1,0 +1,442 @@
+#include "league/file_system.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#else
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace scorvale {
+namespace {
+
+char lowerAscii(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+int compareIgnoringCase(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto x = static_cast<unsigned char>(lowerAscii(a[i]));
+        const auto y = static_cast<unsigned char>(lowerAscii(b[i]));
+        if (x != y) return x < y ? -1 : 1;
+    }
+    if (a.size() == b.size()) return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+bool endsWithIgnoringCase(std::string_view name, std::string_view ext) {
+    return name.size() >= ext.size() && equalsIgnoringCase(name.substr(name.size() - ext.size()), ext);
+}
+
+bool isSeparator(char c) {
+#ifdef _WIN32
+    return c == '\\' || c == '/';
+#else
+    return c == '/';
+#endif
+}
+
+std::string withoutTrailingNuls(std::string path) {
+    while (!path.empty() && path.back() == '\0') path.pop_back();
+    return path;
+}
+
+// A path without interior NULs, or nullopt: the system calls would cut it.
+bool hasInteriorNul(const std::string& path) { return path.find('\0') != std::string::npos; }
+
+// Visits the names in a directory (not "." and ".."); false when it cannot
+// be listed. The visitor returns false to stop.
+template <typename Visit>
+bool forEachDirectoryEntry(const std::string& dir, Visit visit) {
+    if (hasInteriorNul(dir)) return false;
+#ifdef _WIN32
+    std::string pattern = dir.empty() ? std::string(".") : dir;
+    if (!isSeparator(pattern.back())) pattern.push_back('\\');
+    pattern.push_back('*');
+    WIN32_FIND_DATAA data;
+    HANDLE h = FindFirstFileA(pattern.c_str(), &data);
+    if (h == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
+    do {
+        const std::string name = data.cFileName;
+        if (name == "." || name == "..") continue;
+        const bool isDir = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if (!visit(name, isDir)) break;
+    } while (FindNextFileA(h, &data));
+    FindClose(h);
+    return true;
+#else
+    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+    if (d == nullptr) return false;
+    while (const dirent* e = readdir(d)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        bool isDir = false;
+#ifdef DT_DIR
+        if (e->d_type == DT_DIR) {
+            isDir = true;
+        } else if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK)
+#endif
+        {
+            std::string full = dir;
+            if (!full.empty() && !isSeparator(full.back())) full.push_back('/');
+            struct stat st {};
+            isDir = ::stat((full + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        }
+        if (!visit(name, isDir)) break;
+    }
+    closedir(d);
+    return true;
+#endif
+}
+
+}  // namespace
+
+char directorySeparator() {
+#ifdef _WIN32
+    return '\\';
+#else
+    return '/';
+#endif
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && compareIgnoringCase(a, b) == 0;
+}
+
+std::string systemErrorText(int err) {
+    std::string text;
+#ifdef _WIN32
+    char* buffer = nullptr;
+    const DWORD n = FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        static_cast<DWORD>(err), 0, reinterpret_cast<LPSTR>(&buffer), 0, nullptr);
+    if (n != 0 && buffer != nullptr) text.assign(buffer, n);
+    if (buffer != nullptr) LocalFree(buffer);
+#else
+    text = std::strerror(err);
+#endif
+    while (!text.empty() && (std::isspace(static_cast<unsigned char>(text.back())) || text.back() == '.')) {
+        text.pop_back();
+    }
+    if (text.empty()) text = "System error " + std::to_string(err);
+    return text;
+}
+
+bool isNotFoundError(int err) {
+#ifdef _WIN32
+    return err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND;
+#else
+    return err == ENOENT || err == ENOTDIR;
+#endif
+}
+
+bool fileExists(const std::string& rawPath) {
+    const std::string path = withoutTrailingNuls(rawPath);
+    if (path.empty() || hasInteriorNul(path)) return false;
+#ifdef _WIN32
+    const DWORD attrs = GetFileAttributesA(path.c_str());
+    return attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY) == 0;
+#else
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+#endif
+}
+
+bool directoryExists(const std::string& rawPath) {
+    std::string path = rawPath;
+    bool sawSeparator = false;
+    while (!path.empty() && (path.back() == '\0' || path.back() == ' ' || isSeparator(path.back()))) {
+        if (isSeparator(path.back())) sawSeparator = true;
+        path.pop_back();
+    }
+    // Nothing but separators is the root; "C:" alone would mean the drive's
+    // current directory.
+    if (path.empty()) {
+        if (!sawSeparator) return false;
+        path = std::string(1, directorySeparator());
+    }
+#ifdef _WIN32
+    if (path.size() == 2 && path[1] == ':') path.push_back('\\');
+#endif
+    if (hasInteriorNul(path)) return false;
+#ifdef _WIN32
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+#else
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+#endif
+}
+
+std::vector<std::string> listFilesWithExtension(const std::string& dir, std::string_view ext) {
+    std::vector<std::string> names;
+    forEachDirectoryEntry(dir, [&](const std::string& name, bool isDir) {
+        if (!isDir && endsWithIgnoringCase(name, ext)) names.push_back(name);
+        return true;
+    });
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        const int c = compareIgnoringCase(a, b);
+        return c != 0 ? c < 0 : a < b;
+    });
+    return names;
+}
+
+std::optional<std::string> findFileIgnoringCase(const std::string& dir, const std::string& name) {
+    if (fileExists(dir + name)) {
+#ifdef _WIN32
+        // The name in the letter case the directory holds it in.
+        if (name.find_first_of("?*") == std::string::npos && !hasInteriorNul(dir + name)) {
+            WIN32_FIND_DATAA data;
+            HANDLE h = FindFirstFileA((dir + name).c_str(), &data);
+            if (h != INVALID_HANDLE_VALUE) {
+                const std::string actual = data.cFileName;
+                FindClose(h);
+                if (equalsIgnoringCase(actual, name)) return actual;
+            }
+        }
+#endif
+        return name;
+    }
+    std::optional<std::string> found;
+    forEachDirectoryEntry(dir, [&](const std::string& entry, bool isDir) {
+        if (!isDir && equalsIgnoringCase(entry, name)) {
+            found = entry;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+// ---------------------------------------------------------------- reading
+
+InputFile::~InputFile() { close(); }
+
+#ifdef _WIN32
+
+int InputFile::open(const std::string& path) {
+    close();
+    error_ = 0;
+    size_ = 0;
+    if (hasInteriorNul(path)) return error_ = ERROR_INVALID_NAME;
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return error_ = static_cast<int>(GetLastError());
+    handle_ = h;
+    LARGE_INTEGER sz;
+    if (GetFileSizeEx(h, &sz)) size_ = static_cast<std::uint64_t>(sz.QuadPart);
+    return 0;
+}
+
+std::ptrdiff_t InputFile::read(char* buf, std::size_t size) {
+    if (handle_ == nullptr) return 0;
+    const DWORD want = size > 0x40000000U ? 0x40000000U : static_cast<DWORD>(size);
+    DWORD got = 0;
+    if (!ReadFile(static_cast<HANDLE>(handle_), buf, want, &got, nullptr)) {
+        error_ = static_cast<int>(GetLastError());
+        return -1;
+    }
+    return static_cast<std::ptrdiff_t>(got);
+}
+
+void InputFile::close() {
+    if (handle_ != nullptr) CloseHandle(static_cast<HANDLE>(handle_));
+    handle_ = nullptr;
+}
+
+#else
+
+int InputFile::open(const std::string& path) {
+    close();
+    error_ = 0;
+    size_ = 0;
+    if (hasInteriorNul(path)) return error_ = ENOENT;
+    int fd = -1;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return error_ = errno;
+    fd_ = fd;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) size_ = static_cast<std::uint64_t>(st.st_size);
+    return 0;
+}
+
+std::ptrdiff_t InputFile::read(char* buf, std::size_t size) {
+    if (fd_ < 0) return 0;
+    for (;;) {
+        const ssize_t n = ::read(fd_, buf, size);
+        if (n >= 0) return static_cast<std::ptrdiff_t>(n);
+        if (errno == EINTR) continue;
+        error_ = errno;
+        return -1;
+    }
+}
+
+void InputFile::close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+#endif
+
+// ---------------------------------------------------------------- writing
+
+namespace {
+
+#ifdef _WIN32
+
+class RealOutputFile : public OutputFile {
+public:
+    explicit RealOutputFile(HANDLE h) : h_(h) {}
+    ~RealOutputFile() override { close(); }
+    int write(std::string_view data) override {
+        while (!data.empty()) {
+            const DWORD want = data.size() > 0x40000000U ? 0x40000000U : static_cast<DWORD>(data.size());
+            DWORD done = 0;
+            if (!WriteFile(h_, data.data(), want, &done, nullptr)) return static_cast<int>(GetLastError());
+            if (done == 0) return ERROR_WRITE_FAULT;
+            data.remove_prefix(done);
+        }
+        return 0;
+    }
+    int flush() override { return FlushFileBuffers(h_) ? 0 : static_cast<int>(GetLastError()); }
+    int close() override {
+        if (h_ == INVALID_HANDLE_VALUE) return 0;
+        const BOOL ok = CloseHandle(h_);
+        h_ = INVALID_HANDLE_VALUE;
+        return ok ? 0 : static_cast<int>(GetLastError());
+    }
+
+private:
+    HANDLE h_;
+};
+
+class RealFileOps : public FileOps {
+public:
+    std::unique_ptr<OutputFile> create(const std::string& path, int& error) override {
+        if (hasInteriorNul(path)) {
+            error = ERROR_INVALID_NAME;
+            return nullptr;
+        }
+        HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE) {
+            error = static_cast<int>(GetLastError());
+            return nullptr;
+        }
+        error = 0;
+        return std::make_unique<RealOutputFile>(h);
+    }
+    int rename(const std::string& from, const std::string& to) override {
+        if (hasInteriorNul(from) || hasInteriorNul(to)) return ERROR_INVALID_NAME;
+        return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+                   ? 0
+                   : static_cast<int>(GetLastError());
+    }
+    int remove(const std::string& path) override {
+        if (hasInteriorNul(path)) return ERROR_INVALID_NAME;
+        return DeleteFileA(path.c_str()) ? 0 : static_cast<int>(GetLastError());
+    }
+};
+
+#else
+
+class RealOutputFile : public OutputFile {
+public:
+    explicit RealOutputFile(int fd) : fd_(fd) {}
+    ~RealOutputFile() override { close(); }
+    int write(std::string_view data) override {
+        while (!data.empty()) {
+            const ssize_t n = ::write(fd_, data.data(), data.size());
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return errno;
+            }
+            if (n == 0) return EIO;
+            data.remove_prefix(static_cast<std::size_t>(n));
+        }
+        return 0;
+    }
+    int flush() override {
+        while (::fsync(fd_) != 0) {
+            if (errno != EINTR) return errno;
+        }
+        return 0;
+    }
+    int close() override {
+        if (fd_ < 0) return 0;
+        const int rc = ::close(fd_);
+        fd_ = -1;
+        return rc == 0 || errno == EINTR ? 0 : errno;
+    }
+
+private:
+    int fd_;
+};
+
+// Makes a rename durable: the directory entry is on disk only after the
+// directory itself is synced. File systems that cannot sync a directory
+// say so with EINVAL; that is no failure of ours.
+int syncParentDirectory(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
+    if (fd < 0) return 0;
+    int rc = 0;
+    while (::fsync(fd) != 0) {
+        if (errno == EINTR) continue;
+        if (errno != EINVAL && errno != EROFS) rc = errno;
+        break;
+    }
+    ::close(fd);
+    return rc;
+}
+
+class RealFileOps : public FileOps {
+public:
+    std::unique_ptr<OutputFile> create(const std::string& path, int& error) override {
+        if (hasInteriorNul(path)) {
+            error = ENOENT;
+            return nullptr;
+        }
+        int fd = -1;
+        do {
+            fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0) {
+            error = errno;
+            return nullptr;
+        }
+        error = 0;
+        return std::make_unique<RealOutputFile>(fd);
+    }
+    int rename(const std::string& from, const std::string& to) override {
+        if (hasInteriorNul(from) || hasInteriorNul(to)) return ENOENT;
+        if (::rename(from.c_str(), to.c_str()) != 0) return errno;
+        return syncParentDirectory(to);
+    }
+    int remove(const std::string& path) override {
+        if (hasInteriorNul(path)) return ENOENT;
+        if (::unlink(path.c_str()) != 0) return errno;
+        return syncParentDirectory(path);
+    }
+};
+
+#endif
+
+}  // namespace
+
+FileOps& realFileOps() {
+    static RealFileOps ops;
+    return ops;
+}
+
+}  // namespace scorvale

@@ -1,0 +1,96 @@
+// The little of the file system the league files need: existence tests,
+// listings, sequential reading, and writing through a replaceable seam so
+// tests can make a write or a rename fail. POSIX and Win32 underneath; error
+// codes are the platform's own (errno, or GetLastError on Windows).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace scorvale {
+
+// The platform's directory separator ('\\' on Windows, '/' elsewhere).
+char directorySeparator();
+
+// The system's text for an error code ("No such file or directory").
+std::string systemErrorText(int err);
+// Whether an error code means that the file or its directory is missing.
+bool isNotFoundError(int err);
+
+// True for an existing file that is not a directory, hidden ones included.
+// A trailing NUL is dropped first; any error gives false.
+bool fileExists(const std::string& path);
+// True when anything exists under that name (a plain file too). Trailing
+// NULs, directory separators and blanks are dropped first; errors give false.
+bool directoryExists(const std::string& path);
+
+// Names (without directory) of the files in `dir` ending in `ext`, letter
+// case ignored, sorted without regard to case. Unreadable directory: empty.
+std::vector<std::string> listFilesWithExtension(const std::string& dir, std::string_view ext);
+
+// The name of the file in `dir` that equals `name` without regard to letter
+// case: `name` itself when it exists as written, otherwise the first match
+// of a listing; nullopt when there is none.
+std::optional<std::string> findFileIgnoringCase(const std::string& dir, const std::string& name);
+
+// Letter case ignored, ASCII only (file names are bytes).
+bool equalsIgnoringCase(std::string_view a, std::string_view b);
+
+// Sequential reading of one whole file.
+class InputFile {
+public:
+    InputFile() = default;
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    // 0, or the error code.
+    int open(const std::string& path);
+    // Bytes read into buf (0 at the end of the file), or -1 with error() set.
+    std::ptrdiff_t read(char* buf, std::size_t size);
+    int error() const { return error_; }
+    // Size of the file when it was opened.
+    std::uint64_t size() const { return size_; }
+    void close();
+
+private:
+#ifdef _WIN32
+    void* handle_ = nullptr;
+#else
+    int fd_ = -1;
+#endif
+    int error_ = 0;
+    std::uint64_t size_ = 0;
+};
+
+// A file being written. Every call gives 0 or the error code.
+class OutputFile {
+public:
+    virtual ~OutputFile() = default;
+    virtual int write(std::string_view data) = 0;
+    // Pushes what was written down to the disk (fsync / FlushFileBuffers).
+    virtual int flush() = 0;
+    virtual int close() = 0;
+};
+
+// Every write of the league files goes through this.
+class FileOps {
+public:
+    virtual ~FileOps() = default;
+    // Creates or truncates; nullptr with `error` set on failure.
+    virtual std::unique_ptr<OutputFile> create(const std::string& path, int& error) = 0;
+    // Gives `from` the name `to`, replacing `to` in one step, and makes the
+    // new name durable.
+    virtual int rename(const std::string& from, const std::string& to) = 0;
+    virtual int remove(const std::string& path) = 0;
+};
+
+// The real file system.
+FileOps& realFileOps();
+
+}  // namespace scorvale

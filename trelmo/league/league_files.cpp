@@ -1,0 +1,698 @@
+#include "league/league_files.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include "league/numbers.h"
+
+namespace scorvale {
+namespace {
+
+// ---------------------------------------------------------------- names
+
+std::string upperAscii(std::string_view text) {
+    std::string s(text);
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The file's name as the user knows it: GOLF.SCR.
+std::string displayName(const std::string& leagueName, std::string_view extension) {
+    return leagueName + upperAscii(extension);
+}
+
+std::string resolvedPath(const std::string& dataDir, const std::string& name) {
+    const std::optional<std::string> found = findFileIgnoringCase(dataDir, name);
+    return dataDir + (found ? *found : name);
+}
+
+// ---------------------------------------------------------------- reading
+
+// Streams the lines of a file; a line ends at CR LF, LF or a lone CR, and a
+// last line without an ending still counts.
+class LineSource {
+public:
+    LineSource() : buffer_(std::make_unique<char[]>(bufferSize)) {}
+
+    int open(const std::string& path) { return file_.open(path); }
+
+    // The next line, valid until the next call; false at the end of the
+    // file or on a read error (error() then says which). A line that lies
+    // whole in the buffer is handed out in place, without a copy.
+    bool next(std::string_view& out) {
+        carry_.clear();
+        bool carried = false;
+        for (;;) {
+            if (pos_ == len_ && !fill()) {
+                if (!carried || carry_.empty() || error_ != 0) return false;
+                out = carry_;
+                return true;
+            }
+            if (skipLineFeed_) {
+                skipLineFeed_ = false;
+                if (buffer_[pos_] == '\n') {
+                    advance(1);
+                    continue;
+                }
+            }
+            const char* start = buffer_.get() + pos_;
+            const char* end = buffer_.get() + len_;
+            const char* stop = std::find_if(start, end, [](char c) { return c == '\n' || c == '\r'; });
+            advance(static_cast<std::size_t>(stop - start));
+            if (stop != end) {
+                if (carried) {
+                    carry_.append(start, stop);
+                    out = carry_;
+                } else {
+                    out = std::string_view(start, static_cast<std::size_t>(stop - start));
+                }
+                skipLineFeed_ = *stop == '\r';
+                advance(1);
+                return true;
+            }
+            carry_.append(start, stop);
+            carried = true;
+        }
+    }
+
+    // True when no further line follows (false on a read error, so that the
+    // next read reports it).
+    bool atEnd() {
+        for (;;) {
+            if (pos_ == len_ && !fill()) return error_ == 0;
+            if (skipLineFeed_) {
+                skipLineFeed_ = false;
+                if (buffer_[pos_] == '\n') {
+                    advance(1);
+                    continue;
+                }
+            }
+            return false;
+        }
+    }
+
+    int error() const { return error_; }
+    std::uint64_t size() const { return file_.size(); }
+    // Bytes of the file not read yet, judged by its size when opened.
+    std::uint64_t remaining() const { return file_.size() > consumed_ ? file_.size() - consumed_ : 0; }
+
+private:
+    static constexpr std::size_t bufferSize = 64 * 1024;
+
+    bool fill() {
+        if (eof_ || error_ != 0) return false;
+        const std::ptrdiff_t n = file_.read(buffer_.get(), bufferSize);
+        if (n < 0) {
+            error_ = file_.error();
+            if (error_ == 0) error_ = -1;
+            return false;
+        }
+        if (n == 0) {
+            eof_ = true;
+            return false;
+        }
+        pos_ = 0;
+        len_ = static_cast<std::size_t>(n);
+        return true;
+    }
+
+    void advance(std::size_t n) {
+        pos_ += n;
+        consumed_ += n;
+    }
+
+    InputFile file_;
+    std::unique_ptr<char[]> buffer_;
+    std::string carry_;  // a line that runs across the end of the buffer
+    std::size_t pos_ = 0;
+    std::size_t len_ = 0;
+    std::uint64_t consumed_ = 0;
+    bool eof_ = false;
+    bool skipLineFeed_ = false;
+    int error_ = 0;
+};
+
+const char* const pastEndText = "Input past end of file";
+const char* const typeMismatchText = "Type mismatch";
+const char* const overflowText = "Overflow";
+const char* const subscriptText = "Subscript out of range";
+const char* const notFoundText = "File not found";
+
+std::string readErrorText(int err) { return err == -1 ? std::string("Input/output error") : systemErrorText(err); }
+
+// Fast forms of the two readers that a scores file uses for nearly every
+// line. Each takes only the plain shapes the program writes and leaves
+// everything else to the general readers, whose results they match exactly.
+bool isBlankChar(char c) { return c == ' ' || c == '\t'; }
+
+// field: blanks, an optional "-", up to five digits, blanks.
+std::optional<WholeRead> quickField(std::string_view line) {
+    std::size_t i = 0;
+    const std::size_t n = line.size();
+    while (i < n && isBlankChar(line[i])) ++i;
+    const bool negative = i < n && line[i] == '-';
+    if (negative) ++i;
+    const std::size_t first = i;
+    int value = 0;
+    while (i < n && i - first < 5 && line[i] >= '0' && line[i] <= '9') value = value * 10 + (line[i++] - '0');
+    if (i == first) return std::nullopt;
+    while (i < n && isBlankChar(line[i])) ++i;
+    if (i != n) return std::nullopt;
+    if (negative) value = -value;
+    if (value < -32768 || value > 32767) return std::nullopt;
+    return WholeRead{static_cast<Int16>(value), NumberError::none};
+}
+
+// decimal line: blanks, an optional sign, up to 15 digits with at most one
+// point or comma, blanks. The digits as a whole number divided by a power of
+// ten are both exact in a double, so the one division rounds exactly as a
+// full decimal conversion does.
+std::optional<RealRead> quickDecimal(std::string_view line) {
+    static constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::size_t i = 0;
+    const std::size_t n = line.size();
+    while (i < n && isBlankChar(line[i])) ++i;
+    bool negative = false;
+    if (i < n && (line[i] == '-' || line[i] == '+')) negative = line[i++] == '-';
+    std::int64_t digits = 0;
+    int count = 0;
+    int places = -1;  // digits after the point; -1 before it
+    for (; i < n; ++i) {
+        const char c = line[i];
+        if (c >= '0' && c <= '9') {
+            if (++count > 15) return std::nullopt;
+            digits = digits * 10 + (c - '0');
+            if (places >= 0) ++places;
+        } else if ((c == '.' || c == ',') && places < 0) {
+            places = 0;
+        } else {
+            break;
+        }
+    }
+    if (count == 0) return std::nullopt;
+    while (i < n && isBlankChar(line[i])) ++i;
+    if (i != n) return std::nullopt;
+    double v = static_cast<double>(digits);
+    if (places > 0) v /= powers[places];
+    const float f = static_cast<float>(negative ? -v : v);
+    return RealRead{f == 0.0F ? 0.0F : f, NumberError::none};
+}
+
+// Reads one file of the set line by line in the forms of the layout tables;
+// the first failure is kept as its description and every later read fails.
+class FileReader {
+public:
+    // False (with the failure set) when the file cannot be opened.
+    bool open(const std::string& path) {
+        const int err = source_.open(path);
+        if (err == 0) return true;
+        failure_ = isNotFoundError(err) ? notFoundText : systemErrorText(err);
+        return false;
+    }
+
+    bool line(std::string_view& out) {
+        if (failure_) return false;
+        if (source_.next(out)) return true;
+        failure_ = source_.error() != 0 ? readErrorText(source_.error()) : pastEndText;
+        return false;
+    }
+
+    std::optional<Int16> field() {
+        if (!line(line_)) return std::nullopt;
+        if (const std::optional<WholeRead> quick = quickField(line_)) return quick->value;
+        return whole(readField(line_));
+    }
+    std::optional<Int16> decimalWhole() {
+        if (!line(line_)) return std::nullopt;
+        return whole(readDecimalLineWhole(line_));
+    }
+    std::optional<Int16> wholeLine() {
+        if (!line(line_)) return std::nullopt;
+        return whole(readWholeLine(line_));
+    }
+    std::optional<float> decimal() {
+        if (!line(line_)) return std::nullopt;
+        if (const std::optional<RealRead> quick = quickDecimal(line_)) return quick->value;
+        const RealRead r = readDecimalLine(line_);
+        if (!check(r.error)) return std::nullopt;
+        return r.value;
+    }
+    std::optional<std::string> text() {
+        if (!line(line_)) return std::nullopt;
+        return std::string(line_);
+    }
+
+    void fail(std::string description) {
+        if (!failure_) failure_ = std::move(description);
+    }
+    const std::optional<std::string>& failure() const { return failure_; }
+    bool atEnd() { return source_.atEnd(); }
+    std::uint64_t remaining() const { return source_.remaining(); }
+
+private:
+    bool check(NumberError e) {
+        if (e == NumberError::none) return true;
+        fail(e == NumberError::overflow ? overflowText : typeMismatchText);
+        return false;
+    }
+    std::optional<Int16> whole(const WholeRead& r) {
+        if (!check(r.error)) return std::nullopt;
+        return r.value;
+    }
+
+    LineSource source_;
+    std::string_view line_;
+    std::optional<std::string> failure_;
+};
+
+void reportLoadFailure(Messenger& messenger, const std::string& fileName, const std::string& description) {
+    Message m;
+    m.text = description + " error occured while loading file " + fileName +
+             "! The data in this file is corrupt and unreliable.";
+    m.title = "Error!";
+    m.icon = Icon::stop;
+    m.buttons = Buttons::ok;
+    messenger.show(m);
+}
+
+// Lists at the sizes known, otherwise the earlier ones, and no players: a
+// league that no later code can trip over.
+void becomeLeagueWithoutPlayers(LeagueData& league, std::optional<Int16> players, std::optional<Int16> games) {
+    league.maxPlayers = players ? *players : (league.maxPlayers >= 1 ? league.maxPlayers : Int16{1});
+    league.gamesPerPlayer = games ? *games : (league.gamesPerPlayer >= 1 ? league.gamesPerPlayer : Int16{6});
+    league.createLists();
+    league.highestPlayer = 0;
+}
+
+// A count that fits the lists: at least 1.
+std::optional<Int16> listSize(FileReader& in) {
+    const std::optional<Int16> v = in.field();
+    if (!v) return std::nullopt;
+    if (*v < 1) {
+        in.fail(subscriptText);
+        return std::nullopt;
+    }
+    return v;
+}
+
+void readNamesFile(LeagueData& league, FileReader& in) {
+    std::optional<Int16> players = listSize(in);
+    std::optional<Int16> games = players ? listSize(in) : std::nullopt;
+    if (!players || !games) {
+        becomeLeagueWithoutPlayers(league, players, games);
+        return;
+    }
+    league.maxPlayers = *players;
+    league.gamesPerPlayer = *games;
+    league.createLists();
+    // Until line 4 is read the earlier count stands; it must still fit.
+    league.highestPlayer = std::clamp<Int16>(league.highestPlayer, 0, league.maxPlayers);
+
+    if (auto v = in.decimal()) league.reservedValue = *v; else return;
+    const std::optional<Int16> h = in.decimalWhole();
+    if (!h) return;
+    if (*h < 0) {
+        league.highestPlayer = 0;
+        in.fail(subscriptText);
+        return;
+    }
+    // Names beyond the lists are not read; the ones that fit are kept.
+    league.highestPlayer = std::min(*h, league.maxPlayers);
+    if (auto v = in.decimal()) league.defaultRating = *v; else return;
+    if (auto v = in.decimal()) league.defaultSlope = *v; else return;
+    if (auto v = in.text()) league.pageHeading = std::move(*v); else return;
+    if (auto v = in.decimal()) league.handicapFraction = *v; else return;
+
+    for (int p = 1; p <= league.highestPlayer; ++p) {
+        if (auto v = in.text()) league.player(p).name = std::move(*v); else return;
+    }
+    if (*h > league.maxPlayers) {
+        in.fail(subscriptText);
+        return;
+    }
+    if (in.atEnd()) return;  // no maxIndex block: every limit stays 0
+    for (int p = 1; p <= league.highestPlayer; ++p) {
+        if (auto v = in.decimal()) league.player(p).maxIndex = *v; else return;
+    }
+}
+
+void readScoresFile(LeagueData& league, FileReader& in) {
+    if (auto v = in.field()) league.seasonLowGross = *v; else return;
+    if (auto v = in.field()) league.seasonLowGrossPlayer = *v; else return;
+    if (auto v = in.field()) league.seasonLowNet = *v; else return;
+    if (auto v = in.field()) league.seasonLowNetPlayer = *v; else return;
+
+    for (int p = 1; p <= league.highestPlayer && league.validPlayer(p); ++p) {
+        const std::optional<Int16> count = in.field();
+        if (!count) return;
+        const int n = std::clamp<int>(*count, 0, league.gamesPerPlayer);
+        std::vector<Game>& games = league.player(p).games;
+        games.clear();
+        // A count never reserves more than the rest of the file could hold
+        // (a game takes more than four bytes).
+        games.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(n), in.remaining() / 4 + 1)));
+        bool ended = false;
+        for (int g = 1; g <= n; ++g) {
+            Game game;
+            const std::optional<Int16> score = in.field();
+            if (!score) break;
+            game.score = *score;
+            std::optional<std::string> date = in.text();
+            if (!date) break;
+            game.date = std::move(*date);
+            if (auto v = in.decimal()) game.slope = *v; else break;
+            if (auto v = in.decimal()) game.rating = *v; else break;
+            if (game.rating == 1.0F) game.rating = league.defaultRating;
+            // Games are a prefix of the slots: an empty one ends them.
+            if (game.score == 0) ended = true;
+            if (!ended) games.push_back(std::move(game));
+        }
+        if (games.capacity() > games.size()) games.shrink_to_fit();
+        if (in.failure()) return;
+        if (*count > league.gamesPerPlayer) {
+            in.fail(subscriptText);
+            return;
+        }
+    }
+}
+
+void readTodayFile(LeagueData& league, FileReader& in) {
+    std::optional<std::string> date = in.text();
+    if (!date) return;
+    if (!equalsIgnoringCase(readTextField(*date), league.today)) return;
+    if (auto v = in.wholeLine()) league.todayLowGross = *v; else return;
+    if (auto v = in.wholeLine()) league.todayLowGrossPlayer = *v; else return;
+    if (auto v = in.wholeLine()) league.todayLowNet = *v; else return;
+    if (auto v = in.wholeLine()) league.todayLowNetPlayer = *v; else return;
+}
+
+// ---------------------------------------------------------------- writing
+
+// Collects lines and hands them to the file in large pieces; the first
+// error stops all further writing.
+class LineWriter {
+public:
+    explicit LineWriter(OutputFile& out) : out_(out) { buffer_.reserve(chunk + 256); }
+
+    void line(std::string_view text) {
+        buffer_.append(text);
+        buffer_.append("\r\n");
+        if (buffer_.size() >= chunk) drain();
+    }
+
+    // Writes the rest, pushes it to the disk and closes: 0 or the error.
+    int finish() {
+        drain();
+        if (error_ == 0) error_ = out_.flush();
+        const int closed = out_.close();
+        if (error_ == 0) error_ = closed;
+        return error_;
+    }
+
+private:
+    static constexpr std::size_t chunk = 64 * 1024;
+
+    void drain() {
+        if (error_ == 0 && !buffer_.empty()) error_ = out_.write(buffer_);
+        buffer_.clear();
+    }
+
+    OutputFile& out_;
+    std::string buffer_;
+    int error_ = 0;
+};
+
+void writeNames(const LeagueData& league, LineWriter& w) {
+    const char sep = league.regional.decimalSeparator;
+    w.line(printForm(league.maxPlayers, sep));
+    w.line(printForm(league.gamesPerPlayer, sep));
+    w.line(printForm(league.reservedValue, sep));
+    w.line(printForm(league.highestPlayer, sep));
+    w.line(printForm(league.defaultRating, sep));
+    w.line(printForm(league.defaultSlope, sep));
+    w.line(league.pageHeading);
+    w.line(printForm(league.handicapFraction, sep));
+    for (int p = 1; p <= league.highestPlayer; ++p) w.line(league.playerName(p));
+    for (int p = 1; p <= league.highestPlayer; ++p) {
+        w.line(printForm(league.validPlayer(p) ? league.player(p).maxIndex : 0.0F, sep));
+    }
+}
+
+void writeScores(const LeagueData& league, LineWriter& w) {
+    const char sep = league.regional.decimalSeparator;
+    w.line(plainText(league.seasonLowGross));
+    w.line(plainText(league.seasonLowGrossPlayer));
+    w.line(plainText(league.seasonLowNet));
+    w.line(plainText(league.seasonLowNetPlayer));
+    for (int p = 1; p <= league.highestPlayer; ++p) {
+        if (!league.validPlayer(p)) {
+            w.line("0");
+            continue;
+        }
+        const std::vector<Game>& games = league.player(p).games;
+        w.line(plainText(static_cast<Int16>(games.size())));
+        for (const Game& g : games) {
+            w.line(plainText(g.score));
+            w.line(g.date);
+            w.line(printForm(g.slope, sep));
+            w.line(plainText(g.rating));
+        }
+    }
+}
+
+void writeToday(const LeagueData& league, LineWriter& w) {
+    const char sep = league.regional.decimalSeparator;
+    w.line(league.today);
+    w.line(printForm(league.todayLowGross, sep));
+    w.line(printForm(league.todayLowGrossPlayer, sep));
+    w.line(printForm(league.todayLowNet, sep));
+    w.line(printForm(league.todayLowNetPlayer, sep));
+}
+
+// Creates `path`, fills it and pushes it to the disk; 0 or the error. A
+// file that failed is removed again.
+int writeWholeFile(FileOps& ops, const std::string& path, const std::function<void(LineWriter&)>& fill) {
+    int err = 0;
+    std::unique_ptr<OutputFile> out = ops.create(path, err);
+    if (!out) return err != 0 ? err : -1;
+    LineWriter w(*out);
+    fill(w);
+    err = w.finish();
+    if (err != 0) ops.remove(path);
+    return err;
+}
+
+FileError fileError(const std::string& fileName, const std::string& path, int err) {
+    return FileError{fileName, path, err == -1 ? std::string("Input/output error") : systemErrorText(err)};
+}
+
+struct SetFile {
+    std::string_view extension;
+    void (*write)(const LeagueData&, LineWriter&);
+};
+constexpr std::array<SetFile, 3> savedFiles{{
+    {namesExtension, writeNames},
+    {scoresExtension, writeScores},
+    {todayExtension, writeToday},
+}};
+
+}  // namespace
+
+std::string leagueFilePath(const LeagueData& league, std::string_view extension) {
+    return resolvedPath(league.dataDir, league.leagueName + upperAscii(extension));
+}
+
+// ---------------------------------------------------------------- loading
+
+void loadLeagueFile(LeagueData& league, Messenger& messenger) {
+    if (std::optional<FileError> e = recoverInterruptedSave(league.dataDir, league.leagueName)) {
+        reportLoadFailure(messenger, e->fileName, e->reason);
+    }
+
+    {
+        FileReader in;
+        if (in.open(leagueFilePath(league, namesExtension))) {
+            readNamesFile(league, in);
+        } else {
+            becomeLeagueWithoutPlayers(league, std::nullopt, std::nullopt);
+        }
+        if (in.failure()) reportLoadFailure(messenger, displayName(league.leagueName, namesExtension), *in.failure());
+    }
+    {
+        FileReader in;
+        if (in.open(leagueFilePath(league, scoresExtension))) readScoresFile(league, in);
+        if (in.failure()) reportLoadFailure(messenger, displayName(league.leagueName, scoresExtension), *in.failure());
+    }
+    {
+        league.todayLowGross = league.todayLowNet = noScore;
+        league.todayLowGrossPlayer = league.todayLowNetPlayer = 0;
+        FileReader in;
+        if (in.open(leagueFilePath(league, todayExtension))) readTodayFile(league, in);
+        if (in.failure()) reportLoadFailure(messenger, displayName(league.leagueName, todayExtension), *in.failure());
+    }
+}
+
+std::vector<Message> loadLeagueFileCollect(LeagueData& league) {
+    class Collector : public Messenger {
+    public:
+        Answer show(const Message& message) override {
+            messages.push_back(message);
+            return Answer::ok;
+        }
+        std::vector<Message> messages;
+    } collector;
+    loadLeagueFile(league, collector);
+    return std::move(collector.messages);
+}
+
+// ---------------------------------------------------------------- saving
+
+std::optional<FileError> recoverInterruptedSave(const std::string& dataDir, const std::string& leagueName,
+                                                FileOps& ops) {
+    const std::string markerName = leagueName + std::string(commitExtension);
+    const std::optional<std::string> marker = findFileIgnoringCase(dataDir, markerName);
+    std::optional<FileError> failure;
+    auto keep = [&](const std::string& fileName, const std::string& path, int err) {
+        if (err != 0 && !isNotFoundError(err) && !failure) failure = fileError(fileName, path, err);
+    };
+    for (const SetFile& f : savedFiles) {
+        const std::string name = displayName(leagueName, f.extension);
+        const std::optional<std::string> temp = findFileIgnoringCase(dataDir, name + std::string(saveTempSuffix));
+        if (!temp) continue;
+        const std::string tempPath = dataDir + *temp;
+        // The temporary is the final name with the suffix, in the final
+        // name's own letter case.
+        const std::string finalPath = tempPath.substr(0, tempPath.size() - saveTempSuffix.size());
+        if (marker) {
+            keep(name, finalPath, ops.rename(tempPath, finalPath));
+        } else {
+            keep(name, finalPath, ops.remove(tempPath));
+        }
+    }
+    if (std::optional<std::string> markerTemp = findFileIgnoringCase(dataDir, markerName + std::string(saveTempSuffix))) {
+        keep(markerName, dataDir + markerName, ops.remove(dataDir + *markerTemp));
+    }
+    // The marker goes only when every file of the save is in place.
+    if (marker && !failure) keep(markerName, dataDir + *marker, ops.remove(dataDir + *marker));
+    return failure;
+}
+
+std::optional<FileError> saveLeagueFile(const LeagueData& league, FileOps& ops) {
+    // A save left half done must not mix with this one.
+    if (std::optional<FileError> e = recoverInterruptedSave(league.dataDir, league.leagueName, ops)) return e;
+
+    struct Target {
+        std::string name, finalPath, tempPath;
+    };
+    std::vector<Target> targets;
+    for (const SetFile& f : savedFiles) {
+        Target t;
+        t.name = displayName(league.leagueName, f.extension);
+        t.finalPath = leagueFilePath(league, f.extension);
+        t.tempPath = t.finalPath + std::string(saveTempSuffix);
+        targets.push_back(std::move(t));
+    }
+    auto discard = [&](std::size_t upTo) {
+        for (std::size_t i = 0; i < upTo; ++i) ops.remove(targets[i].tempPath);
+    };
+
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        auto fill = [&](LineWriter& w) { savedFiles[i].write(league, w); };
+        if (const int err = writeWholeFile(ops, targets[i].tempPath, fill); err != 0) {
+            discard(i);
+            return fileError(targets[i].name, targets[i].finalPath, err);
+        }
+    }
+
+    // From the moment the marker exists the new set counts as saved.
+    const std::string markerName = league.leagueName + std::string(commitExtension);
+    const std::string markerPath = league.dataDir + markerName;
+    const std::string markerTemp = markerPath + std::string(saveTempSuffix);
+    int err = writeWholeFile(ops, markerTemp, [&](LineWriter& w) {
+        for (const Target& t : targets) w.line(t.name);
+    });
+    if (err == 0) {
+        err = ops.rename(markerTemp, markerPath);
+        if (err != 0) ops.remove(markerTemp);
+    }
+    if (err != 0) {
+        discard(targets.size());
+        return fileError(markerName, markerPath, err);
+    }
+
+    for (const Target& t : targets) {
+        // A failure here leaves the marker: the next load finishes the save.
+        if (const int e = ops.rename(t.tempPath, t.finalPath); e != 0) return fileError(t.name, t.finalPath, e);
+    }
+    if (const int e = ops.remove(markerPath); e != 0) return fileError(markerName, markerPath, e);
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------- history
+
+namespace {
+
+// Copies the records of the history before today's; 0 or the read error.
+int copyEarlierRecords(const std::string& historyPath, const std::string& today, LineWriter& w) {
+    LineSource history;
+    const int openErr = history.open(historyPath);
+    if (openErr != 0) return isNotFoundError(openErr) ? 0 : openErr;
+    // A history of 8 bytes or less holds no record.
+    if (history.size() <= 8) return 0;
+    const std::string todayLine = today + ":";
+    std::string_view line;
+    // Records of three lines; today's record and all after it go. A last
+    // record cut short is copied as it stands.
+    while (history.next(line)) {
+        if (equalsIgnoringCase(line, todayLine)) break;
+        w.line(line);
+        for (int i = 0; i < 2 && history.next(line); ++i) w.line(line);
+    }
+    return history.error();
+}
+
+}  // namespace
+
+std::optional<FileError> updateLowScoreHistory(const LeagueData& league, FileOps& ops) {
+    if (league.todayLowGross == noScore) return std::nullopt;
+
+    const std::string historyName = displayName(league.leagueName, historyExtension);
+    const std::string historyPath = leagueFilePath(league, historyExtension);
+    const std::string tempName = displayName(league.leagueName, historyTempExtension);
+    const std::string tempPath = leagueFilePath(league, historyTempExtension);
+
+    int err = 0;
+    std::unique_ptr<OutputFile> out = ops.create(tempPath, err);
+    if (!out) return fileError(tempName, tempPath, err != 0 ? err : -1);
+    LineWriter w(*out);
+
+    // The history is closed again before it is replaced.
+    if (const int readErr = copyEarlierRecords(historyPath, league.today, w); readErr != 0) {
+        out->close();
+        ops.remove(tempPath);
+        return fileError(historyName, historyPath, readErr);
+    }
+
+    w.line(league.today + ":");
+    w.line("Lowest gross score=" + signedText(league.todayLowGross) + " earned by " +
+           league.playerName(league.todayLowGrossPlayer));
+    w.line("Lowest net score=" + signedText(league.todayLowNet) + " earned by " +
+           league.playerName(league.todayLowNetPlayer));
+    err = w.finish();
+    if (err != 0) {
+        ops.remove(tempPath);
+        return fileError(tempName, tempPath, err);
+    }
+    if (err = ops.rename(tempPath, historyPath); err != 0) {
+        ops.remove(tempPath);
+        return fileError(historyName, historyPath, err);
+    }
+    return std::nullopt;
+}
+
+}  // namespace scorvale

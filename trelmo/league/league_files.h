@@ -1,0 +1,64 @@
+// The league file set on disk: the names (.NAM), scores (.SCR) and today
+// (.HLD) files, the low-score history (.LSD) and its temporary (.TEM).
+//
+// Saving never overwrites a file in place: each file is written beside its
+// old version and renamed over it, and the three files of a save move
+// together behind a commit marker, so after a crash at any moment the league
+// on disk is wholly the old or wholly the new state.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "league/file_system.h"
+#include "league/league_data.h"
+#include "league/messages.h"
+
+namespace scorvale {
+
+inline constexpr std::string_view namesExtension = ".NAM";
+inline constexpr std::string_view scoresExtension = ".SCR";
+inline constexpr std::string_view todayExtension = ".HLD";
+inline constexpr std::string_view historyExtension = ".LSD";
+inline constexpr std::string_view historyTempExtension = ".TEM";
+
+// Suffix of a save's temporaries (GOLF.NAM.new) and the commit marker's
+// extension (GOLF.commit); neither matches a listing of league files.
+inline constexpr std::string_view saveTempSuffix = ".new";
+inline constexpr std::string_view commitExtension = ".commit";
+
+// dataDir + leagueName + extension. When that file does not exist as
+// written, a file of the same name in another letter case is used.
+std::string leagueFilePath(const LeagueData& league, std::string_view extension);
+
+// A file that could not be written or replaced.
+struct FileError {
+    std::string fileName;  // as the user knows it: GOLF.SCR
+    std::string path;      // full path of that file
+    std::string reason;    // the system's text
+};
+
+// Reads the names, scores and today files into the record. Each damaged
+// file is reported through the messenger ("Error!", stop icon) and loading
+// goes on with the next file; the record is always left usable. An
+// interrupted save is finished or discarded first.
+void loadLeagueFile(LeagueData& league, Messenger& messenger);
+// The same load, handing back the messages instead of showing them.
+std::vector<Message> loadLeagueFileCollect(LeagueData& league);
+
+// Writes the names, scores and today files. On failure nothing on disk is
+// torn: the old set stays (or the committed new one is finished next time).
+std::optional<FileError> saveLeagueFile(const LeagueData& league, FileOps& ops = realFileOps());
+
+// Rewrites the history with today's record last; nothing while there is no
+// low gross score for today.
+std::optional<FileError> updateLowScoreHistory(const LeagueData& league, FileOps& ops = realFileOps());
+
+// Finishes a save that was committed but not wholly renamed into place, or
+// discards the temporaries of one that was not committed.
+std::optional<FileError> recoverInterruptedSave(const std::string& dataDir, const std::string& leagueName,
+                                                FileOps& ops = realFileOps());
+
+}  // namespace scorvale
