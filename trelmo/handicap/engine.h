@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "league/league_data.h"
 
@@ -16,6 +17,12 @@ struct Handicap {
 // Handicap of game slot `game` (1..gamesPerPlayer + 1) of `player`, from the
 // latest up to 20 games in the slots before it.
 Handicap handicapFor(const LeagueData& league, int player, int game);
+
+// Handicaps of games 1..gameCount + 1 of `player` into `out` (element g - 1
+// for game g), each exactly as handicapFor gives it, but with every game's
+// differential worked out once and the earlier games kept in order as they
+// slide: for listing all of a player's games. Empty for an invalid player.
+void handicapsOfPlayer(const LeagueData& league, int player, std::vector<Handicap>& out);
 
 // The record-based form: reads currentPlayer and currentGame, writes
 // handicapIndex and courseHandicap.

@@ -11,6 +11,15 @@ namespace scorvale {
 // lower; today's two only when `todays`.
 void lowerRecords(LeagueData& league, int player, Int16 gross, Int16 net, bool todays);
 
+// Only the two net records (a corrected rating changes no gross score).
+void lowerNetRecords(LeagueData& league, int player, Int16 net, bool todays);
+
+// The usual sequence for a stored game: sets currentPlayer and currentGame,
+// computes its handicap (left in the working fields) and net score, and sets
+// gross and net against the records, today's two only for today's game.
+// Returns the net score.
+Int16 lowerRecordsForGame(LeagueData& league, int player, int game);
+
 // All four records afresh from every stored game.
 void recomputeLowScores(LeagueData& league);
 

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "handicap/engine.h"
+#include "handicap/records.h"
+#include "league_fixture.h"
+
+namespace scorvale {
+namespace {
+
+using test::addPlayer;
+using test::game;
+using test::gamesDated;
+using test::makeLeague;
+using test::RecordingMessenger;
+
+struct Records {
+    Int16 seasonGross, seasonGrossPlayer, seasonNet, seasonNetPlayer;
+    Int16 todayGross, todayGrossPlayer, todayNet, todayNetPlayer;
+    friend bool operator==(const Records&, const Records&) = default;
+};
+
+Records recordsOf(const LeagueData& l) {
+    return {l.seasonLowGross, l.seasonLowGrossPlayer, l.seasonLowNet, l.seasonLowNetPlayer,
+            l.todayLowGross,  l.todayLowGrossPlayer,  l.todayLowNet,  l.todayLowNetPlayer};
+}
+
+void PrintTo(const Records& r, std::ostream* os) {
+    *os << "season " << r.seasonGross << "/" << r.seasonGrossPlayer << " net " << r.seasonNet << "/"
+        << r.seasonNetPlayer << ", today " << r.todayGross << "/" << r.todayGrossPlayer << " net " << r.todayNet
+        << "/" << r.todayNetPlayer;
+}
+
+std::vector<std::string> datesOf(const LeagueData& league, int p) {
+    std::vector<std::string> out;
+    for (const Game& g : league.player(p).games) out.push_back(g.date);
+    return out;
+}
+
+TEST(LowerRecords, OnlyStrictlyLowerAndTodayOnlyForToday) {
+    LeagueData league = makeLeague();
+    lowerRecords(league, 2, 80, 75, false);
+    EXPECT_EQ(recordsOf(league), (Records{80, 2, 75, 2, noScore, 0, noScore, 0}));
+
+    lowerRecords(league, 3, 80, 75, true);  // equal: season holders stay
+    EXPECT_EQ(recordsOf(league), (Records{80, 2, 75, 2, 80, 3, 75, 3}));
+
+    lowerRecords(league, 4, 79, 76, true);  // gross lower, net not
+    EXPECT_EQ(recordsOf(league), (Records{79, 4, 75, 2, 79, 4, 75, 3}));
+
+    lowerRecords(league, 5, 90, 70, false);  // not today's: today's net stays
+    EXPECT_EQ(recordsOf(league), (Records{79, 4, 70, 5, 79, 4, 75, 3}));
+
+    lowerNetRecords(league, 1, 60, true);
+    EXPECT_EQ(recordsOf(league), (Records{79, 4, 60, 1, 79, 4, 60, 1}));
+}
+
+TEST(LowerRecords, ForAStoredGameUsesItsHandicapAndDate) {
+    // Six games; game 6 is handicapped from the five before it: index 13.4,
+    // course 13 at slope 113, so 85 nets 72.
+    LeagueData league = makeLeague(3, 20);
+    std::vector<Game> games;
+    for (int d : {20, 15, 18, 14, 22}) games.push_back(game(static_cast<Int16>(72 + d), 72.0F, 113.0F, "03-01-2026"));
+    games.push_back(game(85, 72.0F, 113.0F, "Mar 05, 2026"));
+    addPlayer(league, 2, "Bob", games);
+    EXPECT_EQ(lowerRecordsForGame(league, 2, 6), 72);
+    EXPECT_EQ(league.currentPlayer, 2);
+    EXPECT_EQ(league.currentGame, 6);
+    EXPECT_EQ(league.courseHandicap, 13);
+    EXPECT_EQ(recordsOf(league), (Records{85, 2, 72, 2, 85, 2, 72, 2}));
+
+    lowerRecordsForGame(league, 2, 4);  // 86 on another day, no handicap yet
+    EXPECT_EQ(recordsOf(league), (Records{85, 2, 72, 2, 85, 2, 72, 2}));
+}
+
+TEST(TodaysGame, AnyFormOfTodaysDateCounts) {
+    LeagueData league = makeLeague();
+    league.today = "12-11-2026";
+    struct Case {
+        const char* date;
+        bool todays;
+    };
+    const Case cases[] = {{"12-11-2026", true}, {"Dec 11, 2026", true}, {"12/11/2026", true},
+                          {"12-10-2026", false}, {"Dec 11, 2025", false}, {"", false},
+                          {"not a date", false}};
+    for (const Case& c : cases) EXPECT_EQ(todaysGame(league, c.date), c.todays) << c.date;
+}
+
+// Three players; player 2 is free but holds a stale game that must not count.
+LeagueData recordLeague() {
+    LeagueData league = makeLeague(4, 20, 113.0F, 0.8F);
+    league.today = "03-05-2026";
+    addPlayer(league, 1, "Ann", {game(84, 72.0F, 113.0F, "03-01-2026"), game(81, 72.0F, 113.0F, "Mar 05, 2026")});
+    addPlayer(league, 3, "Cy", {game(81, 72.0F, 113.0F, "03-05-2026"), game(79, 72.0F, 113.0F, "03-02-2026")});
+    addPlayer(league, 4, "Di", std::vector<Game>(5, game(92, 72.0F, 113.0F, "03-04-2026")));
+    league.player(4).games.push_back(game(88, 72.0F, 113.0F, "03-05-2026"));
+    league.player(2).games = {game(60, 72.0F, 113.0F, "03-05-2026")};
+    return league;
+}
+
+TEST(RecomputeLowScores, LowestOfAllStoredGamesLowerPlayerWinsTies) {
+    LeagueData league = recordLeague();
+    recomputeLowScores(league);
+    // Di's sixth game: index 19.2 (20 x 0.96), course 19, net 88 - 15.2 = 72.8 -> 73.
+    // Today: Ann's 81 and Cy's 81 tie; Ann, the lower number, keeps it.
+    EXPECT_EQ(recordsOf(league), (Records{79, 3, 73, 4, 81, 1, 73, 4}));
+    // The working fields hold the last game looked at, Di's sixth.
+    EXPECT_EQ(league.currentPlayer, 4);
+    EXPECT_EQ(league.currentGame, 6);
+    EXPECT_EQ(league.handicapIndex, 19.2F);
+    EXPECT_EQ(league.courseHandicap, 19);
+}
+
+TEST(RecomputeLowScores, ResetKeepsHoldersAndRecomputeBringsTheLowestBack) {
+    LeagueData league = recordLeague();
+    recomputeLowScores(league);
+    const Records computed = recordsOf(league);
+
+    resetLowScores(league);
+    EXPECT_EQ(recordsOf(league), (Records{noScore, 3, noScore, 4, noScore, 1, noScore, 4}));
+
+    // Records lowered by hand are replaced too: every record starts afresh.
+    lowerRecords(league, 1, 50, 40, true);
+    recomputeLowScores(league);
+    EXPECT_EQ(recordsOf(league), computed);
+}
+
+TEST(RecomputeLowScores, NoGamesLeavesNoRecords) {
+    LeagueData league = makeLeague(3, 20);
+    addPlayer(league, 1, "Ann");
+    lowerRecords(league, 1, 70, 70, true);
+    recomputeLowScores(league);
+    EXPECT_EQ(league.seasonLowGross, noScore);
+    EXPECT_EQ(league.seasonLowNet, noScore);
+    EXPECT_EQ(league.todayLowGross, noScore);
+    EXPECT_EQ(league.todayLowNet, noScore);
+}
+
+TEST(SortGameDates, OrdersByCalendarAndMovesWholeGames) {
+    LeagueData league = makeLeague(2, 20);
+    addPlayer(league, 1, "Ann",
+              {game(90, 70.0F, 120.0F, "05-03-2026"), game(85, 71.0F, 121.0F, "Mar 04, 2026"),
+               game(88, 72.0F, 122.0F, "3/2/2026")});
+    RecordingMessenger messenger;
+    EXPECT_TRUE(sortGameDates(league, messenger));
+    EXPECT_TRUE(messenger.shown.empty());
+    EXPECT_EQ(datesOf(league, 1), (std::vector<std::string>{"3/2/2026", "Mar 04, 2026", "05-03-2026"}));
+    const auto& g = league.player(1).games;
+    EXPECT_EQ(g[0].score, 88);
+    EXPECT_EQ(g[0].rating, 72.0F);
+    EXPECT_EQ(g[0].slope, 122.0F);
+    EXPECT_EQ(g[2].score, 90);
+    EXPECT_EQ(g[2].rating, 70.0F);
+    EXPECT_EQ(g[2].slope, 120.0F);
+}
+
+TEST(SortGameDates, SortedGamesAndSameDayOrder) {
+    struct Case {
+        std::vector<std::string> before, after;
+    };
+    const Case cases[] = {
+        {{"03-01-2026", "03-02-2026", "03-02-2026", "04-01-2026"},
+         {"03-01-2026", "03-02-2026", "03-02-2026", "04-01-2026"}},
+        // A and B on one day, then an earlier C: C, B, A.
+        {{"03-05-2026", "Mar 05, 2026", "03-01-2026"}, {"03-01-2026", "Mar 05, 2026", "03-05-2026"}},
+        {{"12-31-2025", "01-01-2025", "06-15-2025", "01-01-2026", "02-28-2025"},
+         {"01-01-2025", "02-28-2025", "06-15-2025", "12-31-2025", "01-01-2026"}},
+    };
+    for (const Case& c : cases) {
+        LeagueData league = makeLeague(1, 20);
+        addPlayer(league, 1, "Ann", gamesDated(c.before));
+        RecordingMessenger messenger;
+        EXPECT_TRUE(sortGameDates(league, messenger));
+        EXPECT_EQ(datesOf(league, 1), c.after);
+    }
+}
+
+TEST(SortGameDates, InvalidDateStopsTheSort) {
+    LeagueData league = makeLeague(3, 20);
+    addPlayer(league, 1, "Ann", gamesDated({"03-03-2026", "03-01-2026", "03-02-2026"}));
+    addPlayer(league, 2, "Bob", gamesDated({"03-03-2026", "03-01-2026", "03/45/2026"}));
+    addPlayer(league, 3, "Cy", gamesDated({"03-03-2026", "03-01-2026"}));
+    RecordingMessenger messenger;
+    EXPECT_FALSE(sortGameDates(league, messenger));
+    EXPECT_EQ(datesOf(league, 1), (std::vector<std::string>{"03-01-2026", "03-02-2026", "03-03-2026"}));
+    EXPECT_EQ(datesOf(league, 2), (std::vector<std::string>{"03-03-2026", "03-01-2026", "03/45/2026"}));
+    EXPECT_EQ(datesOf(league, 3), (std::vector<std::string>{"03-03-2026", "03-01-2026"}));
+    ASSERT_EQ(messenger.shown.size(), 1U);
+    const Message& m = messenger.shown[0];
+    EXPECT_EQ(m.text, "Player Bob has an invalid date: 03/45/2026. Please correct this date.");
+    EXPECT_EQ(m.title, "Error! Date sort aborting!");
+    EXPECT_EQ(m.icon, Icon::stop);
+    EXPECT_EQ(m.buttons, Buttons::ok);
+}
+
+TEST(SortGameDates, ExchangesBeforeTheInvalidDateRemain) {
+    LeagueData league = makeLeague(1, 20);
+    addPlayer(league, 1, "Ann", gamesDated({"03-10-2026", "someday", "03-01-2026"}));
+    RecordingMessenger messenger;
+    EXPECT_FALSE(sortGameDates(league, messenger));
+    EXPECT_EQ(datesOf(league, 1), (std::vector<std::string>{"03-01-2026", "someday", "03-10-2026"}));
+    ASSERT_EQ(messenger.shown.size(), 1U);
+    EXPECT_EQ(messenger.shown[0].text, "Player Ann has an invalid date: someday. Please correct this date.");
+}
+
+TEST(SortGameDates, FewGamesAndSlotsAfterAnEmptySlotAreNotTouched) {
+    LeagueData league = makeLeague(3, 20);
+    addPlayer(league, 1, "Ann", gamesDated({"not a date"}));
+    addPlayer(league, 2, "Bob");
+    // A damaged list: the games end at the first score of 0.
+    addPlayer(league, 3, "Cy", gamesDated({"03-05-2026", "03-04-2026", "bad", "03-01-2026"}));
+    league.player(3).games[2].score = 0;
+    RecordingMessenger messenger;
+    EXPECT_TRUE(sortGameDates(league, messenger));
+    EXPECT_TRUE(messenger.shown.empty());
+    EXPECT_EQ(datesOf(league, 3), (std::vector<std::string>{"03-04-2026", "03-05-2026", "bad", "03-01-2026"}));
+}
+
+}  // namespace
+}  // namespace scorvale

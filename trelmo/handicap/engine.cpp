@@ -1,0 +1,449 @@
+#include "handicap/engine.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "league/numbers.h"
+
+namespace scorvale {
+namespace {
+
+constexpr int maxCounted = 20;
+
+// The earlier games of one slot, in slot order (entry e is slot first + e),
+// and the first m of their exchange-sorted order. A key is computed once,
+// with the same float operations every time, so comparing stored keys is the
+// same as recomputing them.
+struct Counted {
+    float numerator[maxCounted];     // (float)gross - rating
+    float slope[maxCounted];         // the slope its key and differential divide by
+    float key[maxCounted];           // numerator / slope
+    std::uint8_t order[maxCounted];  // entries of sorted positions 0..m-1
+    int first = 0;  // slot of entry 0
+    int n = 0;      // entries filled
+    int m = 0;      // lowest entries that count; 0 when there are too few games
+};
+
+// Slope a game divides by: its own when above 0. A slot without a slope of
+// its own (or a damaged one) takes the league's default, and 113 when even
+// that is unusable, so no key or differential is ever undefined.
+float divisorSlope(float gameSlope, float defaultSlope) {
+    if (gameSlope > 0.0F) return gameSlope;
+    if (defaultSlope > 0.0F) return defaultSlope;
+    return 113.0F;
+}
+
+int countFromTable(int b) {
+    if (b < 5) return 0;
+    if (b <= 6) return 1;
+    if (b <= 8) return 2;
+    if (b <= 10) return 3;
+    if (b <= 12) return 4;
+    if (b <= 14) return 5;
+    if (b == 15) return 6;
+    if (b <= 19) return b - 10;
+    return 10;
+}
+
+// How many of b earlier games count; 0 when there are too few for an index.
+int countedGames(const LeagueData& league, int b) {
+    if (league.useAllGames) return b < 1 ? 0 : (b < maxCounted ? b : maxCounted);
+    return countFromTable(b);
+}
+
+// The exchange sort as the rule states it: for each position i, every later
+// position j from the end back, exchanged when its key is strictly lower.
+// Only the first `passes` passes are run; later ones touch nothing before
+// them.
+void exchangeSort(Counted& c, int passes) {
+    float k[maxCounted];
+    std::uint8_t o[maxCounted];
+    for (int e = 0; e < c.n; ++e) {
+        k[e] = c.key[e];
+        o[e] = static_cast<std::uint8_t>(e);
+    }
+    for (int i = 0; i < passes; ++i) {
+        for (int j = c.n - 1; j > i; --j) {
+            if (k[j] < k[i]) {
+                std::swap(k[i], k[j]);
+                std::swap(o[i], o[j]);
+            }
+        }
+    }
+    std::copy(o, o + c.m, c.order);
+}
+
+// Batcher's odd-even merge sort for 32 wires, without the comparators that
+// touch a wire from maxCounted on: unused wires hold the highest value, so
+// those comparators never exchange anything.
+template <class Visit>
+constexpr void forEachComparator(Visit visit) {
+    constexpr int wires = 32;
+    for (int p = 1; p < wires; p *= 2) {
+        for (int k = p; k >= 1; k /= 2) {
+            for (int j = k % p; j < wires - k; j += 2 * k) {
+                for (int i = 0; i < k && i < wires - j - k; ++i) {
+                    if ((i + j) / (p * 2) == (i + j + k) / (p * 2) && i + j + k < maxCounted) visit(i + j, i + j + k);
+                }
+            }
+        }
+    }
+}
+
+struct Comparator {
+    int low, high;
+};
+
+constexpr int comparatorCount = [] {
+    int count = 0;
+    forEachComparator([&](int, int) { ++count; });
+    return count;
+}();
+
+constexpr std::array<Comparator, comparatorCount> sortingNetwork = [] {
+    std::array<Comparator, comparatorCount> net{};
+    int count = 0;
+    forEachComparator([&](int a, int b) { net[static_cast<std::size_t>(count++)] = {a, b}; });
+    return net;
+}();
+
+inline void compareExchange(std::uint64_t& a, std::uint64_t& b) {
+    const std::uint64_t low = a < b ? a : b;
+    const std::uint64_t high = a < b ? b : a;
+    a = low;
+    b = high;
+}
+
+// Unrolled into straight code so that no comparison needs a branch.
+template <std::size_t... I>
+void runNetwork(std::uint64_t* v, std::index_sequence<I...>) {
+    (compareExchange(v[sortingNetwork[I].low], v[sortingNetwork[I].high]), ...);
+}
+
+// The same result as exchangeSort for positions 0..m-1, with less work.
+//
+// First every key is sorted by a sorting network (key, then entry number).
+// When the m lowest keys are all distinct and below the next one, that order
+// is the answer. Otherwise, let T be the m-th lowest key. A key above T never
+// reaches the first m positions, and for the keys at or below T ("low") it
+// only matters where the higher ones stand, not which is where: a higher key
+// is never exchanged with a low one that lies behind it, a low key always
+// passes it, and two higher keys leave a higher key in both places whether
+// exchanged or not. So pass i runs over the low entries alone, in position
+// order, starting
+// - from the entry at i when position i holds a low key;
+// - else from the rightmost low entry, whose place the higher key takes.
+void sortLowest(Counted& c) {
+    const int n = c.n;
+    const int m = c.m;
+    if (m <= 0) return;
+    for (int e = 0; e < n; ++e) {
+        // NaN compares with nothing; only the plain sort is sure then.
+        if (std::isnan(c.key[e])) {
+            exchangeSort(c, m < n - 1 ? m : n - 1);
+            return;
+        }
+    }
+
+    // Key bits turned so that unsigned order is float order (with -0 below
+    // +0, which the tie test below treats as equal), entry number below.
+    std::uint64_t v[maxCounted];
+    for (int e = 0; e < maxCounted; ++e) {
+        std::uint64_t packed = ~std::uint64_t{0};
+        if (e < n) {
+            std::uint32_t bits = std::bit_cast<std::uint32_t>(c.key[e]);
+            bits ^= (bits >> 31) != 0 ? 0xFFFFFFFFU : 0x80000000U;
+            packed = (std::uint64_t{bits} << 32) | static_cast<std::uint32_t>(e);
+        }
+        v[e] = packed;
+    }
+    runNetwork(v, std::make_index_sequence<comparatorCount>{});
+    std::uint8_t sorted[maxCounted];
+    for (int t = 0; t < n; ++t) sorted[t] = static_cast<std::uint8_t>(v[t] & 0xFFU);
+
+    bool ties = false;
+    for (int t = 1; t <= m && t < n; ++t) ties = ties || c.key[sorted[t - 1]] == c.key[sorted[t]];
+    if (!ties) {
+        std::copy(sorted, sorted + m, c.order);
+        return;
+    }
+
+    // Rank: how many keys lie below; equal keys share one.
+    int below[maxCounted];
+    for (int t = 0; t < n; ++t) {
+        below[sorted[t]] = t > 0 && c.key[sorted[t - 1]] == c.key[sorted[t]] ? below[sorted[t - 1]] : t;
+    }
+
+    // Low entries at positions i.. in position order are low[head..len-1],
+    // compared by their rank (equal keys share one); `higher` marks the
+    // positions that hold a key above T.
+    std::uint8_t low[maxCounted];
+    std::uint8_t lowRank[maxCounted];
+    int len = 0;
+    std::uint32_t higher = 0;
+    for (int e = 0; e < n; ++e) {
+        if (below[e] < m) {
+            low[len] = static_cast<std::uint8_t>(e);
+            lowRank[len] = static_cast<std::uint8_t>(below[e]);
+            ++len;
+        } else {
+            higher |= 1U << e;
+        }
+    }
+    int head = 0;
+    for (int i = 0; i < m; ++i) {
+        unsigned cur = 0;
+        unsigned curRank = 0;
+        if (higher & (1U << i)) {
+            // The rightmost low entry moves up; its place takes a higher key.
+            const std::uint32_t lowPlaces = ~higher & ((1U << n) - 1U);
+            const int place = std::bit_width(lowPlaces) - 1;
+            higher = (higher & ~(1U << i)) | (1U << place);
+            --len;
+            cur = low[len];
+            curRank = lowRank[len];
+        } else {
+            cur = low[head];
+            curRank = lowRank[head];
+            ++head;
+        }
+        for (int t = len - 1; t >= head; --t) {
+            const unsigned e = low[t];
+            const unsigned r = lowRank[t];
+            const bool lower = r < curRank;
+            low[t] = static_cast<std::uint8_t>(lower ? cur : e);
+            lowRank[t] = static_cast<std::uint8_t>(lower ? curRank : r);
+            cur = lower ? e : cur;
+            curRank = lower ? r : curRank;
+        }
+        c.order[i] = static_cast<std::uint8_t>(cur);
+    }
+}
+
+// The earlier games of slot k and the m of them that count, in sorted order.
+void collectCounted(const LeagueData& league, int p, int k, Counted& c) {
+    c.n = 0;
+    c.m = 0;
+    if (k < 2 || !league.validPlayer(p)) return;
+    const int b = k - 1;
+    c.m = countedGames(league, b);
+    if (c.m == 0) return;
+
+    const int s = b - (maxCounted - 1) < 1 ? 1 : b - (maxCounted - 1);
+    const auto& games = league.player(p).games;
+    const int stored = static_cast<int>(games.size());
+    c.first = s;
+    for (int slot = s; slot <= b; ++slot) {
+        // A slot past the stored games is empty: gross, rating and slope 0.
+        float gross = 0.0F;
+        float rating = 0.0F;
+        float slope = 0.0F;
+        if (slot <= stored) {
+            const Game& g = games[static_cast<std::size_t>(slot - 1)];
+            gross = static_cast<float>(g.score);
+            rating = g.rating;
+            slope = g.slope;
+        }
+        const int e = c.n++;
+        c.numerator[e] = gross - rating;
+        c.slope[e] = divisorSlope(slope, league.defaultSlope);
+        c.key[e] = c.numerator[e] / c.slope[e];
+    }
+    sortLowest(c);
+}
+
+float finiteOrSaturated(float v) {
+    if (std::isnan(v)) return 0.0F;
+    if (std::isinf(v)) return v > 0.0F ? FLT_MAX : -FLT_MAX;
+    return v;
+}
+
+Int16 courseFrom(float index, float slope) {
+    const float x = index * slope / 113.0F;
+    if (std::isnan(x)) return 0;
+    // Beyond the clamp the rounding cannot matter.
+    if (x >= 40.0F) return 40;
+    if (x <= -3.0F) return -3;
+    const float r = roundHalfUp(x, 0);
+    if (!(r < 40.0F)) return 40;
+    if (!(r > -3.0F)) return -3;
+    return static_cast<Int16>(r);
+}
+
+// Steps from the sorted earlier games to the index and course handicap.
+// `sum` adds the m lowest differentials in sorted order.
+Handicap fromSum(const LeagueData& league, int player, int game, float sum, int m) {
+    Handicap h;
+    const float v = finiteOrSaturated(static_cast<float>(0.96 * static_cast<double>(sum) / static_cast<double>(m)));
+    float index = finiteOrSaturated(truncateTo(v, 1));
+
+    const float maxIndex = league.player(player).maxIndex;
+    if (maxIndex > 0.0F && index > maxIndex) index = maxIndex;
+
+    // The game's own slope; the next game after a full set has none.
+    float slope = league.defaultSlope;
+    if (game <= league.gamesPerPlayer) {
+        const float own = league.gameSlope(player, game);
+        if (own > 0.0F) slope = own;
+    }
+    h.index = index;
+    h.course = courseFrom(index, slope);
+    return h;
+}
+
+Handicap finish(const LeagueData& league, int player, int game, const Counted& c) {
+    if (c.m == 0) return {};
+    float sum = 0.0F;
+    for (int i = 0; i < c.m; ++i) {
+        const int e = c.order[i];
+        const float differential = c.numerator[e] * 113.0F / c.slope[e];
+        sum = sum + differential;
+    }
+    return fromSum(league, player, game, sum, c.m);
+}
+
+}  // namespace
+
+Handicap handicapFor(const LeagueData& league, int player, int game) {
+    Counted c;
+    collectCounted(league, player, game, c);
+    return finish(league, player, game, c);
+}
+
+void handicapsOfPlayer(const LeagueData& league, int player, std::vector<Handicap>& out) {
+    out.clear();
+    if (!league.validPlayer(player)) return;
+    const auto& games = league.player(player).games;
+    const int count = static_cast<int>(games.size());
+    out.resize(static_cast<std::size_t>(count) + 1);
+
+    // Every game's key and differential once, by the same operations as
+    // collectCounted and finish.
+    std::vector<float> keys(games.size());
+    std::vector<float> differentials(games.size());
+    bool usable = true;
+    for (std::size_t g = 0; g < games.size(); ++g) {
+        const float numerator = static_cast<float>(games[g].score) - games[g].rating;
+        const float slope = divisorSlope(games[g].slope, league.defaultSlope);
+        keys[g] = numerator / slope;
+        differentials[g] = numerator * 113.0F / slope;
+        usable = usable && !std::isnan(keys[g]);
+    }
+
+    // The earlier games of game k, kept in key order as the window slides.
+    // Where the lowest m keys are distinct and below the next, any sort puts
+    // them in this order; otherwise the game takes the full way.
+    struct Held {
+        float key;
+        int game;  // index into games
+    };
+    Held window[maxCounted];
+    int held = 0;
+    for (int k = 1; k <= count + 1; ++k) {
+        const auto at = static_cast<std::size_t>(k - 1);
+        if (!usable) {
+            out[at] = handicapFor(league, player, k);
+            continue;
+        }
+        const int b = k - 1;
+        if (b >= 1) {
+            if (held == maxCounted) {  // game b - 20 leaves
+                int t = 0;
+                while (window[t].game != b - maxCounted - 1) ++t;
+                for (; t + 1 < held; ++t) window[t] = window[t + 1];
+                --held;
+            }
+            const Held joining{keys[static_cast<std::size_t>(b - 1)], b - 1};
+            int t = held;
+            while (t > 0 && joining.key < window[t - 1].key) {
+                window[t] = window[t - 1];
+                --t;
+            }
+            window[t] = joining;
+            ++held;
+        }
+        const int m = countedGames(league, b);
+        if (m == 0) {
+            out[at] = {};
+            continue;
+        }
+        bool ties = false;
+        for (int t = 1; t <= m && t < held; ++t) ties = ties || window[t - 1].key == window[t].key;
+        if (ties) {
+            out[at] = handicapFor(league, player, k);
+            continue;
+        }
+        float sum = 0.0F;
+        for (int i = 0; i < m; ++i) sum = sum + differentials[static_cast<std::size_t>(window[i].game)];
+        out[at] = fromSum(league, player, k, sum, m);
+    }
+}
+
+void computeHandicap(LeagueData& league) {
+    const Handicap h = handicapFor(league, league.currentPlayer, league.currentGame);
+    league.handicapIndex = h.index;
+    league.courseHandicap = h.course;
+}
+
+Int16 netScoreFor(Int16 gross, Int16 courseHandicap, float handicapFraction) {
+    const float taken = handicapFraction * static_cast<float>(courseHandicap);
+    const float diff = static_cast<float>(gross) - taken;
+    // A damaged fraction can make this meaningless; the gross is then the
+    // only sound net score.
+    if (std::isnan(diff)) return gross;
+    const double net = std::floor(static_cast<double>(diff) + 0.5);
+    if (net <= -32768.0) return -32768;
+    if (net >= 32767.0) return 32767;
+    return static_cast<Int16>(net);
+}
+
+Int16 netScore(const LeagueData& league, Int16 gross) {
+    return netScoreFor(gross, league.courseHandicap, league.handicapFraction);
+}
+
+void markIndexGames(LeagueData& league, Int16 n) {
+    const int p = league.currentPlayer;
+    const std::size_t stored = league.validPlayer(p) ? league.player(p).games.size() : 0;
+    league.usedForIndex.assign(stored, false);
+    Counted c;
+    collectCounted(league, p, static_cast<int>(n) + 1, c);
+    for (int i = 0; i < c.m; ++i) {
+        const int slot = c.first + c.order[i];
+        // Slots past the stored games are empty and hold no mark.
+        if (slot >= 1 && static_cast<std::size_t>(slot) <= stored) {
+            league.usedForIndex[static_cast<std::size_t>(slot - 1)] = true;
+        }
+    }
+}
+
+bool useAllGamesFlag(const std::string& dataDir) {
+    std::error_code ec;
+    const auto st = std::filesystem::status(dataDir + useAllFileName, ec);
+    return !ec && std::filesystem::exists(st) && !std::filesystem::is_directory(st);
+}
+
+bool setUseAllGamesFlag(const std::string& dataDir, bool on) {
+    const std::string path = dataDir + useAllFileName;
+    if (on) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << "X\r\n";
+        out.close();
+        return !out.fail();
+    }
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    // A missing file is what was wanted; only a file left behind is a failure.
+    return !ec || !useAllGamesFlag(dataDir);
+}
+
+}  // namespace scorvale

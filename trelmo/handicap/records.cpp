@@ -1,0 +1,124 @@
+#include "handicap/records.h"
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "handicap/engine.h"
+#include "league/dates.h"
+
+namespace scorvale {
+namespace {
+
+// Strictly lower only: whoever reached a value first keeps it.
+void lower(Int16& record, Int16& holder, Int16 value, int player) {
+    if (value < record) {
+        record = value;
+        holder = static_cast<Int16>(player);
+    }
+}
+
+}  // namespace
+
+void lowerRecords(LeagueData& league, int player, Int16 gross, Int16 net, bool todays) {
+    lower(league.seasonLowGross, league.seasonLowGrossPlayer, gross, player);
+    lower(league.seasonLowNet, league.seasonLowNetPlayer, net, player);
+    if (todays) {
+        lower(league.todayLowGross, league.todayLowGrossPlayer, gross, player);
+        lower(league.todayLowNet, league.todayLowNetPlayer, net, player);
+    }
+}
+
+void lowerNetRecords(LeagueData& league, int player, Int16 net, bool todays) {
+    lower(league.seasonLowNet, league.seasonLowNetPlayer, net, player);
+    if (todays) lower(league.todayLowNet, league.todayLowNetPlayer, net, player);
+}
+
+Int16 lowerRecordsForGame(LeagueData& league, int player, int game) {
+    league.currentPlayer = static_cast<Int16>(player);
+    league.currentGame = static_cast<Int16>(game);
+    computeHandicap(league);
+    const Int16 gross = league.gameScore(player, game);
+    const Int16 net = netScore(league, gross);
+    lowerRecords(league, player, gross, net, todaysGame(league, league.gameDate(player, game)));
+    return net;
+}
+
+void recomputeLowScores(LeagueData& league) {
+    resetLowScores(league);
+    const int last = static_cast<int>(league.players.size()) - 1;
+    const int top = league.maxPlayers < last ? league.maxPlayers : last;
+    std::vector<Handicap> handicaps;
+    for (int p = 1; p <= top; ++p) {
+        const Player& pl = league.player(p);
+        if (pl.name.empty()) continue;
+        handicapsOfPlayer(league, p, handicaps);
+        const int count = static_cast<int>(pl.games.size());
+        const int slots = count < league.gamesPerPlayer ? count : league.gamesPerPlayer;
+        for (int g = 1; g <= slots; ++g) {
+            const Game& game = pl.games[static_cast<std::size_t>(g - 1)];
+            if (game.score == 0) break;
+            const Handicap& h = handicaps[static_cast<std::size_t>(g - 1)];
+            // The working fields end as computeHandicap would leave them.
+            league.currentPlayer = static_cast<Int16>(p);
+            league.currentGame = static_cast<Int16>(g);
+            league.handicapIndex = h.index;
+            league.courseHandicap = h.course;
+            const Int16 net = netScoreFor(game.score, h.course, league.handicapFraction);
+            lowerRecords(league, p, game.score, net, todaysGame(league, game.date));
+        }
+    }
+}
+
+void resetLowScores(LeagueData& league) {
+    league.seasonLowGross = noScore;
+    league.seasonLowNet = noScore;
+    league.todayLowGross = noScore;
+    league.todayLowNet = noScore;
+}
+
+bool todaysGame(const LeagueData& league, const std::string& dateText) {
+    return isTodaysGame(dateText, league.today, league.regional);
+}
+
+bool sortGameDates(LeagueData& league, Messenger& messenger) {
+    const int last = static_cast<int>(league.players.size()) - 1;
+    int top = league.highestPlayer;
+    if (top > league.maxPlayers) top = league.maxPlayers;
+    if (top > last) top = last;
+
+    // Each date is read once; the read dates travel with their games.
+    std::vector<std::optional<Date>> dates;
+    for (int p = 1; p <= top; ++p) {
+        Player& pl = league.player(p);
+        int n = 0;
+        const int slots = static_cast<int>(pl.games.size());
+        while (n < slots && n < league.gamesPerPlayer && pl.games[static_cast<std::size_t>(n)].score != 0) ++n;
+        if (n < 2) continue;
+
+        dates.clear();
+        for (int g = 0; g < n; ++g) dates.push_back(readDate(pl.games[static_cast<std::size_t>(g)].date, league.regional));
+        auto game = [&](int slot) -> Game& { return pl.games[static_cast<std::size_t>(slot - 1)]; };
+        auto date = [&](int slot) -> std::optional<Date>& { return dates[static_cast<std::size_t>(slot - 1)]; };
+        auto abort = [&](int slot) {
+            messenger.show({"Player " + pl.name + " has an invalid date: " + game(slot).date +
+                                ". Please correct this date.",
+                            "Error! Date sort aborting!", Icon::stop, Buttons::ok});
+            return false;
+        };
+
+        for (int i = 1; i <= n - 1; ++i) {
+            if (!date(i)) return abort(i);
+            for (int j = n; j >= i + 1; --j) {
+                if (!date(j)) return abort(j);
+                if (*date(j) < *date(i)) {
+                    std::swap(game(i), game(j));
+                    std::swap(date(i), date(j));
+                }
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace scorvale
