@@ -16,6 +16,7 @@
 #include <iostream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "handicap/engine.h"
 #include "league/dates.h"
@@ -142,10 +143,12 @@ int main(int argc, char** argv) {
 
     t0 = Clock::now();
     long checksum = 0;
+    std::vector<sv::Handicap> handicaps;
     for (int p = 1; p <= league.highestPlayer; ++p) {
         const int n = league.gameCount(p);
+        sv::handicapsOfPlayer(league, p, handicaps);
         for (int g = 1; g <= n; ++g) {
-            const sv::Handicap h = sv::handicapFor(league, p, g);
+            const sv::Handicap& h = handicaps[static_cast<std::size_t>(g - 1)];
             checksum += sv::netScoreFor(league.gameScore(p, g), h.course, league.handicapFraction);
         }
     }

@@ -48,6 +48,11 @@ struct App {
     std::unique_ptr<WaitForm> waitForm;
     MainMenu* mainMenu = nullptr;
 
+    // Forms of the score entry and the reports that live for the whole run
+    // (added by those parts of the program).
+
+    // Forms of the file maintenance that live for the whole run.
+
     Messenger& messages() { return *messenger; }
     WaitForm& wait();
 };

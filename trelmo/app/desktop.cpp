@@ -12,6 +12,8 @@
 #include "app/help_forms.h"
 #include "app/main_menu.h"
 #include "app/platform.h"
+#include "entry/entry_commands.h"
+#include "maintenance/maintenance_commands.h"
 
 namespace scorvale::gui {
 
@@ -96,8 +98,8 @@ std::string shippedManual() {
 }
 
 void wireCommands(App& app, MainMenu& menu) {
-    (void)app;
-    (void)menu;
+    wireEntryAndReports(app, menu);
+    wireMaintenance(app, menu);
 }
 
 }  // namespace scorvale::gui
