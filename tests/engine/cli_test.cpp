@@ -1,0 +1,226 @@
+// trelmo-cli end to end on the shipped sample league and on copies of it.
+// (POSIX only: it runs the program through the shell.)
+#ifndef _WIN32
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "handicap/engine.h"
+#include "league/league_files.h"
+#include "league/numbers.h"
+#include "reports/report_run.h"
+#include "league_fixture.h"
+
+namespace fs = std::filesystem;
+using namespace scorvale;
+
+namespace {
+
+struct Result {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("trelmo-cli-test-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        for (const char* ext : {".NAM", ".SCR", ".HLD"}) {
+            fs::copy_file(fs::path(SCORVALE_SAMPLES) / (std::string("GOLF") + ext), dir / (std::string("GOLF") + ext));
+        }
+        league = (dir / "GOLF").string();
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    Result run(const std::string& args) {
+        const fs::path out = dir / "stdout.txt";
+        const fs::path err = dir / "stderr.txt";
+        const std::string cmd = std::string("'") + TRELMO_CLI_PATH + "' " + args + " > '" + out.string() + "' 2> '" +
+                                err.string() + "' < /dev/null";
+        Result r;
+        const int status = std::system(cmd.c_str());
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = slurp(out);
+        r.err = slurp(err);
+        return r;
+    }
+
+    LeagueData loaded(const std::string& today = "08-20-2026") {
+        LeagueData l;
+        l.dataDir = dir.string() + "/";
+        l.leagueName = "GOLF";
+        l.today = today;
+        l.clearRecords();
+        test::RecordingMessenger m;
+        loadLeagueFile(l, m);
+        EXPECT_TRUE(m.shown.empty());
+        return l;
+    }
+
+    static std::vector<std::string> lines(const std::string& text) {
+        std::vector<std::string> out;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) out.push_back(line);
+        return out;
+    }
+
+    fs::path dir;
+    std::string league;
+};
+
+TEST_F(CliTest, HandicapsAgreeWithTheEngine) {
+    const Result r = run("handicaps " + league + " --today 08-20-2026");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const auto out = lines(r.out);
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out[0], "player\tname\tgames\tindex\thandicap");
+    LeagueData l = loaded();
+    std::vector<std::string> expected;
+    for (int p = 1; p <= l.highestPlayer; ++p) {
+        if (!l.inUse(p)) continue;
+        const Handicap h = handicapFor(l, p, l.gameCount(p) + 1);
+        expected.push_back(std::to_string(p) + "\t" + l.playerName(p) + "\t" + std::to_string(l.gameCount(p)) + "\t" +
+                           plainText(h.index) + "\t" + plainText(h.course));
+    }
+    EXPECT_EQ(std::vector<std::string>(out.begin() + 1, out.end()), expected);
+    EXPECT_EQ(expected.size(), 12U);
+}
+
+TEST_F(CliTest, GamesCarryTheReportMarks) {
+    const Result r = run("games " + league + " --player 3");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto out = lines(r.out);
+    EXPECT_EQ(out[0], "player\tslot\tdate\tgross\trating\tslope\tindex\thandicap\tnet\tcounted\tlow");
+    LeagueData l = loaded();
+    const PlayerFigures f = workOutPlayer(l, 3);
+    ASSERT_EQ(out.size(), f.games.size() + 1);
+    int lows = 0, counted = 0;
+    for (std::size_t i = 0; i < f.games.size(); ++i) {
+        const GameFigures& g = f.games[i];
+        EXPECT_EQ(out[i + 1], "3\t" + std::to_string(g.slot) + "\t" + g.date + "\t" + plainText(g.gross) + "\t" +
+                                  plainText(g.rating) + "\t" + plainText(g.slope) + "\t" + plainText(g.index) + "\t" +
+                                  plainText(g.courseHandicap) + "\t" + plainText(g.net) + "\t" +
+                                  (g.counted ? "1" : "0") + "\t" + (g.lowMark ? "1" : "0"));
+        lows += g.lowMark;
+        counted += g.counted;
+    }
+    EXPECT_EQ(lows, 1);
+    EXPECT_EQ(counted, 10);  // 20 games stored: the 10 lowest of the latest 20 count
+}
+
+TEST_F(CliTest, ReportIsTheSavedReportsBytes) {
+    for (const char* form : {"handicaps", "short", "long"}) {
+        const Result r = run(std::string("report ") + league + " --form " + form + " --alphabetical");
+        ASSERT_EQ(r.code, 0) << r.err;
+        LeagueData l = loaded();
+        ReportOptions o;
+        o.kind = std::string(form) == "handicaps" ? ReportKind::handicapsOnly
+                 : std::string(form) == "short"   ? ReportKind::shortForm
+                                                  : ReportKind::longForm;
+        o.saveToFile = true;
+        o.alphabetical = true;
+        l.currentPlayer = 0;
+        std::ostringstream expected;
+        writeReportText(l, o, expected);
+        EXPECT_EQ(r.out, expected.str()) << form;
+        EXPECT_EQ(r.out.rfind("Riverside Thursday League 2026\r\n\r\n\r\n", 0), 0U);
+    }
+    const Result toFile = run("report " + league + " --form long --player 2 --output '" + (dir / "r.txt").string() + "'");
+    ASSERT_EQ(toFile.code, 0) << toFile.err;
+    EXPECT_EQ(toFile.out, "");
+    const std::string text = slurp(dir / "r.txt");
+    EXPECT_NE(text.find("Player # 2: Bob Carter\r Current Index = "), std::string::npos);
+    EXPECT_EQ(text.find("Player # 1:"), std::string::npos);
+}
+
+TEST_F(CliTest, RecordsRecomputeAndHistory) {
+    Result r = run("records " + league + " --today 04-02-2026");
+    ASSERT_EQ(r.code, 0);
+    const auto before = lines(r.out);
+    ASSERT_EQ(before.size(), 4U);
+    EXPECT_EQ(before[2], "today-gross\t-\t-\t-");
+    // Several games are dated 04-02-2026 in one form or another.
+    r = run("recompute " + league + " --today 04-02-2026");
+    ASSERT_EQ(r.code, 0) << r.err;
+    r = run("records " + league + " --today 04-02-2026");
+    const auto after = lines(r.out);
+    LeagueData l = loaded("04-02-2026");
+    auto expect = [&](const std::string& label, Int16 score, Int16 holder) {
+        return label + "\t" + plainText(score) + "\t" + std::to_string(holder) + "\t" + l.playerName(holder);
+    };
+    EXPECT_EQ(after[0], expect("season-gross", l.seasonLowGross, l.seasonLowGrossPlayer));
+    EXPECT_EQ(after[1], expect("season-net", l.seasonLowNet, l.seasonLowNetPlayer));
+    EXPECT_EQ(after[2], expect("today-gross", l.todayLowGross, l.todayLowGrossPlayer));
+    EXPECT_EQ(after[3], expect("today-net", l.todayLowNet, l.todayLowNetPlayer));
+    ASSERT_NE(l.todayLowGross, noScore);
+    const std::string history = slurp(dir / "GOLF.LSD");
+    EXPECT_EQ(history.rfind("04-02-2026:\r\nLowest gross score= " + plainText(l.todayLowGross) + " earned by ", 0), 0U);
+}
+
+TEST_F(CliTest, CheckReportsDamage) {
+    Result r = run("check " + league);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, "");
+    std::string scores = slurp(dir / "GOLF.SCR");
+    std::ofstream(dir / "GOLF.SCR", std::ios::binary | std::ios::trunc) << scores.substr(0, scores.size() / 2);
+    r = run("check " + league);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "Input past end of file error occured while loading file GOLF.SCR! The data in this file is "
+                     "corrupt and unreliable.\n");
+}
+
+TEST_F(CliTest, UsageErrorsExitWithTwoAndOneLine) {
+    const std::vector<std::string> bad = {
+        "",
+        "frobnicate " + league,
+        "handicaps",
+        "handicaps " + league + " --frobnicate",
+        "handicaps " + (dir / "NOPE").string(),
+        "handicaps " + league + " --today 2026-13-01",
+        "games " + league + " --player 99",
+        "games " + league + " --player x",
+        "report " + league,
+        "report " + league + " --form wide",
+        "records " + league + " --today",
+    };
+    for (const std::string& args : bad) {
+        const Result r = run(args);
+        EXPECT_EQ(r.code, 2) << args;
+        EXPECT_EQ(r.out, "") << args;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args << ": " << r.err;
+    }
+    const Result help = run("--help");
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("usage: trelmo-cli COMMAND LEAGUE"), std::string::npos);
+}
+
+TEST_F(CliTest, ExtensionsMatchWithoutRegardToCase) {
+    for (const char* ext : {".NAM", ".SCR", ".HLD"}) {
+        std::string lower = ext;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        fs::rename(dir / (std::string("GOLF") + ext), dir / ("golf" + lower));
+    }
+    const Result r = run("check " + (dir / "GOLF").string());
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+}
+
+}  // namespace
+
+#endif  // _WIN32
