@@ -2,7 +2,9 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +12,7 @@
 #include "app/desktop.h"
 #include "app/dialogs.h"
 #include "app/file_choice.h"
+#include "app/help_forms.h"
 #include "app/low_scores.h"
 #include "app/main_menu.h"
 #include "gui_harness.h"
@@ -87,6 +90,8 @@ private slots:
     void lowScoresDialog();
     void uninstallAskesFirst();
     void startupProblemsAreTold();
+    void instructionsWindow();
+    void aboutBoxAndWebLink();
     void waitLoopFlags();
     void inputTextOutcomes();
     void centreFormKeepsLargeFormOnScreen();
@@ -412,6 +417,70 @@ void AppTest::startupProblemsAreTold() {
         QVERIFY(run.messenger.shown.empty());
         QCOMPARE(run.app.league.dataDir, slashed(other.path()));
     }
+}
+
+void AppTest::instructionsWindow() {
+    QTemporaryDir dir;
+    Run run(dir.path());
+    run.app.league.dataDir = slashed(dir.path());
+    run.app.shippedManual = "The manual shipped with the program.";
+    run.menu.show();
+    // Without TRELMO.TXT in the data directory the shipped manual shows.
+    run.driver.then("Instform", [&](QWidget* f) {
+        QVERIFY(!run.menu.isVisible());
+        auto* text = child<QPlainTextEdit>(f, "Text1");
+        QCOMPARE(text->toPlainText(), QString("The manual shipped with the program."));
+        QVERIFY(text->isReadOnly());
+        QTest::keyClick(f, Qt::Key_Return);
+    });
+    showInstructions(run.app);
+    QVERIFY(run.menu.isVisible());
+    // The data directory's own file, read whole; several pages scroll.
+    std::string manual;
+    for (int i = 1; i <= 200; ++i) manual += "Line " + std::to_string(i) + " of the league's own instructions.\r\n";
+    std::ofstream(slashed(dir.path()) + "TRELMO.TXT", std::ios::binary) << manual;
+    run.driver.then("Instform", [&](QWidget* f) {
+        auto* text = child<QPlainTextEdit>(f, "Text1");
+        QVERIFY(text->toPlainText().startsWith("Line 1 of the league's own instructions."));
+        QVERIFY(text->toPlainText().contains("Line 200 "));
+        QVERIFY(text->verticalScrollBar()->maximum() > 0);
+        QTest::keyClick(f, Qt::Key_Escape);
+    });
+    showInstructions(run.app);
+    QVERIFY(run.driver.done());
+    QVERIFY(run.messenger.shown.empty());
+}
+
+void AppTest::aboutBoxAndWebLink() {
+    QTemporaryDir dir;
+    Run run(dir.path());
+    run.app.league.versionText = "1.0.0";
+    std::vector<std::string> opened;
+    bool browserWorks = true;
+    run.app.desktop.openUrl = [&](const std::string& url, std::string* error) {
+        opened.push_back(url);
+        if (!browserWorks) *error = "no browser";
+        return browserWorks;
+    };
+    run.driver.then("AboutBox", [&](QWidget* f) {
+        QCOMPARE(labelText(f, "Label2"), QString("Version 1.0.0"));
+        auto* link = child<QLabel>(f, "lblWebSite");
+        QCOMPARE(link->text(), QString(webAddress));
+        QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
+        QTest::mouseClick(link, Qt::LeftButton);
+        QCOMPARE(opened, std::vector<std::string>{webAddress});
+        // A browser that cannot be started is told, and the box stays usable.
+        browserWorks = false;
+        QTest::mouseClick(link, Qt::LeftButton);
+        QCOMPARE(run.messenger.shown.size(), size_t(1));
+        QVERIFY(run.messenger.shown[0].text.find("no browser") != std::string::npos);
+        QVERIFY(f->isVisible());
+        click(f, "Command1");
+    });
+    showAboutBox(run.app);
+    QVERIFY(run.driver.done());
+    run.menu.showMainMenu();
+    QVERIFY(run.menu.windowTitle().contains("Scorvale 1.0.0 "));
 }
 
 void AppTest::waitLoopFlags() {
