@@ -449,6 +449,10 @@ void AppTest::instructionsWindow() {
     showInstructions(run.app);
     QVERIFY(run.driver.done());
     QVERIFY(run.messenger.shown.empty());
+    // The program carries its manual, so a fresh installation shows one.
+    const std::string shipped = shippedManual();
+    QVERIFY(shipped.find("SCORVALE - GOLF LEAGUE SCORES AND HANDICAPS") != std::string::npos);
+    QVERIFY(shipped.find("HOW HANDICAPS ARE COMPUTED") != std::string::npos);
 }
 
 void AppTest::aboutBoxAndWebLink() {

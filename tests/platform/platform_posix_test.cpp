@@ -65,16 +65,17 @@ protected:
 
 TEST_F(PlatformPosix, StartDetachedPassesArgumentsExactlyAndDoesNotWait) {
     const fs::path out = dir_ / "args";
-    // The program writes its arguments after a pause, into a temporary
-    // renamed into place so that it is seen whole.
-    const std::string script = "sleep 0.5; printf '<%s>' \"$@\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0\"";
+    // The program waits (ten seconds at most) until this test says go, which
+    // it can only do once startDetached has returned; then it writes its
+    // arguments into a temporary renamed into place, so it is seen whole.
+    const std::string script =
+        "i=0; while [ ! -e \"$0.go\" ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done;"
+        "if [ -e \"$0.go\" ]; then printf '<%s>' \"$@\"; else printf waited; fi > \"$0.tmp\" && mv \"$0.tmp\" \"$0\"";
     std::string error;
-    const auto start = Clock::now();
     ASSERT_TRUE(startDetached("/bin/sh", {"-c", script, out.string(), "two words", "quote\"d", "", "back\\slash"},
                               &error))
         << error;
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(400));
-    EXPECT_FALSE(fs::exists(out));
+    std::ofstream(out.string() + ".go").put('x');
     EXPECT_EQ(waitForFile(out), "<two words><quote\"d><><back\\slash>");
 }
 

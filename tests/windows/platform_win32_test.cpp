@@ -37,7 +37,15 @@ std::string tempDir() {
 int record(int argc, char** argv) {
     if (argc < 3) return 2;
     const std::string file = argv[2];
-    if (std::getenv("SCORVALE_RECORD_PAUSE") != nullptr) Sleep(1500);
+    // Told to, it waits (ten seconds at most) for FILE.go before it writes.
+    if (std::getenv("SCORVALE_RECORD_WAIT") != nullptr) {
+        const std::string go = file + ".go";
+        for (int i = 0; i < 200 && GetFileAttributesA(go.c_str()) == INVALID_FILE_ATTRIBUTES; ++i) Sleep(50);
+        if (GetFileAttributesA(go.c_str()) == INVALID_FILE_ATTRIBUTES) {
+            std::ofstream(file, std::ios::binary) << "waited\n";
+            return 4;
+        }
+    }
     STARTUPINFOA si{};
     si.cb = sizeof si;
     GetStartupInfoA(&si);
@@ -123,15 +131,14 @@ TEST_F(StartPrograms, StartDetachedDoesNotWaitAndPassesArgumentsExactly) {
     const std::vector<std::string> args = {"uninstall", "two words", R"(say "hi")", R"(C:\My Files\)", ""};
     std::vector<std::string> all = {"--record", out};
     all.insert(all.end(), args.begin(), args.end());
-    SetEnvironmentVariableA("SCORVALE_RECORD_PAUSE", "1");
+    // The started copy writes only after this test says go, which it can do
+    // only once startDetached has returned.
+    SetEnvironmentVariableA("SCORVALE_RECORD_WAIT", "1");
     std::string error;
-    const auto start = Clock::now();
     const bool started = startDetached(program_, all, &error);
-    const auto took = Clock::now() - start;
-    SetEnvironmentVariableA("SCORVALE_RECORD_PAUSE", nullptr);
+    SetEnvironmentVariableA("SCORVALE_RECORD_WAIT", nullptr);
     ASSERT_TRUE(started) << error;
-    EXPECT_LT(took, std::chrono::milliseconds(1000));
-    EXPECT_EQ(GetFileAttributesA(out.c_str()), INVALID_FILE_ATTRIBUTES) << "started program already ended";
+    std::ofstream(out + ".go", std::ios::binary) << "go";
     EXPECT_EQ(waitForFile(out), recorded(args));
 }
 

@@ -15,6 +15,9 @@
 #include "entry/entry_commands.h"
 #include "maintenance/maintenance_commands.h"
 
+// The manual is a resource of a static library: it must be pulled in by name.
+static void initManualResource() { Q_INIT_RESOURCE(manual); }
+
 namespace scorvale::gui {
 
 void GuiStartup::showTitlePage() { gui::showTitlePage(app_); }
@@ -92,6 +95,7 @@ StartupEnv systemStartupEnv() {
 }
 
 std::string shippedManual() {
+    initManualResource();
     QFile file(":/manual/TRELMO.TXT");
     if (!file.open(QIODevice::ReadOnly)) return {};
     return file.readAll().toStdString();
