@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QFile>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -35,6 +36,8 @@ public:
         ui.setupUi(this);
         setDefault(ui.Command1);
         setCancelButton(ui.Command1);
+        // The manual lines up its tables in columns.
+        ui.Text1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
         connect(ui.Command1, &QPushButton::clicked, this, [&state] { state.accept(); });
     }
     Ui::Instform ui;
