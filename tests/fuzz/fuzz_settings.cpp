@@ -1,0 +1,38 @@
+// TRELM.INI fed any bytes: the data directory read from it is one line,
+// without outer blanks, cut at a first comma, and never empty.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "app/startup_logic.h"
+#include "fuzz_files.h"
+
+using namespace scorvale;
+
+namespace {
+
+void require(bool ok) {
+    if (!ok) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string path = fuzz::scratchDir() + "TRELM.INI";
+    fuzz::writeBytes(path, std::string_view(reinterpret_cast<const char*>(data), size));
+    const SettingsRead read = readSettingsFile(path);
+    if (read.dataDir) {
+        const std::string& dir = *read.dataDir;
+        require(!dir.empty() && dir.size() <= size);
+        require(dir.find_first_of(",\r\n") == std::string::npos);
+        require(dir.front() != ' ' && dir.front() != '\t' && dir.back() != ' ' && dir.back() != '\t');
+        // Written back, the line reads as the same directory.
+        require(!writeSettingsFile(path, dir));
+        const SettingsRead again = readSettingsFile(path);
+        require(again.dataDir == read.dataDir);
+    } else {
+        require(!read.problem.empty());
+    }
+    return 0;
+}

@@ -1,0 +1,219 @@
+// Shared pieces of the reliability tests: a scratch directory, file
+// operations that skip the syncs or fail on purpose, the invariants of the
+// league record and a field-by-field comparison of two leagues.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "league/file_system.h"
+#include "league/league_data.h"
+
+namespace scorvale::reliability {
+
+namespace fs = std::filesystem;
+
+// A directory of its own under the system's temporary directory.
+class ScratchDir {
+public:
+    // In memory (/dev/shm) when asked and there is one: for tests that save
+    // thousands of times and do not care about the disk.
+    explicit ScratchDir(bool inMemory = false) {
+        const fs::path base = inMemory && std::getenv("TMPDIR") == nullptr && fs::is_directory("/dev/shm")
+                                  ? fs::path("/dev/shm")
+                                  : fs::temp_directory_path();
+        std::string pattern = (base / "scorvale-rel-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const fs::path& path() const { return path_; }
+    // The data directory form: ends in the separator.
+    std::string dataDir() const { return path_.string() + "/"; }
+    std::string read(const std::string& name) const {
+        std::ifstream in(path_ / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    void write(const std::string& name, std::string_view bytes) const {
+        std::ofstream out(path_ / name, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    bool has(const std::string& name) const { return fs::exists(path_ / name); }
+
+private:
+    fs::path path_;
+};
+
+// Real files, but nothing waits for the disk: for tests that save often.
+class UnsyncedOps : public FileOps {
+public:
+    std::unique_ptr<OutputFile> create(const std::string& path, int& error) override {
+        std::unique_ptr<OutputFile> real = realFileOps().create(path, error);
+        if (!real) return nullptr;
+        return std::make_unique<File>(std::move(real));
+    }
+    int rename(const std::string& from, const std::string& to) override {
+        return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    }
+    int remove(const std::string& path) override { return std::remove(path.c_str()) == 0 ? 0 : errno; }
+
+private:
+    class File : public OutputFile {
+    public:
+        explicit File(std::unique_ptr<OutputFile> real) : real_(std::move(real)) {}
+        int write(std::string_view data) override { return real_->write(data); }
+        int flush() override { return 0; }
+        int close() override { return real_->close(); }
+
+    private:
+        std::unique_ptr<OutputFile> real_;
+    };
+};
+
+// A disk that fills up: the writes of all files together get `byteBudget`
+// bytes, the write that crosses it puts down what still fits and fails with
+// ENOSPC, and so does every later one. Separately the operation numbered
+// `failOperation` (creates, renames and removes counted together from 0)
+// fails with `operationError`.
+class FillingDisk : public FileOps {
+public:
+    long byteBudget = -1;  // -1: no limit
+    long failOperation = -1;
+    int operationError = EIO;
+    long operations = 0;   // how many were asked for
+    long bytesWritten = 0;
+
+    std::unique_ptr<OutputFile> create(const std::string& path, int& error) override {
+        if (failNow()) {
+            error = operationError;
+            return nullptr;
+        }
+        std::unique_ptr<OutputFile> real = realFileOps().create(path, error);
+        if (!real) return nullptr;
+        return std::make_unique<File>(std::move(real), *this);
+    }
+    int rename(const std::string& from, const std::string& to) override {
+        if (failNow()) return operationError;
+        return realFileOps().rename(from, to);
+    }
+    int remove(const std::string& path) override {
+        if (failNow()) return operationError;
+        return realFileOps().remove(path);
+    }
+
+private:
+    bool failNow() { return operations++ == failOperation; }
+
+    class File : public OutputFile {
+    public:
+        File(std::unique_ptr<OutputFile> real, FillingDisk& disk) : real_(std::move(real)), disk_(disk) {}
+        int write(std::string_view data) override {
+            if (disk_.byteBudget >= 0) {
+                const long room = std::max(0L, disk_.byteBudget - disk_.bytesWritten);
+                if (static_cast<long>(data.size()) > room) {
+                    real_->write(data.substr(0, static_cast<std::size_t>(room)));
+                    disk_.bytesWritten += room;
+                    return ENOSPC;
+                }
+            }
+            disk_.bytesWritten += static_cast<long>(data.size());
+            return real_->write(data);
+        }
+        int flush() override { return real_->flush(); }
+        int close() override { return real_->close(); }
+
+    private:
+        std::unique_ptr<OutputFile> real_;
+        FillingDisk& disk_;
+    };
+};
+
+// The invariants of the league record.
+inline void expectModelHolds(const LeagueData& league) {
+    ASSERT_GE(league.maxPlayers, 1);
+    ASSERT_GE(league.gamesPerPlayer, 1);
+    ASSERT_EQ(league.players.size(), static_cast<std::size_t>(league.maxPlayers) + 1);
+    ASSERT_GE(league.highestPlayer, 0);
+    ASSERT_LE(league.highestPlayer, league.maxPlayers);
+    for (int p = 1; p <= league.maxPlayers; ++p) {
+        const Player& pl = league.player(p);
+        ASSERT_LE(pl.games.size(), static_cast<std::size_t>(league.gamesPerPlayer)) << "player " << p;
+        for (const Game& g : pl.games) ASSERT_NE(g.score, 0) << "player " << p;
+        if (p > league.highestPlayer) {
+            ASSERT_TRUE(pl.name.empty()) << "player " << p;
+            ASSERT_TRUE(pl.games.empty()) << "player " << p;
+        }
+    }
+}
+
+// Every field a league file holds.
+inline void expectSameLeague(const LeagueData& a, const LeagueData& b) {
+    ASSERT_EQ(a.maxPlayers, b.maxPlayers);
+    ASSERT_EQ(a.gamesPerPlayer, b.gamesPerPlayer);
+    EXPECT_EQ(a.reservedValue, b.reservedValue);
+    ASSERT_EQ(a.highestPlayer, b.highestPlayer);
+    EXPECT_EQ(a.defaultRating, b.defaultRating);
+    EXPECT_EQ(a.defaultSlope, b.defaultSlope);
+    EXPECT_EQ(a.pageHeading, b.pageHeading);
+    EXPECT_EQ(a.handicapFraction, b.handicapFraction);
+    EXPECT_EQ(a.seasonLowGross, b.seasonLowGross);
+    EXPECT_EQ(a.seasonLowGrossPlayer, b.seasonLowGrossPlayer);
+    EXPECT_EQ(a.seasonLowNet, b.seasonLowNet);
+    EXPECT_EQ(a.seasonLowNetPlayer, b.seasonLowNetPlayer);
+    EXPECT_EQ(a.todayLowGross, b.todayLowGross);
+    EXPECT_EQ(a.todayLowGrossPlayer, b.todayLowGrossPlayer);
+    EXPECT_EQ(a.todayLowNet, b.todayLowNet);
+    EXPECT_EQ(a.todayLowNetPlayer, b.todayLowNetPlayer);
+    for (int p = 1; p <= a.highestPlayer; ++p) {
+        const Player& x = a.player(p);
+        const Player& y = b.player(p);
+        ASSERT_EQ(x.name, y.name) << "player " << p;
+        ASSERT_EQ(x.maxIndex, y.maxIndex) << "player " << p;
+        ASSERT_EQ(x.games.size(), y.games.size()) << "player " << p;
+        for (std::size_t g = 0; g < x.games.size(); ++g) {
+            ASSERT_EQ(x.games[g].score, y.games[g].score) << "player " << p << " game " << g + 1;
+            ASSERT_EQ(x.games[g].date, y.games[g].date) << "player " << p << " game " << g + 1;
+            ASSERT_EQ(x.games[g].rating, y.games[g].rating) << "player " << p << " game " << g + 1;
+            ASSERT_EQ(x.games[g].slope, y.games[g].slope) << "player " << p << " game " << g + 1;
+        }
+    }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SCORVALE_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SCORVALE_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+// Sanitized builds run many times slower; their walks are shorter.
+#ifdef SCORVALE_ADDRESS_SANITIZER
+inline constexpr long sanitizerSlowdown = 10;
+#else
+inline constexpr long sanitizerSlowdown = 1;
+#endif
+
+// A whole number from the environment, for longer local runs.
+inline long settingFromEnvironment(const char* name, long fallback) {
+    const char* v = std::getenv(name);
+    if (v == nullptr || *v == '\0') return fallback;
+    const long n = std::strtol(v, nullptr, 10);
+    return n > 0 ? n : fallback;
+}
+
+}  // namespace scorvale::reliability
