@@ -50,8 +50,15 @@ struct App {
 
     // Forms of the score entry and the reports that live for the whole run
     // (added by those parts of the program).
+    struct EntryForms;
+    struct EntryFormsDeleter {
+        void operator()(EntryForms* forms) const;
+    };
+    std::unique_ptr<EntryForms, EntryFormsDeleter> entryForms;
 
     // Forms of the file maintenance that live for the whole run.
+    struct MaintenanceForms;
+    std::shared_ptr<MaintenanceForms> maintenance;
 
     Messenger& messages() { return *messenger; }
     WaitForm& wait();

@@ -1,12 +1,14 @@
 #include "entry/entry_commands.h"
 
 #include "app/main_menu.h"
+#include "entry/player_menu.h"
+#include "reports/gui/report_forms.h"
 
 namespace scorvale::gui {
 
 void wireEntryAndReports(App& app, MainMenu& menu) {
-    (void)app;
-    (void)menu;
+    menu.playerMenu = [&app] { showPlayerMenu(app); };
+    menu.displayPlayerData = [&app] { displayPlayerData(app); };
 }
 
 }  // namespace scorvale::gui

@@ -1,12 +1,13 @@
 #include "maintenance/maintenance_commands.h"
 
 #include "app/main_menu.h"
+#include "maintenance/maintenance_forms.h"
 
 namespace scorvale::gui {
 
 void wireMaintenance(App& app, MainMenu& menu) {
-    (void)app;
-    (void)menu;
+    menu.fileModification = [&app] { showFileModification(app); };
+    menu.backup = [&app](int mode) { showBackupForm(app, mode); };
 }
 
 }  // namespace scorvale::gui

@@ -1,0 +1,57 @@
+// Adding a player, without windows: the free number, the questions' texts
+// and the tests of every answer, and the storing of his earlier games.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "league/league_data.h"
+#include "league/messages.h"
+
+namespace scorvale {
+
+// Lowest player number whose name is empty; nullopt when every slot is used.
+std::optional<Int16> firstFreePlayer(const LeagueData& league);
+// "All 20 slots in use. Cannot add new players." (title "Sorry!").
+Message noFreeSlotMessage(const LeagueData& league);
+
+std::string playerNumberPrompt(const LeagueData& league);
+// A non-empty answer to the number question: the new player number, or the
+// message that refuses it.
+std::variant<Int16, Message> checkPlayerNumber(const LeagueData& league, const std::string& typed);
+
+// A name passes when its first character, in upper case, has a code above
+// 64: letters and every character above 127.
+bool acceptablePlayerName(const std::string& name);
+Message invalidNameMessage();
+
+// Names the player at `number`; highestPlayer follows.
+void nameNewPlayer(LeagueData& league, Int16 number, const std::string& name);
+
+std::string maxIndexPrompt(const std::string& name);
+inline constexpr const char* maxIndexStartText = "36.4";
+// The leading number of a non-empty answer; not tested for range.
+void applyMaxIndex(LeagueData& league, Int16 number, const std::string& typed);
+
+Message scoresInfoMessage(const std::string& name);
+// "Player's score number 3?"
+std::string earlierGameHeading(int gameNumber);
+
+// The four fields of the score form as typed.
+struct GameFields {
+    std::string score;
+    std::string rating;
+    std::string slope;
+    std::string date;
+};
+
+// The fields' tests in order, stopping at the first failure. A score below 1
+// is refused too: a game with score 0 would end the player's games at the
+// next save and lose the games typed after it.
+std::variant<Game, Message> checkEarlierGame(const GameFields& fields, const Regional& regional);
+
+// Stores `game` as the player's next game and lowers the records with it.
+void storeEarlierGame(LeagueData& league, Int16 number, const Game& game);
+
+}  // namespace scorvale

@@ -1,0 +1,38 @@
+// The league settings of the file modification menu, without windows: the
+// three validated setting questions, the page heading and the rule for a new
+// number of player slots.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "league/league_data.h"
+#include "league/messages.h"
+
+namespace scorvale {
+
+enum class LeagueSetting { courseRating, courseSlope, handicapPercentage };
+
+inline constexpr const char* answerRequiredText = "An answer is required unless you cancel.";
+
+// The question's prompt and the current value as the text box shows it.
+std::string settingPrompt(LeagueSetting setting);
+std::string settingText(const LeagueData& league, LeagueSetting setting);
+
+// Stores the typed answer when its leading number is 1 or more; otherwise
+// the refusal to show, and nothing changes.
+std::optional<Message> applySetting(LeagueData& league, LeagueSetting setting, const std::string& typed);
+
+// The heading changes only for a non-empty answer given with OK.
+void applyPageHeading(LeagueData& league, const std::string& typed, bool ok);
+
+// The new number of player slots from the typed text: a whole number not
+// below the current one, or the message that refuses it.
+std::variant<Int16, Message> checkNewMaximum(const std::string& typed, Int16 currentMax);
+
+// Whether the lists of a league with that many slots can be made; false when
+// the memory does not suffice.
+bool slotsFitInMemory(Int16 slots);
+
+}  // namespace scorvale

@@ -1,0 +1,235 @@
+#include "reports/gui/report_forms.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <optional>
+
+#include "app/main_menu.h"
+#include "entry/entry_forms.h"
+#include "reports/gui/report_printer.h"
+#include "reports/gui/select_player.h"
+
+namespace scorvale::gui {
+namespace {
+
+// The print heading's lone carriage return is a line break on screen.
+QString shownHeading(const std::string& heading) {
+    QString s = toQ(heading);
+    s.replace('\r', '\n');
+    return s;
+}
+
+void connectOkCancel(Form& form, QPushButton* ok, QPushButton* cancel, DialogState& state) {
+    form.setCancelButton(cancel);
+    form.setDefault(ok);
+    QObject::connect(ok, &QPushButton::clicked, &form, [&state] { state.accept(); });
+    QObject::connect(cancel, &QPushButton::clicked, &form, [&state] { state.refuse(); });
+}
+
+// True when the wait ended with Cancel (the flag is set back).
+bool waitCancelled(DialogState& state) {
+    waitForDialog(state);
+    const bool cancelled = state.dialogCancelled;
+    state.dialogCancelled = false;
+    return cancelled;
+}
+
+DisplayFormatForm& displayFormatForm(App& app) {
+    auto& forms = entryForms(app);
+    if (!forms.displayFormat) forms.displayFormat = std::make_unique<DisplayFormatForm>(app.dialogs);
+    return *forms.displayFormat;
+}
+
+PlayerReportForm& playerReportForm(App& app) {
+    auto& forms = entryForms(app);
+    if (!forms.playerReport) forms.playerReport = std::make_unique<PlayerReportForm>(app.dialogs);
+    return *forms.playerReport;
+}
+
+// The report's windows for the engine's report.
+class GuiReportScreen : public ReportScreen {
+public:
+    explicit GuiReportScreen(App& app) : app_(app) {}
+
+    bool showShortForm(const ShortFormView& view, bool wait) override {
+        shortForm_ = std::make_unique<ShortFormForm>(app_.dialogs);
+        shortForm_->fill(view);
+        shortForm_->showCentred();
+        shortForm_->ui.Command1->setFocus();
+        if (!wait) {
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            return false;
+        }
+        return waitCancelled(app_.dialogs);
+    }
+
+    void closeShortForm() override { shortForm_.reset(); }
+
+    bool showLongForm(const LongFormView& view, bool wait) override {
+        PlayerReportForm& form = playerReportForm(app_);
+        form.showCentred();
+        form.ui.Command1->setFocus();
+        form.ui.List1->clear();
+        form.ui.Label1->setText(toQ(view.heading));
+        for (const auto& row : view.rows) form.ui.List1->addItem(toQ(row));
+        if (!wait) {
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            return false;
+        }
+        return waitCancelled(app_.dialogs);
+    }
+
+    bool showNoScores(ReportKind kind, const std::string& text) override {
+        if (isLongFlow(kind)) {
+            PlayerReportForm& form = playerReportForm(app_);
+            form.ui.List1->clear();
+            form.ui.Label1->setText(toQ(text));
+            form.showCentred();
+            form.ui.Command1->setFocus();
+        } else {
+            if (!shortForm_) shortForm_ = std::make_unique<ShortFormForm>(app_.dialogs);
+            shortForm_->fillNoScores(text);
+            shortForm_->showCentred();
+            shortForm_->ui.Command1->setFocus();
+        }
+        return waitCancelled(app_.dialogs);
+    }
+
+    void hideAll() override {
+        shortForm_.reset();
+        if (entryForms(app_).playerReport) entryForms(app_).playerReport->hide();
+    }
+
+    void showWait(const std::string& text) override { app_.wait().showMessage(toQ(text)); }
+    void hideWait() override { app_.wait().hide(); }
+
+private:
+    App& app_;
+    std::unique_ptr<ShortFormForm> shortForm_;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- the forms
+
+DisplayFormatForm::DisplayFormatForm(DialogState& state) {
+    ui.setupUi(this);
+    connectOkCancel(*this, ui.Command1, ui.Command2, state);
+}
+
+ReportOptions DisplayFormatForm::options() const {
+    ReportOptions o;
+    o.kind = ui.Option2->isChecked()   ? ReportKind::longForm
+             : ui.Option1->isChecked() ? ReportKind::shortForm
+                                       : ReportKind::handicapsOnly;
+    o.hardCopy = ui.Check1->isChecked();
+    o.saveToFile = ui.chkFile->isChecked();
+    // A tick left in a greyed box means nothing.
+    o.alphabetical = ui.Check2->isEnabled() && ui.Check2->isChecked();
+    return o;
+}
+
+ShortFormForm::ShortFormForm(DialogState& state) {
+    ui.setupUi(this);
+    connectOkCancel(*this, ui.Command1, ui.Command2, state);
+    ui.Label4->hide();
+    ui.Label5->hide();
+    cells_.push_back(ui.txtScores_1);
+}
+
+QLabel* ShortFormForm::cell(int g) const {
+    return g >= 1 && g <= cellCount() ? cells_[static_cast<std::size_t>(g - 1)] : nullptr;
+}
+
+void ShortFormForm::fill(const ShortFormView& view) {
+    ui.Label1->setText(shownHeading(view.heading));
+    ui.Label3->setVisible(view.scoreLabels);
+    ui.Label4->setVisible(view.scoreLabels);
+    ui.Label5->setVisible(view.scoreLabels);
+    if (!view.scoreLabels) return;  // Handicaps only: the heading alone
+
+    QLabel* first = ui.txtScores_1;
+    const int innerWidth = width();
+    QWidget* grid = ui.gridCells;
+    for (int g = 2; g <= view.gridCells; ++g) {
+        const QLabel* prev = cells_.back();
+        auto* c = new QLabel(grid);
+        c->setObjectName(QString("txtScores_%1").arg(g));
+        c->setFont(first->font());
+        c->setAlignment(first->alignment());
+        c->resize(first->size());
+        QPoint at(prev->x() + prev->width(), prev->y());
+        if (at.x() + c->width() > innerWidth) at = QPoint(first->x(), prev->y() + prev->height());
+        c->move(at);
+        c->show();
+        cells_.push_back(c);
+    }
+    // The grid grows downwards; the area above the buttons scrolls it.
+    const QLabel* last = cells_.back();
+    grid->resize(grid->width(), std::max(ui.gridArea->height(), last->y() + last->height() + first->y()));
+    for (std::size_t i = 0; i < cells_.size(); ++i)
+        cells_[i]->setText(i < view.cells.size() ? toQ(view.cells[i]) : QString());
+}
+
+void ShortFormForm::fillNoScores(const std::string& text) {
+    ui.Label1->setText(toQ(text));
+    ui.Label3->hide();
+    ui.Label4->hide();
+    ui.Label5->hide();
+}
+
+PlayerReportForm::PlayerReportForm(DialogState& state) {
+    ui.setupUi(this);
+    connectOkCancel(*this, ui.Command1, ui.Command2, state);
+}
+
+// ---------------------------------------------------------------- the report
+
+void reportPlayerScores(App& app) {
+    LeagueData& league = app.league;
+    DisplayFormatForm& options = displayFormatForm(app);
+    options.ui.Check2->setEnabled(league.currentPlayer == 0);
+    options.showCentred();
+    options.ui.Command1->setFocus();
+    const bool cancelled = waitCancelled(app.dialogs);
+    const ReportOptions chosen = options.options();
+    options.hide();
+    if (cancelled) return;
+
+    std::optional<ReportPrinter> printer;
+    std::optional<PageModel> pages;
+    if (chosen.hardCopy) {
+        printer.emplace(entryForms(app).useSystemPrinter);
+        pages.emplace(printer->layout());
+    }
+    GuiReportScreen screen(app);
+    const ReportResult result = scorvale::reportPlayerScores(league, chosen, &screen, pages ? &*pages : nullptr,
+                                                             &app.messages());
+    if (result.end == ReportEnd::fileFailed && result.fileError) {
+        app.messages().show(reportFailureMessage(*result.fileError));
+        return;
+    }
+    if (result.end == ReportEnd::completed && printer && !pages->pages().empty()) {
+        std::optional<Message> told;
+        {
+            WaitWindow wait(app.wait(), "Working");
+            told = printer->print(pages->pages(), league.dataDir + "Report.pdf");
+        }
+        if (told) app.messages().show(*told);
+    }
+}
+
+void displayPlayerData(App& app) {
+    if (app.league.highestPlayer == 0) {
+        app.messages().show({"No players in file!", "Sorry.", Icon::none, Buttons::ok});
+        return;
+    }
+    if (app.mainMenu != nullptr) app.mainMenu->hide();
+    while (choosePlayer(app, "Displaying player scores", true) != -1) reportPlayerScores(app);
+    if (app.mainMenu != nullptr) app.mainMenu->show();
+}
+
+}  // namespace scorvale::gui

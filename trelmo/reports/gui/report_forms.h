@@ -1,0 +1,63 @@
+// The report options dialog, the report windows ShortForm and PlayerReport,
+// and the report commands that run the engine's report on them.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "app/dialogs.h"
+#include "reports/report_run.h"
+#include "ui_DisplayFormat.h"
+#include "ui_PlayerReport.h"
+#include "ui_ShortForm.h"
+
+class QLabel;
+
+namespace scorvale::gui {
+
+// Kept for the whole run so its choices stay set for the next report.
+class DisplayFormatForm : public Form {
+public:
+    explicit DisplayFormatForm(DialogState& state);
+    ReportOptions options() const;
+    Ui::DisplayFormat ui;
+};
+
+// A fresh window for each player of the short flow.
+class ShortFormForm : public Form {
+public:
+    explicit ShortFormForm(DialogState& state);
+    // The print heading (its carriage return shown as a line break), the
+    // explanation lines and the grid: cell 1 and its copies, five to a row;
+    // more rows than the window holds scroll.
+    void fill(const ShortFormView& view);
+    void fillNoScores(const std::string& text);
+    // Cell g (1..count), nullptr beyond.
+    QLabel* cell(int g) const;
+    int cellCount() const { return static_cast<int>(cells_.size()); }
+    Ui::ShortForm ui;
+
+private:
+    std::vector<QLabel*> cells_;
+};
+
+// Stays loaded for the run; emptied for each player.
+class PlayerReportForm : public Form {
+public:
+    explicit PlayerReportForm(DialogState& state);
+    Ui::PlayerReport ui;
+};
+
+// The report options for app.league.currentPlayer (0: all players), then the
+// report to the screen, Report.txt in the data directory and the printer as
+// chosen. Cancel in the options ends it with nothing shown or written.
+void reportPlayerScores(App& app);
+
+// The main menu's "&Display player data": the player selection (with
+// "*** ALL ***") and a report, again and again until the selection is
+// cancelled.
+void displayPlayerData(App& app);
+
+}  // namespace scorvale::gui

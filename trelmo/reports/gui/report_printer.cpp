@@ -1,0 +1,127 @@
+#include "reports/gui/report_printer.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+
+#include "app/dialogs.h"
+
+namespace scorvale::gui {
+namespace {
+
+PageLayout layoutOf(const QPageLayout& page, int resolution, const QFontMetricsF& metrics) {
+    PageLayout l;
+    l.lineHeight = metrics.height();
+    l.paperHeight = page.fullRectPixels(resolution).height();
+    l.printableBottom = page.paintRectPixels(resolution).height();
+    return l;
+}
+
+QPageLayout pdfPageLayout() {
+    const bool letter = QLocale().measurementSystem() == QLocale::ImperialUSSystem;
+    return QPageLayout(QPageSize(letter ? QPageSize::Letter : QPageSize::A4), QPageLayout::Portrait,
+                       QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+}
+
+}  // namespace
+
+ReportPrinter::ReportPrinter(bool useSystemPrinter) : font_(QApplication::font()) {
+    if (useSystemPrinter) {
+        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        if (!info.isNull()) {
+            printer_ = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+            printer_->setPageOrientation(QPageLayout::Portrait);
+            if (!printer_->isValid()) printer_.reset();
+        }
+    }
+    if (printer_) {
+        pageLayout_ = printer_->pageLayout();
+        resolution_ = printer_->resolution();
+        layout_ = layoutOf(pageLayout_, resolution_, QFontMetricsF(font_, printer_.get()));
+    } else {
+        pageLayout_ = pdfPageLayout();
+        QPdfWriter probe(QString{});
+        probe.setResolution(resolution_);
+        probe.setPageLayout(pageLayout_);
+        layout_ = layoutOf(pageLayout_, resolution_, QFontMetricsF(font_, &probe));
+    }
+}
+
+ReportPrinter::~ReportPrinter() = default;
+
+bool drawPages(QPagedPaintDevice& device, const QFont& font, const std::vector<PrintPage>& pages,
+               std::string* error) {
+    QPainter painter;
+    if (!painter.begin(&device)) {
+        if (error) *error = "the print job could not be started";
+        return false;
+    }
+    painter.setFont(font);
+    const QFontMetricsF metrics(font, &device);
+    const double column = metrics.averageCharWidth();
+    const double line = metrics.height();
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        if (p > 0 && !device.newPage()) {
+            painter.end();
+            if (error) *error = "a new page could not be started";
+            return false;
+        }
+        const auto& lines = pages[p].lines;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const double baseline = static_cast<double>(i) * line + metrics.ascent();
+            for (const PrintRun& run : lines[i].runs)
+                painter.drawText(QPointF((run.column - 1) * column, baseline), toQ(run.text));
+        }
+    }
+    if (!painter.end()) {
+        if (error) *error = "the print job could not be finished";
+        return false;
+    }
+    return true;
+}
+
+bool writePdf(const std::string& path, const QPageLayout& pageLayout, int resolution, const QFont& font,
+              const std::vector<PrintPage>& pages, std::string* error) {
+    QSaveFile file(toQ(path));
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error) *error = fromQ(file.errorString());
+        return false;
+    }
+    bool drawn = false;
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(resolution);
+        writer.setPageLayout(pageLayout);
+        writer.setCreator("Scorvale");
+        drawn = drawPages(writer, font, pages, error);
+    }
+    if (drawn && file.error() == QFileDevice::NoError && file.commit()) return true;
+    if (drawn && error) *error = fromQ(file.errorString());
+    file.cancelWriting();
+    return false;
+}
+
+std::optional<Message> ReportPrinter::print(const std::vector<PrintPage>& pages, const std::string& pdfPath) {
+    std::string why;
+    if (printer_) {
+        if (drawPages(*printer_, font_, pages, &why) && printer_->printerState() != QPrinter::Error)
+            return std::nullopt;
+        if (why.empty()) why = "the printer reported an error";
+        why = "The printer " + fromQ(printer_->printerName()) + " could not print the report (" + why + ").";
+    } else {
+        why = "No printer is installed.";
+    }
+    std::string pdfError;
+    if (writePdf(pdfPath, pageLayout_, resolution_, font_, pages, &pdfError))
+        return Message{why + " The printed report has been saved as " + pdfPath + " instead.", "Printing",
+                       Icon::exclamation, Buttons::ok};
+    return Message{why + " The printed report could not be saved as " + pdfPath + " either: " + pdfError + ".",
+                   "Printing", Icon::stop, Buttons::ok};
+}
+
+}  // namespace scorvale::gui

@@ -1,0 +1,86 @@
+#include "reports/gui/select_player.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+#include "entry/entry_forms.h"
+#include "league/text_compare.h"
+
+namespace scorvale::gui {
+namespace {
+
+constexpr const char* allPlayers = "*** ALL ***";
+constexpr int playerRole = Qt::UserRole;
+
+}  // namespace
+
+SelectPlayerForm::SelectPlayerForm(DialogState& state) {
+    ui.setupUi(this);
+    setCancelButton(ui.Command2);
+    setDefault(ui.Command1);
+    connect(ui.Command1, &QPushButton::clicked, this, [&state] { state.accept(); });
+    connect(ui.Command2, &QPushButton::clicked, this, [&state] { state.refuse(); });
+    connect(ui.List1, &QListWidget::itemDoubleClicked, this, [&state] { state.accept(); });
+}
+
+SelectPlayerForm& selectPlayerForm(App& app) {
+    auto& forms = entryForms(app);
+    if (!forms.selectPlayer) forms.selectPlayer = std::make_unique<SelectPlayerForm>(app.dialogs);
+    return *forms.selectPlayer;
+}
+
+Int16 choosePlayer(App& app) {
+    LeagueData& league = app.league;
+    SelectPlayerForm& form = selectPlayerForm(app);
+    QListWidget* list = form.ui.List1;
+    list->clear();
+    const bool offerAll = league.offerAllPlayers;
+    if (offerAll) {
+        auto* item = new QListWidgetItem(allPlayers, list);
+        item->setData(playerRole, 0);
+    }
+    form.ui.Label3->setVisible(offerAll);
+
+    std::vector<int> named;
+    const int top = std::min<int>(league.maxPlayers, static_cast<int>(league.players.size()) - 1);
+    for (int p = 1; p <= top; ++p) {
+        if (!league.playerName(p).empty()) named.push_back(p);
+    }
+    std::stable_sort(named.begin(), named.end(), [&](int a, int b) {
+        return compareIgnoreCase(league.playerName(a), league.playerName(b)) < 0;
+    });
+    // Each entry keeps its own player, so of two names that differ only in
+    // case each still picks its own player.
+    for (int p : named) {
+        auto* item = new QListWidgetItem(toQ(league.playerName(p)), list);
+        item->setData(playerRole, p);
+    }
+
+    form.showCentred();
+    if (list->count() > 0) list->setCurrentRow(0);
+    list->setFocus();
+    waitForDialog(app.dialogs);
+    const bool cancelled = app.dialogs.dialogCancelled;
+    app.dialogs.dialogCancelled = false;
+    QListWidgetItem* chosen = list->currentItem();
+    if (cancelled || chosen == nullptr) {
+        league.currentPlayer = -1;
+    } else {
+        const int p = chosen->data(playerRole).toInt();
+        league.currentPlayer = static_cast<Int16>(p);
+        league.selectedPlayerName = p == 0 ? std::string(allPlayers) : league.playerName(p);
+    }
+    form.hide();
+    return league.currentPlayer;
+}
+
+Int16 choosePlayer(App& app, const QString& title, bool offerAll) {
+    selectPlayerForm(app).ui.Label1->setText(title);
+    app.league.offerAllPlayers = offerAll;
+    return choosePlayer(app);
+}
+
+}  // namespace scorvale::gui
