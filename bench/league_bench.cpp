@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -119,41 +120,58 @@ int main(int argc, char** argv) {
     std::printf("league: %d players x %d games = %.0f stored games, %ju bytes on disk\n", players, games,
                 storedGames, totalBytes);
 
+    // Each figure is the best of several runs: a shared machine only ever
+    // makes a run slower.
+    const int runs = 5;
+    Clock::time_point t0, t1;
+
     // Baseline: the same files read line by line, nothing parsed.
-    auto t0 = Clock::now();
+    double baseline = 1e9;
     std::size_t lines = 0;
-    for (const char* ext : {".NAM", ".SCR", ".HLD"}) {
-        std::ifstream in(dir + "BENCH" + ext, std::ios::binary);
-        std::string line;
-        while (std::getline(in, line)) ++lines;
+    for (int r = 0; r < runs; ++r) {
+        lines = 0;
+        t0 = Clock::now();
+        for (const char* ext : {".NAM", ".SCR", ".HLD"}) {
+            std::ifstream in(dir + "BENCH" + ext, std::ios::binary);
+            std::string line;
+            while (std::getline(in, line)) ++lines;
+        }
+        t1 = Clock::now();
+        baseline = std::min(baseline, seconds(t0, t1));
     }
-    auto t1 = Clock::now();
-    const double baseline = seconds(t0, t1);
 
     sv::LeagueData league;
-    league.dataDir = dir;
-    league.leagueName = "BENCH";
-    league.today = "06-15-2026";
     CountingMessenger messenger;
-    t0 = Clock::now();
-    sv::loadLeagueFile(league, messenger);
-    t1 = Clock::now();
-    const double load = seconds(t0, t1);
-    const long peakKb = statusKb("VmHWM");
+    double load = 1e9;
+    long peakKb = 0;
+    for (int r = 0; r < runs; ++r) {
+        league = sv::LeagueData();
+        league.dataDir = dir;
+        league.leagueName = "BENCH";
+        league.today = "06-15-2026";
+        t0 = Clock::now();
+        sv::loadLeagueFile(league, messenger);
+        t1 = Clock::now();
+        load = std::min(load, seconds(t0, t1));
+        if (r == 0) peakKb = statusKb("VmHWM");
+    }
 
-    t0 = Clock::now();
+    double compute = 1e9;
     long checksum = 0;
     std::vector<sv::Handicap> handicaps;
-    for (int p = 1; p <= league.highestPlayer; ++p) {
-        const int n = league.gameCount(p);
-        sv::handicapsOfPlayer(league, p, handicaps);
-        for (int g = 1; g <= n; ++g) {
-            const sv::Handicap& h = handicaps[static_cast<std::size_t>(g - 1)];
-            checksum += sv::netScoreFor(league.gameScore(p, g), h.course, league.handicapFraction);
+    for (int r = 0; r < runs; ++r) {
+        checksum = 0;
+        t0 = Clock::now();
+        for (int p = 1; p <= league.highestPlayer; ++p) {
+            const std::vector<sv::Game>& games = league.player(p).games;
+            sv::handicapsOfPlayer(league, p, handicaps);
+            for (std::size_t g = 0; g < games.size(); ++g) {
+                checksum += sv::netScoreFor(games[g].score, handicaps[g].course, league.handicapFraction);
+            }
         }
+        t1 = Clock::now();
+        compute = std::min(compute, seconds(t0, t1));
     }
-    t1 = Clock::now();
-    const double compute = seconds(t0, t1);
 
     t0 = Clock::now();
     auto err = sv::saveLeagueFile(league);
@@ -162,6 +180,7 @@ int main(int argc, char** argv) {
     if (err) std::cerr << "save failed: " << err->reason << "\n";
 
     const double bytesPerGame = (static_cast<double>(peakKb - restKb) * 1024.0) / storedGames;
+    std::printf("best of %d runs each\n", runs);
     std::printf("baseline (read %zu lines, no parsing): %.3f s\n", lines, baseline);
     std::printf("load:    %.3f s  (%.2f x baseline; target <= 1.5)\n", load, load / baseline);
     std::printf("compute every game's handicap and net score: %.3f s  (%.2f x load; target <= 1.0)  [checksum %ld]\n",

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -274,7 +275,14 @@ Int16 courseFrom(float index, float slope) {
     // Beyond the clamp the rounding cannot matter.
     if (x >= 40.0F) return 40;
     if (x <= -3.0F) return -3;
-    const float r = roundHalfUp(x, 0);
+    // Far from a half the seven-digit text cannot end in ".5", so the
+    // plain nearest whole number is the answer; near one, the full rule.
+    const double xd = static_cast<double>(x);
+    const double below = std::floor(xd);
+    const double frac = xd - below;
+    const float r = std::fabs(frac - 0.5) > 1e-5 * std::fabs(xd) + 1e-9
+                        ? static_cast<float>(frac < 0.5 ? below : below + 1.0)
+                        : roundHalfUp(x, 0);
     if (!(r < 40.0F)) return 40;
     if (!(r > -3.0F)) return -3;
     return static_cast<Int16>(r);
@@ -285,7 +293,11 @@ Int16 courseFrom(float index, float slope) {
 Handicap fromSum(const LeagueData& league, int player, int game, float sum, int m) {
     Handicap h;
     const float v = finiteOrSaturated(static_cast<float>(0.96 * static_cast<double>(sum) / static_cast<double>(m)));
-    float index = finiteOrSaturated(truncateTo(v, 1));
+    // Floored to one place in double; the general routine only for values
+    // whose tenths leave the float range.
+    float index = std::fabs(v) < 1e30F ? static_cast<float>(std::floor(static_cast<double>(v) * 10.0) / 10.0)
+                                       : finiteOrSaturated(truncateTo(v, 1));
+    if (index == 0.0F) index = 0.0F;  // no negative zero
 
     const float maxIndex = league.player(player).maxIndex;
     if (maxIndex > 0.0F && index > maxIndex) index = maxIndex;
@@ -293,8 +305,11 @@ Handicap fromSum(const LeagueData& league, int player, int game, float sum, int 
     // The game's own slope; the next game after a full set has none.
     float slope = league.defaultSlope;
     if (game <= league.gamesPerPlayer) {
-        const float own = league.gameSlope(player, game);
-        if (own > 0.0F) slope = own;
+        const auto& games = league.player(player).games;
+        if (game >= 1 && game <= static_cast<int>(games.size())) {
+            const float own = games[static_cast<std::size_t>(game - 1)].slope;
+            if (own > 0.0F) slope = own;
+        }
     }
     h.index = index;
     h.course = courseFrom(index, slope);
@@ -360,7 +375,7 @@ void handicapsOfPlayer(const LeagueData& league, int player, std::vector<Handica
             if (held == maxCounted) {  // game b - 20 leaves
                 int t = 0;
                 while (window[t].game != b - maxCounted - 1) ++t;
-                for (; t + 1 < held; ++t) window[t] = window[t + 1];
+                std::memmove(&window[t], &window[t + 1], static_cast<std::size_t>(held - t - 1) * sizeof(Held));
                 --held;
             }
             const Held joining{keys[static_cast<std::size_t>(b - 1)], b - 1};
@@ -378,7 +393,13 @@ void handicapsOfPlayer(const LeagueData& league, int player, std::vector<Handica
             continue;
         }
         bool ties = false;
-        for (int t = 1; t <= m && t < held; ++t) ties = ties || window[t - 1].key == window[t].key;
+        const int last = m < held - 1 ? m : held - 1;
+        for (int t = 1; t <= last; ++t) {
+            if (window[t - 1].key == window[t].key) {
+                ties = true;
+                break;
+            }
+        }
         if (ties) {
             out[at] = handicapFor(league, player, k);
             continue;

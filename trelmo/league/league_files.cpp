@@ -61,7 +61,10 @@ public:
             }
             const char* start = buffer_.get() + pos_;
             const char* end = buffer_.get() + len_;
-            const char* stop = std::find_if(start, end, [](char c) { return c == '\n' || c == '\r'; });
+            // One comparison per byte for the common case: both line ends
+            // lie at or below CR.
+            const char* stop = start;
+            while (stop != end && (static_cast<unsigned char>(*stop) > '\r' || (*stop != '\n' && *stop != '\r'))) ++stop;
             advance(static_cast<std::size_t>(stop - start));
             if (stop != end) {
                 if (carried) {
@@ -246,6 +249,12 @@ public:
         if (!line(line_)) return std::nullopt;
         return std::string(line_);
     }
+    // The same into a text that is already there, without a temporary.
+    bool textInto(std::string& out) {
+        if (!line(line_)) return false;
+        out.assign(line_);
+        return true;
+    }
 
     void fail(std::string description) {
         if (!failure_) failure_ = std::move(description);
@@ -357,20 +366,27 @@ void readScoresFile(LeagueData& league, FileReader& in) {
         // (a game takes more than four bytes).
         games.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(n), in.remaining() / 4 + 1)));
         bool ended = false;
+        Game spare;  // where the games after an empty slot are read and dropped
         for (int g = 1; g <= n; ++g) {
-            Game game;
             const std::optional<Int16> score = in.field();
             if (!score) break;
-            game.score = *score;
-            std::optional<std::string> date = in.text();
-            if (!date) break;
-            game.date = std::move(*date);
-            if (auto v = in.decimal()) game.slope = *v; else break;
-            if (auto v = in.decimal()) game.rating = *v; else break;
-            if (game.rating == 1.0F) game.rating = league.defaultRating;
             // Games are a prefix of the slots: an empty one ends them.
-            if (game.score == 0) ended = true;
-            if (!ended) games.push_back(std::move(game));
+            if (*score == 0) ended = true;
+            Game& game = ended ? spare : games.emplace_back();
+            game.score = *score;
+            bool whole = in.textInto(game.date);
+            if (whole) {
+                if (auto v = in.decimal()) game.slope = *v; else whole = false;
+            }
+            if (whole) {
+                if (auto v = in.decimal()) game.rating = *v; else whole = false;
+            }
+            if (!whole) {
+                // A game cut off part way is dropped.
+                if (!ended) games.pop_back();
+                break;
+            }
+            if (game.rating == 1.0F) game.rating = league.defaultRating;
         }
         if (games.capacity() > games.size()) games.shrink_to_fit();
         if (in.failure()) return;
