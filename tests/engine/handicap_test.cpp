@@ -491,13 +491,15 @@ TEST_F(UseAllFlag, WritesOneLineAndDeletes) {
     EXPECT_FALSE(useAllGamesFlag(dataDir));
     ASSERT_TRUE(setUseAllGamesFlag(dataDir, true));
     EXPECT_TRUE(useAllGamesFlag(dataDir));
-    std::ifstream in(dir / "UseAll.dat", std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(bytes, "X\r\n");
+    auto contents = [&] {
+        // Closed again at once: Windows refuses to delete an open file.
+        std::ifstream in(dir / "UseAll.dat", std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(contents(), "X\r\n");
 
     ASSERT_TRUE(setUseAllGamesFlag(dataDir, true));  // overwritten, not appended
-    std::ifstream again(dir / "UseAll.dat", std::ios::binary);
-    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), "X\r\n");
+    EXPECT_EQ(contents(), "X\r\n");
 
     EXPECT_TRUE(setUseAllGamesFlag(dataDir, false));
     EXPECT_FALSE(useAllGamesFlag(dataDir));

@@ -752,7 +752,13 @@ TEST_F(ReportFileTest, MissingDataDirectoryEndsTheReportBeforeThePrintout) {
         reportPlayerScores(league_, {ReportKind::shortForm, true, true, false}, &screen, &printer, &messenger);
     EXPECT_EQ(result.end, ReportEnd::fileFailed);
     ASSERT_TRUE(result.fileError.has_value());
+    // The system's own words for a missing directory (Windows says "path"
+    // where POSIX says "file").
+#ifdef _WIN32
+    EXPECT_TRUE(result.fileError->reason == systemErrorText(2) || result.fileError->reason == systemErrorText(3));
+#else
     EXPECT_EQ(result.fileError->reason, systemErrorText(ENOENT));
+#endif
     EXPECT_TRUE(messenger.shown.empty());
     EXPECT_EQ(screen.events, (std::vector<std::string>{"hide"}));
 }

@@ -79,26 +79,12 @@ std::chrono::microseconds typicalWrite(Write write) {
 
 class CrashTest : public ::testing::Test {
 protected:
-    LeagueData blank() const {
-        LeagueData l;
-        l.leagueName = "GOLF";
-        l.dataDir = dir_.dataDir();
-        l.today = "06-15-2026";
-        return l;
-    }
+    LeagueData blank() const { return blankLeague(dir_.dataDir()); }
 
     // Save number i: a league that differs from every other in its size,
     // its games and its records.
     LeagueData state(long i) const {
-        LeagueData l = blank();
-        l.maxPlayers = 12;
-        l.gamesPerPlayer = 20;
-        l.reservedValue = static_cast<float>(i);
-        l.defaultRating = 71.5F;
-        l.defaultSlope = 125.0F;
-        l.pageHeading = "Save " + std::to_string(i);
-        l.handicapFraction = 0.8F;
-        l.createLists();
+        LeagueData l = leagueSettings(dir_.dataDir(), 12, i, "Save");
         const int players = 1 + static_cast<int>(i % 12);
         for (int p = 1; p <= players; ++p) {
             Player& pl = l.player(p);

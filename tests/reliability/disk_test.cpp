@@ -18,24 +18,10 @@ namespace {
 
 class DiskTest : public ::testing::Test {
 protected:
-    LeagueData blank() const {
-        LeagueData l;
-        l.leagueName = "GOLF";
-        l.dataDir = dir_.dataDir();
-        l.today = "06-15-2026";
-        return l;
-    }
+    LeagueData blank() const { return blankLeague(dir_.dataDir()); }
 
     LeagueData league(int variant) const {
-        LeagueData l = blank();
-        l.maxPlayers = 30;
-        l.gamesPerPlayer = 20;
-        l.reservedValue = static_cast<float>(variant);
-        l.defaultRating = 71.5F;
-        l.defaultSlope = 125.0F;
-        l.pageHeading = "League " + std::to_string(variant);
-        l.handicapFraction = 0.8F;
-        l.createLists();
+        LeagueData l = leagueSettings(dir_.dataDir(), 30, variant, "League");
         l.clearRecords();
         for (int p = 1; p <= 20 + variant; ++p) {
             Player& pl = l.player(p);

@@ -21,6 +21,29 @@ namespace scorvale::reliability {
 
 namespace fs = std::filesystem;
 
+// The record before anything is loaded into it: the league GOLF in `dataDir`.
+inline LeagueData blankLeague(const std::string& dataDir) {
+    LeagueData l;
+    l.leagueName = "GOLF";
+    l.dataDir = dataDir;
+    l.today = "06-15-2026";
+    return l;
+}
+
+// Settings and empty lists that differ from one variant to the next.
+inline LeagueData leagueSettings(const std::string& dataDir, Int16 maxPlayers, long variant, const std::string& heading) {
+    LeagueData l = blankLeague(dataDir);
+    l.maxPlayers = maxPlayers;
+    l.gamesPerPlayer = 20;
+    l.reservedValue = static_cast<float>(variant);
+    l.defaultRating = 71.5F;
+    l.defaultSlope = 125.0F;
+    l.pageHeading = heading + " " + std::to_string(variant);
+    l.handicapFraction = 0.8F;
+    l.createLists();
+    return l;
+}
+
 // A directory of its own under the system's temporary directory.
 class ScratchDir {
 public:

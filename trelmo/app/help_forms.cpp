@@ -99,27 +99,30 @@ void showTitlePage(App& app) {
     form.close();
 }
 
-void showInstructions(App& app) {
-    InstructionsForm form(app.dialogs);
-    form.ui.Text1->setPlainText(manualText(app));
+namespace {
+
+// A help window stands in for the main menu until its "&Ok".
+void showInsteadOfMainMenu(App& app, Form& form, QPushButton* ok) {
     if (app.mainMenu != nullptr) app.mainMenu->hide();
     form.showCentred();
-    form.ui.Command1->setFocus();
+    ok->setFocus();
     waitForDialog(app.dialogs);
     app.dialogs.dialogCancelled = false;
     if (app.mainMenu != nullptr) app.mainMenu->show();
     form.close();
 }
 
+}  // namespace
+
+void showInstructions(App& app) {
+    InstructionsForm form(app.dialogs);
+    form.ui.Text1->setPlainText(manualText(app));
+    showInsteadOfMainMenu(app, form, form.ui.Command1);
+}
+
 void showAboutBox(App& app) {
     AboutForm form(app);
-    if (app.mainMenu != nullptr) app.mainMenu->hide();
-    form.showCentred();
-    form.ui.Command1->setFocus();
-    waitForDialog(app.dialogs);
-    app.dialogs.dialogCancelled = false;
-    if (app.mainMenu != nullptr) app.mainMenu->show();
-    form.close();
+    showInsteadOfMainMenu(app, form, form.ui.Command1);
 }
 
 void openWebSite(App& app) {
