@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "handicap/engine.h"
 #include "league/dates.h"
 #include "league/league_files.h"
@@ -26,7 +27,9 @@
 
 namespace sv = scorvale;
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using scorvale::bench::Clock;
+using scorvale::bench::seconds;
+using scorvale::bench::statusKb;
 
 namespace {
 
@@ -40,17 +43,6 @@ public:
     int count = 0;
 };
 
-long statusKb(const char* key) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string k = std::string(key) + ":";
-    while (std::getline(in, line)) {
-        if (line.rfind(k, 0) == 0) return std::atol(line.c_str() + k.size());
-    }
-    return -1;
-}
-
-double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
 void generate(const std::string& dir, int players, int games) {
     sv::LeagueData league;

@@ -13,25 +13,17 @@
 #include <random>
 #include <string>
 
+#include "bench_support.h"
 #include "reports/report_run.h"
 
 namespace sv = scorvale;
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using scorvale::bench::Clock;
+using scorvale::bench::seconds;
+using scorvale::bench::statusKb;
 
 namespace {
 
-long statusKb(const char* key) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string k = std::string(key) + ":";
-    while (std::getline(in, line)) {
-        if (line.rfind(k, 0) == 0) return std::atol(line.c_str() + k.size());
-    }
-    return -1;
-}
-
-double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
 sv::LeagueData makeLeague(int players, int games, std::mt19937& rng) {
     sv::LeagueData league;

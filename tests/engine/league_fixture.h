@@ -3,10 +3,13 @@
 #pragma once
 
 #include <deque>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "league/file_system.h"
 #include "league/league_data.h"
 #include "league/messages.h"
 
@@ -70,6 +73,38 @@ public:
     std::vector<Message> shown;
     std::deque<Answer> answers;
     Answer fallback = Answer::ok;
+};
+
+// Real files without waiting for the disk, for tests that save often.
+class UnsyncedOps : public FileOps {
+public:
+    std::unique_ptr<OutputFile> create(const std::string& path, int& error) override {
+        std::unique_ptr<OutputFile> real = realFileOps().create(path, error);
+        if (!real) return nullptr;
+        return std::make_unique<File>(std::move(real));
+    }
+    int rename(const std::string& from, const std::string& to) override {
+        std::error_code ec;
+        std::filesystem::rename(from, to, ec);
+        return ec.value();
+    }
+    int remove(const std::string& path) override {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+        return ec.value();
+    }
+
+private:
+    class File : public OutputFile {
+    public:
+        explicit File(std::unique_ptr<OutputFile> real) : real_(std::move(real)) {}
+        int write(std::string_view data) override { return real_->write(data); }
+        int flush() override { return 0; }
+        int close() override { return real_->close(); }
+
+    private:
+        std::unique_ptr<OutputFile> real_;
+    };
 };
 
 }  // namespace scorvale::test

@@ -25,13 +25,6 @@ using namespace scorvale::test;
 
 namespace {
 
-std::string slashed(const QString& dir) { return fromQ(dir) + "/"; }
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // One run of the program over a temporary program directory.
 struct Run {
     explicit Run(const QString& programDir, const QString& fixedDir = QString()) {

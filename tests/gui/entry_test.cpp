@@ -34,11 +34,6 @@ using namespace scorvale::test;
 
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 std::vector<Game> series(std::initializer_list<int> scores, float slope = 113.0F) {
     std::vector<Game> g;
     int day = 1;

@@ -12,11 +12,14 @@
 #include <QTest>
 #include <QWidget>
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/app.h"
+#include "app/dialogs.h"
 #include "league/messages.h"
 
 namespace scorvale::test {
@@ -40,6 +43,14 @@ public:
     std::deque<Answer> answers;
     std::function<void(const Message&)> onShow;
 };
+
+// A temporary directory as a data directory: with its separator.
+inline std::string slashed(const QString& dir) { return gui::fromQ(dir) + "/"; }
+
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 // The form being waited for.
 inline QWidget* activeForm() {

@@ -28,13 +28,6 @@ using namespace scorvale::test;
 
 namespace {
 
-std::string slashed(const QString& dir) { return fromQ(dir) + "/"; }
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 Game makeGame(Int16 score, const std::string& date = "Mar 01, 2026", float rating = 72.0F, float slope = 113.0F) {
     Game g;
     g.score = score;

@@ -16,6 +16,7 @@
 
 #include "league/file_system.h"
 #include "league/league_data.h"
+#include "league_fixture.h"
 
 namespace scorvale::reliability {
 
@@ -81,31 +82,7 @@ private:
     fs::path path_;
 };
 
-// Real files, but nothing waits for the disk: for tests that save often.
-class UnsyncedOps : public FileOps {
-public:
-    std::unique_ptr<OutputFile> create(const std::string& path, int& error) override {
-        std::unique_ptr<OutputFile> real = realFileOps().create(path, error);
-        if (!real) return nullptr;
-        return std::make_unique<File>(std::move(real));
-    }
-    int rename(const std::string& from, const std::string& to) override {
-        return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-    }
-    int remove(const std::string& path) override { return std::remove(path.c_str()) == 0 ? 0 : errno; }
-
-private:
-    class File : public OutputFile {
-    public:
-        explicit File(std::unique_ptr<OutputFile> real) : real_(std::move(real)) {}
-        int write(std::string_view data) override { return real_->write(data); }
-        int flush() override { return 0; }
-        int close() override { return real_->close(); }
-
-    private:
-        std::unique_ptr<OutputFile> real_;
-    };
-};
+using test::UnsyncedOps;
 
 // A disk that fills up: the writes of all files together get `byteBudget`
 // bytes, the write that crosses it puts down what still fits and fails with

@@ -59,6 +59,13 @@ void waitForDialog(DialogState& state) {
     state.dialogDone = false;
 }
 
+bool waitCancelled(DialogState& state) {
+    waitForDialog(state);
+    if (!state.dialogCancelled) return false;
+    state.dialogCancelled = false;
+    return true;
+}
+
 // ---------------------------------------------------------------- placing
 
 void centreForm(QWidget* form) {
@@ -169,10 +176,8 @@ InputResult inputText(DialogState& state, const std::string& prompt, const std::
     form.showCentred();
     form.text1()->setFocus();
     form.text1()->selectAll();
-    waitForDialog(state);
     InputResult r;
-    if (state.dialogCancelled) {
-        state.dialogCancelled = false;
+    if (waitCancelled(state)) {
         r.outcome = 2;
     } else {
         r.outcome = 1;

@@ -52,6 +52,10 @@ struct DialogState {
 // program can start meanwhile.
 void waitForDialog(DialogState& state);
 
+// waitForDialog, then whether the form was left with Cancel; a Cancel is
+// set back at once, as every caller must.
+bool waitCancelled(DialogState& state);
+
 // Middle across, 175/1440 inch above the middle from top to bottom; never off
 // the top or left edge.
 void centreForm(QWidget* form);

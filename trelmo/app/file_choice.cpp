@@ -63,9 +63,7 @@ bool newLeagueSetup(App& app, const std::string& name) {
     form.showCentred();
     form.ui.Text1->setFocus();
     for (;;) {
-        waitForDialog(app.dialogs);
-        if (app.dialogs.dialogCancelled) {
-            app.dialogs.dialogCancelled = false;
+        if (waitCancelled(app.dialogs)) {
             form.close();
             return false;
         }
@@ -103,9 +101,7 @@ bool chooseLeagueFile(App& app) {
             form.showCentred();
             form.ui.Combo1->setFocus();
             form.ui.Combo1->lineEdit()->selectAll();
-            waitForDialog(app.dialogs);
-            if (app.dialogs.dialogCancelled) {
-                app.dialogs.dialogCancelled = false;
+            if (waitCancelled(app.dialogs)) {
                 form.close();
                 return !app.league.leagueName.empty();
             }

@@ -106,8 +106,7 @@ void showInsteadOfMainMenu(App& app, Form& form, QPushButton* ok) {
     if (app.mainMenu != nullptr) app.mainMenu->hide();
     form.showCentred();
     ok->setFocus();
-    waitForDialog(app.dialogs);
-    app.dialogs.dialogCancelled = false;
+    waitCancelled(app.dialogs);  // Enter and Esc both close it
     if (app.mainMenu != nullptr) app.mainMenu->show();
     form.close();
 }

@@ -54,9 +54,7 @@ void showLowScores(App& app) {
             for (int i = 0; i < 5; ++i) labels[i]->setText(lines[static_cast<std::size_t>(i)]);
             form.showCentred();
             form.ui.Command2->setFocus();
-            waitForDialog(app.dialogs);
-            reset = !app.dialogs.dialogCancelled;
-            app.dialogs.dialogCancelled = false;
+            reset = !waitCancelled(app.dialogs);
             form.close();
         }
         if (reset) {

@@ -77,9 +77,7 @@ bool enterScore(App& app) {
     form.showCentred();
     form.ui.Text1->setFocus();
     for (;;) {
-        waitForDialog(app.dialogs);
-        if (app.dialogs.dialogCancelled) {
-            app.dialogs.dialogCancelled = false;
+        if (waitCancelled(app.dialogs)) {
             form.hide();
             return false;
         }
@@ -91,8 +89,7 @@ bool enterScore(App& app) {
         }
         const StoredGame stored = storeGame(league, player, readScoreFields(typed));
         form.showResults(stored.lines);
-        waitForDialog(app.dialogs);
-        app.dialogs.dialogCancelled = false;
+        waitCancelled(app.dialogs);
         form.hide();
         return true;
     }

@@ -109,9 +109,7 @@ void correctPlayerGames(App& app) {
             if (!form.isVisible()) form.showCentred();
             form.ui.List1->setFocus();
         }
-        waitForDialog(app.dialogs);
-        if (app.dialogs.dialogCancelled) {
-            app.dialogs.dialogCancelled = false;
+        if (waitCancelled(app.dialogs)) {
             saveLeague(app);
             form.hide();
             return;

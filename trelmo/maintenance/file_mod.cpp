@@ -114,9 +114,7 @@ void askSetting(App& app, LeagueSetting setting) {
     form.text1()->setFocus();
     form.text1()->selectAll();
     for (;;) {
-        waitForDialog(app.dialogs);
-        if (app.dialogs.dialogCancelled) {
-            app.dialogs.dialogCancelled = false;
+        if (waitCancelled(app.dialogs)) {
             break;
         }
         const auto refusal = applySetting(app.league, setting, fromQ(form.text1()->text()));

@@ -73,9 +73,7 @@ void addPlayer(App& app) {
         form.showCentred();
         form.ui.Text1->setFocus();
         for (;;) {
-            waitForDialog(app.dialogs);
-            if (app.dialogs.dialogCancelled) {
-                app.dialogs.dialogCancelled = false;
+            if (waitCancelled(app.dialogs)) {
                 form.hide();
                 saveLeague(app);
                 return;

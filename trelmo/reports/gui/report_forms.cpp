@@ -29,14 +29,6 @@ void connectOkCancel(Form& form, QPushButton* ok, QPushButton* cancel, DialogSta
     QObject::connect(cancel, &QPushButton::clicked, &form, [&state] { state.refuse(); });
 }
 
-// True when the wait ended with Cancel (the flag is set back).
-bool waitCancelled(DialogState& state) {
-    waitForDialog(state);
-    const bool cancelled = state.dialogCancelled;
-    state.dialogCancelled = false;
-    return cancelled;
-}
-
 DisplayFormatForm& displayFormatForm(App& app) {
     auto& forms = entryForms(app);
     if (!forms.displayFormat) forms.displayFormat = std::make_unique<DisplayFormatForm>(app.dialogs);

@@ -62,9 +62,7 @@ Int16 choosePlayer(App& app) {
     form.showCentred();
     if (list->count() > 0) list->setCurrentRow(0);
     list->setFocus();
-    waitForDialog(app.dialogs);
-    const bool cancelled = app.dialogs.dialogCancelled;
-    app.dialogs.dialogCancelled = false;
+    const bool cancelled = waitCancelled(app.dialogs);
     QListWidgetItem* chosen = list->currentItem();
     if (cancelled || chosen == nullptr) {
         league.currentPlayer = -1;
