@@ -118,8 +118,11 @@ protected:
         dir_ = tempDir() + "scorvale platform " + std::to_string(GetCurrentProcessId()) + "\\";
         CreateDirectoryA(dir_.c_str(), nullptr);
         // A copy of this program under a path with blanks stands in for the
-        // uninstaller and the browser.
-        program_ = dir_ + "recording program.exe";
+        // uninstaller and the browser. Each test has its own: the copy an
+        // earlier test started may still be running, and a running program
+        // cannot be overwritten.
+        static int copies = 0;
+        program_ = dir_ + "recording program " + std::to_string(++copies) + ".exe";
         ASSERT_TRUE(CopyFileA(ownPath().c_str(), program_.c_str(), FALSE));
     }
     std::string dir_;
