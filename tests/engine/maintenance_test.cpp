@@ -11,11 +11,11 @@
 #include "league/file_system.h"
 #include "league/league_files.h"
 #include "league_fixture.h"
-#include "maintenance/add_player_logic.h"
-#include "maintenance/backup_logic.h"
-#include "maintenance/change_data_logic.h"
-#include "maintenance/player_logic.h"
-#include "maintenance/settings_logic.h"
+#include "maintenance/add_player.h"
+#include "maintenance/backup.h"
+#include "maintenance/change_data.h"
+#include "maintenance/player.h"
+#include "maintenance/settings.h"
 
 using namespace scorvale;
 using namespace scorvale::test;

@@ -2,7 +2,7 @@
 // the player's menu lines and the date list.
 #include <gtest/gtest.h>
 
-#include "entry/score_entry_logic.h"
+#include "entry/score_entry.h"
 #include "league_fixture.h"
 
 using namespace scorvale;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/startup_logic.h"
+#include "app/startup.h"
 #include "fuzz_files.h"
 
 using namespace scorvale;

@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/desktop.h"
-#include "app/dialogs.h"
-#include "app/file_choice.h"
-#include "app/help_forms.h"
-#include "app/low_scores.h"
-#include "app/main_menu.h"
+#include "app/gui/desktop.h"
+#include "app/gui/dialogs.h"
+#include "app/gui/file_choice.h"
+#include "app/gui/help_forms.h"
+#include "app/gui/low_scores.h"
+#include "app/gui/main_menu.h"
 #include "gui_harness.h"
 #include "league/league_files.h"
 #include "ui_MainMenu.h"

@@ -17,11 +17,11 @@
 #include <sstream>
 
 #include "../engine/league_fixture.h"
-#include "app/dialogs.h"
-#include "app/main_menu.h"
-#include "entry/entry_forms.h"
-#include "entry/player_menu.h"
-#include "entry/score_form.h"
+#include "app/gui/dialogs.h"
+#include "app/gui/main_menu.h"
+#include "entry/gui/entry_forms.h"
+#include "entry/gui/player_menu.h"
+#include "entry/gui/score_form.h"
 #include "gui_harness.h"
 #include "league/league_files.h"
 #include "reports/gui/report_forms.h"

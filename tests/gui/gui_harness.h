@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
-#include "app/dialogs.h"
+#include "app/gui/app.h"
+#include "app/gui/dialogs.h"
 #include "league/messages.h"
 
 namespace scorvale::test {

@@ -10,14 +10,14 @@
 #include <QtTest>
 #include <fstream>
 
-#include "app/dialogs.h"
-#include "app/main_menu.h"
+#include "app/gui/dialogs.h"
+#include "app/gui/main_menu.h"
 #include "gui_harness.h"
 #include "handicap/records.h"
 #include "league/league_files.h"
-#include "maintenance/backup_logic.h"
-#include "maintenance/maintenance_commands.h"
-#include "maintenance/maintenance_forms.h"
+#include "maintenance/backup.h"
+#include "maintenance/gui/maintenance_commands.h"
+#include "maintenance/gui/maintenance_forms.h"
 #include "reports/gui/select_player.h"
 #include "ui_SelectPlayer.h"
 #include "ui_MainMenu.h"

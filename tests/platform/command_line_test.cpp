@@ -3,7 +3,7 @@
 // backslashes it holds.
 #include <gtest/gtest.h>
 
-#include "app/platform.h"
+#include "app/platform/platform.h"
 
 namespace scorvale::platform {
 namespace {

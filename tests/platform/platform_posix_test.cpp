@@ -12,7 +12,7 @@
 #include <sstream>
 #include <thread>
 
-#include "app/platform.h"
+#include "app/platform/platform.h"
 
 namespace scorvale::platform {
 namespace {

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/platform.h"
+#include "app/platform/platform.h"
 
 namespace {
 

@@ -1,138 +1,110 @@
-// Correcting single games of a player in the form ChangeData.
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
-#include <QRadioButton>
+#include "maintenance/change_data.h"
 
-#include "app/dialogs.h"
-#include "maintenance/change_data_logic.h"
-#include "maintenance/maintenance_forms.h"
-#include "reports/gui/select_player.h"
-#include "ui_ChangeData.h"
+#include "handicap/engine.h"
+#include "handicap/records.h"
+#include "league/dates.h"
+#include "league/numbers.h"
 
-namespace scorvale::gui {
+namespace scorvale {
 namespace {
 
-class ChangeDataForm : public Form {
-public:
-    explicit ChangeDataForm(App& app) : league_(app.league) {
-        ui.setupUi(this);
-        setCancelButton(ui.Command2);
-        setDefault(ui.Command1);
-        DialogState& state = app.dialogs;
-        connect(ui.Command1, &QPushButton::clicked, this, [&state] { state.accept(); });
-        connect(ui.Command2, &QPushButton::clicked, this, [&state] { state.refuse(); });
-        connect(ui.List1, &QListWidget::currentRowChanged, this,
-                [this](int row) { league_.currentGame = static_cast<Int16>(row + 1); });
-        const GameParameter values[] = {GameParameter::date, GameParameter::score, GameParameter::rating,
-                                        GameParameter::slope, GameParameter::deleteGame};
-        QRadioButton* options[] = {ui.Option1, ui.Option2, ui.Option3, ui.Option4, ui.Option5};
-        for (int i = 0; i < 5; ++i) {
-            const GameParameter value = values[i];
-            connect(options[i], &QRadioButton::clicked, this, [this, value] { choose(value); });
-        }
-        centreForm(this);
-    }
-
-    // No parameter chosen: the text field empty and disabled, "&Change".
-    void reset() {
-        parameter = GameParameter::none;
-        for (QRadioButton* o : {ui.Option1, ui.Option2, ui.Option3, ui.Option4, ui.Option5}) {
-            o->setAutoExclusive(false);
-            o->setChecked(false);
-            o->setAutoExclusive(true);
-        }
-        ui.Text1->clear();
-        ui.Text1->setEnabled(false);
-        ui.Text1->show();
-        ui.Label3->show();
-        ui.Command1->setText("&Change");
-    }
-
-    void choose(GameParameter value) {
-        parameter = value;
-        if (value == GameParameter::deleteGame) {
-            ui.Text1->clear();
-            ui.Text1->setEnabled(false);
-            ui.Text1->hide();
-            ui.Label3->hide();
-            ui.Command1->setText("&Delete");
-            return;
-        }
-        ui.Text1->show();
-        ui.Label3->show();
-        ui.Text1->setEnabled(true);
-        ui.Command1->setText("&Change");
-        ui.Text1->setText(toQ(parameterText(league_, league_.currentPlayer, league_.currentGame, value)));
-        ui.Text1->setFocus();
-        ui.Text1->selectAll();
-    }
-
-    GameParameter parameter = GameParameter::none;
-    Ui::ChangeData ui;
-
-private:
-    LeagueData& league_;
-};
+void padTo(std::string& text, std::size_t width) {
+    if (text.size() < width) text.append(width - text.size(), ' ');
+}
 
 }  // namespace
 
-void correctPlayerGames(App& app) {
-    LeagueData& league = app.league;
-    league.offerAllPlayers = false;
-    choosePlayer(app);
-    if (league.currentPlayer <= 0 || league.selectedPlayerName.empty()) return;
-    const Int16 player = league.currentPlayer;
-    if (league.gameScore(player, 1) == 0) {
-        app.messages().show(noScoresMessage(league, player));
-        return;
-    }
-
-    ChangeDataForm form(app);
-    form.ui.Label1->setText(toQ(gameDataHeading(league, player)));
-    bool rebuild = true;
-    for (;;) {
-        if (rebuild) {
-            form.ui.List1->clear();
-            for (const std::string& line : gameListLines(league, player)) form.ui.List1->addItem(toQ(line));
-            form.reset();
-            if (form.ui.List1->count() == 0) {
-                // The player's last game is gone.
-                saveLeague(app);
-                form.hide();
-                return;
-            }
-            form.ui.List1->setCurrentRow(0);
-            league.currentPlayer = player;
-            league.currentGame = 1;
-            if (!form.isVisible()) form.showCentred();
-            form.ui.List1->setFocus();
-        }
-        if (waitCancelled(app.dialogs)) {
-            saveLeague(app);
-            form.hide();
-            return;
-        }
-        const int game = form.ui.List1->currentRow() + 1;
-        league.currentPlayer = player;
-        league.currentGame = static_cast<Int16>(game);
-        if (form.parameter == GameParameter::deleteGame) {
-            deleteGame(league, player, game);
-            rebuild = true;
-            continue;
-        }
-        const std::string typed = fromQ(form.ui.Text1->text());
-        if (const auto refusal = changeGame(league, player, game, form.parameter, typed)) {
-            app.messages().show(*refusal);
-            // An unreadable date starts over; any other refusal keeps the
-            // typed value for another try.
-            rebuild = form.parameter == GameParameter::date && !typed.empty();
-            if (!rebuild) form.ui.Text1->setFocus();
-            continue;
-        }
-        rebuild = true;
-    }
+Message noScoresMessage(const LeagueData& league, Int16 player) {
+    return {"No scores for player # " + signedText(player) + ": " + league.playerName(player), "Sorry",
+            Icon::exclamation, Buttons::ok};
 }
 
-}  // namespace scorvale::gui
+std::string gameDataHeading(const LeagueData& league, Int16 player) {
+    return "Game data for player #" + signedText(player) + ": " + league.playerName(player);
+}
+
+std::string gameListLine(const LeagueData& league, Int16 player, int game) {
+    const char sep = league.regional.decimalSeparator;
+    std::string number = plainText(static_cast<Int16>(game));
+    padTo(number, 7);
+    std::string date = league.gameDate(player, game);
+    padTo(date, 18);
+    std::string score = signedText(league.gameScore(player, game));
+    padTo(score, 18);
+    return "  " + number + date + score + oneDecimalText(league.gameRating(player, game), sep) +
+           std::string(20, ' ') + oneDecimalText(league.gameSlope(player, game), sep);
+}
+
+std::vector<std::string> gameListLines(const LeagueData& league, Int16 player) {
+    std::vector<std::string> lines;
+    const int count = league.gameCount(player);
+    for (int g = 1; g <= count; ++g) lines.push_back(gameListLine(league, player, g));
+    return lines;
+}
+
+std::string parameterText(const LeagueData& league, Int16 player, int game, GameParameter parameter) {
+    switch (parameter) {
+        case GameParameter::date: return league.gameDate(player, game);
+        case GameParameter::score: return signedText(league.gameScore(player, game));
+        case GameParameter::rating: return signedText(league.gameRating(player, game));
+        case GameParameter::slope: return signedText(league.gameSlope(player, game));
+        case GameParameter::none:
+        case GameParameter::deleteGame: break;
+    }
+    return {};
+}
+
+std::optional<Message> changeGame(LeagueData& league, Int16 player, int game, GameParameter parameter,
+                                  const std::string& typed) {
+    if (game < 1 || game > league.gameCount(player)) return std::nullopt;
+    if (parameter == GameParameter::none || typed.empty()) {
+        return errorMessage("Must input a new value for selected game parameter.");
+    }
+    Game& stored = league.player(player).games[static_cast<std::size_t>(game - 1)];
+    switch (parameter) {
+        case GameParameter::date:
+            if (!readDate(typed, league.regional)) {
+                return Message{typed + " is not a valid date.", "Error!", Icon::stop, Buttons::ok};
+            }
+            stored.date = typed;
+            break;
+        case GameParameter::score: {
+            const std::optional<Int16> score = typedWhole(typed);
+            if (!score || *score < 1) {
+                return errorMessage("Invalid score value. A score must be a whole number from 1 to 32767.");
+            }
+            stored.score = *score;
+            lowerRecordsForGame(league, player, game);
+            break;
+        }
+        case GameParameter::rating: {
+            const std::optional<float> rating = typedReal(typed);
+            if (!rating) return errorMessage("Invalid course rating.");
+            stored.rating = *rating;
+            league.currentPlayer = player;
+            league.currentGame = static_cast<Int16>(game);
+            computeHandicap(league);
+            lowerNetRecords(league, player, netScore(league, stored.score), todaysGame(league, stored.date));
+            break;
+        }
+        case GameParameter::slope: {
+            const std::optional<float> slope = typedReal(typed);
+            if (!slope || !(*slope > 0.0F)) {
+                return errorMessage("Invalid course slope. A slope must be a number above 0.");
+            }
+            stored.slope = *slope;
+            break;
+        }
+        case GameParameter::none:
+        case GameParameter::deleteGame: break;
+    }
+    return std::nullopt;
+}
+
+void deleteGame(LeagueData& league, Int16 player, int game) {
+    if (game < 1 || game > league.gameCount(player)) return;
+    auto& games = league.player(player).games;
+    games.erase(games.begin() + (game - 1));
+}
+
+}  // namespace scorvale

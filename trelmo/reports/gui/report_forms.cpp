@@ -7,8 +7,8 @@
 #include <QScrollArea>
 #include <optional>
 
-#include "app/main_menu.h"
-#include "entry/entry_forms.h"
+#include "app/gui/main_menu.h"
+#include "entry/gui/entry_forms.h"
 #include "reports/gui/report_printer.h"
 #include "reports/gui/select_player.h"
 

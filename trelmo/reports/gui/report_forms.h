@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
-#include "app/dialogs.h"
+#include "app/gui/app.h"
+#include "app/gui/dialogs.h"
 #include "reports/report_run.h"
 #include "ui_DisplayFormat.h"
 #include "ui_PlayerReport.h"

@@ -9,7 +9,7 @@
 #include <QPrinterInfo>
 #include <QSaveFile>
 
-#include "app/dialogs.h"
+#include "app/gui/dialogs.h"
 
 namespace scorvale::gui {
 namespace {

@@ -6,7 +6,7 @@
 #include <numeric>
 #include <vector>
 
-#include "entry/entry_forms.h"
+#include "entry/gui/entry_forms.h"
 #include "league/text_compare.h"
 
 namespace scorvale::gui {

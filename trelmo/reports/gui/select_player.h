@@ -3,8 +3,8 @@
 
 #include <QString>
 
-#include "app/app.h"
-#include "app/dialogs.h"
+#include "app/gui/app.h"
+#include "app/gui/dialogs.h"
 #include "ui_SelectPlayer.h"
 
 namespace scorvale::gui {

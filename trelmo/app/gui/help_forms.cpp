@@ -1,0 +1,134 @@
+#include "app/gui/help_forms.h"
+
+#include <QCursor>
+#include <QFile>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "app/gui/main_menu.h"
+#include "ui_AboutBox.h"
+#include "ui_Instform.h"
+#include "ui_TitlePage.h"
+
+namespace scorvale::gui {
+namespace {
+
+class TitlePageForm : public Form {
+public:
+    TitlePageForm(DialogState& state, const std::string& version) {
+        ui.setupUi(this);
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint);
+        setDefault(ui.Command1);
+        ui.Label2->setText("Version " + toQ(version));
+        ui.Label4->setText(makerName);
+        ui.Label5->setText(legalNotice);
+        connect(ui.Command1, &QPushButton::clicked, this, [&state] { state.done(); });
+    }
+    Ui::TitlePage ui;
+};
+
+class InstructionsForm : public Form {
+public:
+    explicit InstructionsForm(DialogState& state) {
+        ui.setupUi(this);
+        setDefault(ui.Command1);
+        setCancelButton(ui.Command1);
+        // The manual lines up its tables in columns.
+        ui.Text1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        connect(ui.Command1, &QPushButton::clicked, this, [&state] { state.accept(); });
+    }
+    Ui::Instform ui;
+};
+
+// A click on the web address opens it.
+class LinkFilter : public QObject {
+public:
+    LinkFilter(QObject* parent, std::function<void()> action) : QObject(parent), action_(std::move(action)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            action_();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> action_;
+};
+
+class AboutForm : public Form {
+public:
+    AboutForm(App& app) {
+        ui.setupUi(this);
+        setDefault(ui.Command1);
+        setCancelButton(ui.Command1);
+#ifndef _WIN32
+        ui.Label1->setText("Scorvale for Linux");
+#endif
+        centreForm(this);
+        ui.Label2->setText("Version " + toQ(app.league.versionText));
+        ui.Label3->setText(legalNotice);
+        ui.Label4->setText(makerName);
+        ui.lblWebSite->setText(webAddress);
+        ui.lblWebSite->setCursor(Qt::PointingHandCursor);
+        ui.lblWebSite->installEventFilter(new LinkFilter(ui.lblWebSite, [&app] { openWebSite(app); }));
+        connect(ui.Command1, &QPushButton::clicked, this, [&app] { app.dialogs.accept(); });
+    }
+    Ui::AboutBox ui;
+};
+
+QString manualText(App& app) {
+    QFile file(toQ(app.league.dataDir) + "TRELMO.TXT");
+    if (file.open(QIODevice::ReadOnly)) return QString::fromLocal8Bit(file.readAll());
+    return toQ(app.shippedManual);
+}
+
+}  // namespace
+
+void showTitlePage(App& app) {
+    TitlePageForm form(app.dialogs, app.league.versionText);
+    form.showCentred();
+    form.ui.Command1->setFocus();
+    waitForDialog(app.dialogs);
+    form.close();
+}
+
+namespace {
+
+// A help window stands in for the main menu until its "&Ok".
+void showInsteadOfMainMenu(App& app, Form& form, QPushButton* ok) {
+    if (app.mainMenu != nullptr) app.mainMenu->hide();
+    form.showCentred();
+    ok->setFocus();
+    waitCancelled(app.dialogs);  // Enter and Esc both close it
+    if (app.mainMenu != nullptr) app.mainMenu->show();
+    form.close();
+}
+
+}  // namespace
+
+void showInstructions(App& app) {
+    InstructionsForm form(app.dialogs);
+    form.ui.Text1->setPlainText(manualText(app));
+    showInsteadOfMainMenu(app, form, form.ui.Command1);
+}
+
+void showAboutBox(App& app) {
+    AboutForm form(app);
+    showInsteadOfMainMenu(app, form, form.ui.Command1);
+}
+
+void openWebSite(App& app) {
+    std::string error = "no web browser is set up";
+    if (app.desktop.openUrl && app.desktop.openUrl(webAddress, &error)) return;
+    app.messages().show({std::string("The web browser could not be started to show ") + webAddress + ": " + error + ".",
+                         "Error", Icon::exclamation, Buttons::ok});
+}
+
+}  // namespace scorvale::gui

@@ -1,0 +1,68 @@
+#include "app/gui/low_scores.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "app/gui/main_menu.h"
+#include "handicap/records.h"
+#include "league/numbers.h"
+#include "ui_HighLow.h"
+
+namespace scorvale::gui {
+namespace {
+
+class HighLowForm : public Form {
+public:
+    explicit HighLowForm(DialogState& state) {
+        ui.setupUi(this);
+        setCancelButton(ui.Command2);
+        setDefault(ui.Command2);
+        connect(ui.Command1, &QPushButton::clicked, this, [&state] { state.accept(); });
+        connect(ui.Command2, &QPushButton::clicked, this, [&state] { state.refuse(); });
+    }
+    Ui::HighLow ui;
+};
+
+QString line(const LeagueData& league, const char* lead, Int16 score, Int16 holder) {
+    return toQ(lead + plainText(score) + " earned by " + league.playerName(holder));
+}
+
+}  // namespace
+
+std::array<QString, 5> lowScoreLines(const LeagueData& league) {
+    std::array<QString, 5> lines;
+    lines[0] = line(league, "Lowest gross score this season is ", league.seasonLowGross, league.seasonLowGrossPlayer);
+    lines[1] = line(league, "Lowest net score this season is ", league.seasonLowNet, league.seasonLowNetPlayer);
+    if (league.todayLowGross != noScore) {
+        lines[2] = line(league, "Lowest gross score today is ", league.todayLowGross, league.todayLowGrossPlayer);
+        lines[3] = line(league, "Lowest net score today is ", league.todayLowNet, league.todayLowNetPlayer);
+    }
+    lines[4] = "Do you want to reset low scores?";
+    return lines;
+}
+
+void showLowScores(App& app) {
+    if (app.mainMenu != nullptr) app.mainMenu->hide();
+    if (app.league.seasonLowNet == noScore) {
+        app.messages().show({"There are no low scores on record.", "Sorry.", Icon::none, Buttons::ok});
+    } else {
+        bool reset = false;
+        {
+            HighLowForm form(app.dialogs);
+            const auto lines = lowScoreLines(app.league);
+            QLabel* labels[] = {form.ui.Label1, form.ui.Label2, form.ui.Label3, form.ui.Label4, form.ui.Label5};
+            for (int i = 0; i < 5; ++i) labels[i]->setText(lines[static_cast<std::size_t>(i)]);
+            form.showCentred();
+            form.ui.Command2->setFocus();
+            reset = !waitCancelled(app.dialogs);
+            form.close();
+        }
+        if (reset) {
+            resetLowScores(app.league);
+            saveLeague(app);
+        }
+    }
+    if (app.mainMenu != nullptr) app.mainMenu->show();
+}
+
+}  // namespace scorvale::gui

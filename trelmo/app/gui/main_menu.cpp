@@ -1,0 +1,101 @@
+#include "app/gui/main_menu.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include "app/gui/file_choice.h"
+#include "app/gui/help_forms.h"
+#include "app/gui/low_scores.h"
+#include "ui_MainMenu.h"
+
+namespace scorvale::gui {
+
+MainMenu::MainMenu(App& app) : app_(app), ui_(std::make_unique<Ui::MainMenu>()) {
+    ui_->setupUi(this);
+    app_.mainMenu = this;
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(size());
+    ui_->Label1->clear();
+
+    connect(ui_->Command2, &QPushButton::clicked, this, [this] {
+        if (fileModification) fileModification();
+    });
+    connect(ui_->Command1, &QPushButton::clicked, this, [this] { loadNewFile(); });
+    connect(ui_->Command3, &QPushButton::clicked, this, [this] { needPlayers(playerMenu); });
+    connect(ui_->Command4, &QPushButton::clicked, this, [this] { needPlayers(displayPlayerData); });
+    connect(ui_->Command5, &QPushButton::clicked, this, [this] { showLowScores(app_); });
+    connect(ui_->Command6, &QPushButton::clicked, this, [this] { exitProgram(); });
+    connect(ui_->mnuBackUpData, &QAction::triggered, this, [this] {
+        if (backup) backup(1);
+    });
+    connect(ui_->mnuRetrieveData, &QAction::triggered, this, [this] {
+        if (backup) backup(2);
+    });
+    connect(ui_->mnuUninstallScorvale, &QAction::triggered, this, [this] { uninstall(); });
+    connect(ui_->InstructionsFunc, &QAction::triggered, this, [this] { showInstructions(app_); });
+    connect(ui_->AboutFunc, &QAction::triggered, this, [this] { showAboutBox(app_); });
+}
+
+MainMenu::~MainMenu() {
+    if (app_.mainMenu == this) app_.mainMenu = nullptr;
+}
+
+void MainMenu::setCurrentFile(const QString& leagueName) { ui_->Label1->setText("Current file: " + leagueName); }
+
+void MainMenu::showMainMenu() {
+    setWindowTitle("Scorvale " + toQ(app_.league.versionText) + " Main Menu");
+    centreForm(this);
+    show();
+    centreForm(this);
+}
+
+void MainMenu::needPlayers(const std::function<void()>& command) {
+    if (app_.league.highestPlayer == 0) {
+        app_.messages().show({"No players in file!", "Sorry.", Icon::none, Buttons::ok});
+        return;
+    }
+    if (command) command();
+}
+
+void MainMenu::loadNewFile() {
+    hide();
+    if (updateHistory(app_) && saveLeague(app_)) chooseLeagueFile(app_);
+    show();
+}
+
+bool MainMenu::exitProgram() {
+    if (!saveLeague(app_) || !updateHistory(app_)) return false;
+    leaving_ = true;
+    if (app_.desktop.quit) app_.desktop.quit();
+    return true;
+}
+
+void MainMenu::closeEvent(QCloseEvent* event) {
+    if (leaving_ || exitProgram()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void MainMenu::uninstall() {
+    const Answer a = app_.messages().show({"This will remove Scorvale from your computer. Are you sure you want to do this?",
+                                           "Warning", Icon::question, Buttons::yesNo});
+    if (a != Answer::yes) return;
+    std::string error = "no uninstaller is installed with this copy of Scorvale";
+    auto [program, args] = app_.desktop.uninstaller ? app_.desktop.uninstaller(app_.league.windowsDir)
+                                                     : std::pair<std::string, std::vector<std::string>>{};
+    if (!program.empty() && app_.desktop.startDetached && app_.desktop.startDetached(program, args, &error)) {
+        leaving_ = true;
+        if (app_.desktop.quit) app_.desktop.quit();
+        return;
+    }
+    app_.messages().show({"The uninstaller could not be started" + (program.empty() ? std::string() : " (" + program + ")") +
+                              ": " + error + ". Scorvale stays open.",
+                          "Error", Icon::exclamation, Buttons::ok});
+}
+
+}  // namespace scorvale::gui

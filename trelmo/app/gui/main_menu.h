@@ -1,0 +1,50 @@
+// The main menu: the hub every command leaves from and returns to.
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+#include "app/gui/app.h"
+
+namespace Ui {
+class MainMenu;
+}
+
+namespace scorvale::gui {
+
+class MainMenu : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainMenu(App& app);
+    ~MainMenu() override;
+
+    Ui::MainMenu& ui() { return *ui_; }
+    void setCurrentFile(const QString& leagueName);
+    // Caption, placing and showing once start-up is done.
+    void showMainMenu();
+
+    // Writes the league and ends the program; false (with the program still
+    // running) when the league could not be written.
+    bool exitProgram();
+
+    // Commands of the other parts of the program, wired by the application.
+    std::function<void()> playerMenu;
+    std::function<void()> displayPlayerData;
+    std::function<void()> fileModification;
+    std::function<void(int mode)> backup;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void loadNewFile();
+    void needPlayers(const std::function<void()>& command);
+    void uninstall();
+
+    App& app_;
+    std::unique_ptr<Ui::MainMenu> ui_;
+    bool leaving_ = false;
+};
+
+}  // namespace scorvale::gui

@@ -1,0 +1,60 @@
+#include "entry/gui/player_menu.h"
+
+#include <QPushButton>
+
+#include "app/gui/main_menu.h"
+#include "entry/gui/entry_forms.h"
+#include "entry/score_entry.h"
+#include "entry/gui/score_form.h"
+#include "reports/gui/report_forms.h"
+#include "reports/gui/select_player.h"
+
+namespace scorvale::gui {
+
+PlayerMenuForm::PlayerMenuForm(App& app) : app_(app) {
+    ui.setupUi(this);
+    setCancelButton(ui.Command3);
+    setDefault(nullptr);
+    connect(ui.Command1, &QPushButton::clicked, this, [this] { seeScores(); });
+    connect(ui.Command2, &QPushButton::clicked, this, [this] { addScores(); });
+    connect(ui.Command3, &QPushButton::clicked, this, [this] { quit(); });
+    centreForm(this);
+}
+
+void PlayerMenuForm::seeScores() {
+    hide();
+    if (choosePlayer(app_, "Displaying player scores", false) != -1) reportPlayerScores(app_);
+    show();
+}
+
+void PlayerMenuForm::addScores() {
+    hide();
+    if (choosePlayer(app_, "Adding score for player", false) == -1) {
+        show();
+        return;
+    }
+    enterScore(app_);
+    showPlayerMenu(app_);
+}
+
+void PlayerMenuForm::quit() {
+    // Both are tried: a failure is told by each, and the league stays in
+    // memory for the next save point.
+    saveLeague(app_);
+    updateHistory(app_);
+    if (app_.mainMenu != nullptr) app_.mainMenu->show();
+    hide();
+}
+
+void showPlayerMenu(App& app) {
+    auto& forms = entryForms(app);
+    if (!forms.playerMenu) forms.playerMenu = std::make_unique<PlayerMenuForm>(app);
+    PlayerMenuForm& menu = *forms.playerMenu;
+    menu.showCentred();
+    if (app.mainMenu != nullptr) app.mainMenu->hide();
+    const auto lines = playerMenuLines(app.league);
+    QLabel* labels[] = {menu.ui.Label1, menu.ui.Label2, menu.ui.Label3, menu.ui.Label4};
+    for (int i = 0; i < 4; ++i) labels[i]->setText(toQ(lines[static_cast<std::size_t>(i)]));
+}
+
+}  // namespace scorvale::gui

@@ -1,0 +1,27 @@
+// The player's menu: the season's and today's records, and the way to a
+// player's scores and to the score form.
+#pragma once
+
+#include "app/gui/app.h"
+#include "app/gui/dialogs.h"
+#include "ui_PlayerMenu.h"
+
+namespace scorvale::gui {
+
+class PlayerMenuForm : public Form {
+public:
+    explicit PlayerMenuForm(App& app);
+    Ui::PlayerMenu ui;
+
+private:
+    void seeScores();
+    void addScores();
+    void quit();
+    App& app_;
+};
+
+// Shows the player's menu with its four record lines and hides the main menu.
+// The menu's buttons do the rest; "&Quit" saves and returns to the main menu.
+void showPlayerMenu(App& app);
+
+}  // namespace scorvale::gui

@@ -1,0 +1,41 @@
+// The score form PlayerScoreInput and the entry of a new game for a player.
+// The add-player command drives the same form with its own procedure.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "app/gui/app.h"
+#include "app/gui/dialogs.h"
+#include "entry/score_entry.h"
+#include "ui_PlayerScoreInput.h"
+
+namespace scorvale::gui {
+
+class PlayerScoreInputForm : public Form {
+public:
+    // Loads the form: the date list of today and the seven days before it,
+    // lastGameDate set to today when still empty, and put in the date field.
+    // "&Ok" (both) accept, "&Cancel" and Esc refuse.
+    explicit PlayerScoreInputForm(App& app);
+
+    // Empty score field; the league's default rating and slope as signed
+    // number text; lastGameDate in the date field; the two buttons up and
+    // the result lines hidden.
+    void resetFields(const LeagueData& league);
+    // The four fields as typed.
+    ScoreFields fields() const;
+    // Focus on the field a refused input points at (1 score .. 4 date).
+    void focusField(int field);
+    // Hides "&Ok"/"&Cancel", shows the four lines and the second "&Ok" as
+    // the default button.
+    void showResults(const std::array<std::string, 4>& lines);
+
+    Ui::PlayerScoreInput ui;
+};
+
+// The score form for app.league.currentPlayer: checks, stores the game and
+// shows the results until acknowledged. False when cancelled (nothing stored).
+bool enterScore(App& app);
+
+}  // namespace scorvale::gui

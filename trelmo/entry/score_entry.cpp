@@ -1,0 +1,109 @@
+#include "entry/score_entry.h"
+
+#include <utility>
+
+#include "handicap/engine.h"
+#include "handicap/records.h"
+#include "league/dates.h"
+#include "league/numbers.h"
+
+namespace scorvale {
+namespace {
+
+std::string recordLine(const LeagueData& league, const char* lead, Int16 score, Int16 holder) {
+    return lead + signedText(score) + ", earned by " + league.playerName(holder);
+}
+
+}  // namespace
+
+std::array<std::string, 4> playerMenuLines(const LeagueData& league) {
+    std::array<std::string, 4> lines;
+    if (league.seasonLowGross != noScore) {
+        lines[0] = recordLine(league, "Lowest gross score this season=", league.seasonLowGross,
+                              league.seasonLowGrossPlayer);
+        lines[1] = recordLine(league, "Lowest net score this season=", league.seasonLowNet, league.seasonLowNetPlayer);
+    }
+    if (league.todayLowGross != noScore) {
+        lines[2] = recordLine(league, "Lowest gross score today=", league.todayLowGross, league.todayLowGrossPlayer);
+        lines[3] = recordLine(league, "Lowest net score today=", league.todayLowNet, league.todayLowNetPlayer);
+    }
+    return lines;
+}
+
+std::vector<std::string> scoreFormDates(const LeagueData& league) {
+    std::vector<std::string> dates;
+    const auto today = readTodayText(league.today);
+    if (!today) return dates;
+    const long day = daysFromCivil(*today);
+    for (long back = 0; back <= 7; ++back) dates.push_back(scoreFormDate(civilFromDays(day - back), league.regional));
+    return dates;
+}
+
+void startLastGameDate(LeagueData& league) {
+    if (!league.lastGameDate.empty()) return;
+    if (const auto today = readTodayText(league.today)) league.lastGameDate = scoreFormDate(*today, league.regional);
+}
+
+std::optional<ScoreProblem> checkScoreFields(const ScoreFields& f, const Regional& regional) {
+    if (f.score.empty() || f.rating.empty() || f.slope.empty() || f.date.empty())
+        return ScoreProblem{"You must fill in all fields.", f.score.empty() ? 1 : f.rating.empty() ? 2 : f.slope.empty() ? 3 : 4};
+    // A score beyond 16 bits cannot be stored; it is as invalid as 0.
+    const auto score = typedWhole(f.score);
+    if (!score || *score <= 0) return ScoreProblem{"Invalid score value.", 1};
+    if (!readDate(f.date, regional)) return ScoreProblem{"Invalid date.", 4};
+    if (!typedReal(f.rating)) return ScoreProblem{"Invalid course rating.", 2};
+    // A slope of 0 or less has no handicap; every later game of the player
+    // would count it.
+    const auto slope = typedReal(f.slope);
+    if (!slope || !(*slope > 0.0F)) return ScoreProblem{"Invalid course slope.", 3};
+    return std::nullopt;
+}
+
+TypedGame readScoreFields(const ScoreFields& f) {
+    TypedGame g;
+    g.score = typedWhole(f.score).value_or(0);
+    g.rating = typedReal(f.rating).value_or(0.0F);
+    g.slope = typedReal(f.slope).value_or(0.0F);
+    g.date = f.date;
+    return g;
+}
+
+StoredGame storeGame(LeagueData& league, int player, const TypedGame& typed) {
+    StoredGame out;
+    const int slots = league.gamesPerPlayer;
+    auto& games = league.player(player).games;
+    // All slots full: the oldest game goes and the new one takes the last slot.
+    if (slots > 0 && static_cast<int>(games.size()) >= slots) {
+        games.erase(games.begin());
+        games.resize(static_cast<std::size_t>(slots - 1));
+    }
+    Game g;
+    g.score = typed.score;
+    g.rating = typed.rating;
+    g.slope = typed.slope;
+    g.date = typed.date;
+    games.push_back(std::move(g));
+    out.slot = static_cast<Int16>(games.size());
+    league.lastGameDate = typed.date;
+
+    league.currentPlayer = static_cast<Int16>(player);
+    league.currentGame = out.slot;
+    computeHandicap(league);
+    out.courseHandicap = league.courseHandicap;
+    out.net = netScore(league, typed.score);
+    lowerRecords(league, player, typed.score, out.net, todaysGame(league, typed.date));
+
+    league.currentGame = static_cast<Int16>(out.slot + 1);
+    computeHandicap(league);
+    out.nextIndex = league.handicapIndex;
+    out.nextHandicap = league.courseHandicap;
+
+    const char sep = league.regional.decimalSeparator;
+    out.lines[0] = "Player's handicap for this game is " + signedText(out.courseHandicap);
+    out.lines[1] = "Player's net score is" + signedText(out.net);
+    out.lines[2] = "Player's slope index is " + generalText(out.nextIndex, sep) + ".";
+    out.lines[3] = "Handicap for next game will be " + generalText(out.nextHandicap, sep) + " on the default course.";
+    return out;
+}
+
+}  // namespace scorvale

@@ -1,0 +1,180 @@
+// Backing up league files to another drive or directory, and retrieving
+// them, through the form BackupForm and the progress list.
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStorageInfo>
+#include <QStyle>
+
+#include "app/gui/main_menu.h"
+#include "league/file_system.h"
+#include "maintenance/backup.h"
+#include "maintenance/gui/maintenance_forms.h"
+#include "maintenance/gui/maintenance_state.h"
+#include "ui_BackupForm.h"
+
+namespace scorvale::gui {
+namespace {
+
+constexpr int pathRole = Qt::UserRole;
+
+// The drives to offer: the mounted file systems a user keeps files on (on
+// Windows the drive letters).
+QStringList drives() {
+    QStringList roots;
+#ifdef _WIN32
+    for (const QFileInfo& d : QDir::drives()) roots << QDir::toNativeSeparators(d.absolutePath());
+#else
+    for (const QStorageInfo& v : QStorageInfo::mountedVolumes()) {
+        if (!v.isValid() || !v.isReady()) continue;
+        const QString root = v.rootPath();
+        const QByteArray type = v.fileSystemType();
+        // The kernel's own file systems hold no user files.
+        if (root.startsWith("/proc") || root.startsWith("/sys") || root.startsWith("/dev") ||
+            (root.startsWith("/run") && !root.startsWith("/run/media")) || type == "proc" || type == "sysfs" ||
+            type == "devpts" || type == "cgroup" || type == "cgroup2" || type == "squashfs") {
+            continue;
+        }
+        if (!roots.contains(root)) roots << root;
+    }
+    if (!roots.contains("/")) roots.prepend("/");
+    roots.sort();
+#endif
+    return roots;
+}
+
+class BackupForm : public Form {
+public:
+    BackupForm(App& app, BackupMode mode) : app_(app), mode_(mode) {
+        ui.setupUi(this);
+        setCancelButton(ui.Command2);
+        setDefault(ui.Command1);
+        if (mode == BackupMode::retrieve) ui.Label1->setText("Select location to copy files from");
+        ui.lblFound->hide();
+
+        ui.Drive1->addItems(drives());
+        const QString dataRoot = QStorageInfo(toQ(app.league.dataDir)).rootPath();
+        const int start = ui.Drive1->findText(QDir::toNativeSeparators(dataRoot));
+        ui.Drive1->setCurrentIndex(start >= 0 ? start : 0);
+        connect(ui.Drive1, &QComboBox::currentTextChanged, this, [this](const QString& root) { setDirectory(root); });
+        // A double click (or Enter) opens the entry.
+        connect(ui.Dir1, &QListWidget::itemActivated, this,
+                [this](QListWidgetItem* item) { setDirectory(item->data(pathRole).toString()); });
+        ui.Dir1->installEventFilter(this);
+        setDirectory(ui.Drive1->currentText());
+    }
+
+    // The directory list shows the path's directories down from the root,
+    // then the directories inside it; Text1 and "Files found" follow.
+    void setDirectory(const QString& path) {
+        QDir dir(path);
+        if (!dir.exists()) return;
+        directory_ = QDir::cleanPath(dir.absolutePath());
+        ui.Dir1->clear();
+        QStringList chain;
+        for (QDir up(directory_);; ) {
+            chain.prepend(up.absolutePath());
+            if (up.isRoot() || !up.cdUp()) break;
+        }
+        const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
+        const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
+        int depth = 0;
+        for (const QString& p : chain) {
+            const QString name = QDir(p).isRoot() ? QDir::toNativeSeparators(p) : QDir(p).dirName();
+            auto* item = new QListWidgetItem(openIcon, QString(depth * 2, ' ') + name, ui.Dir1);
+            item->setData(pathRole, p);
+            ++depth;
+        }
+        ui.Dir1->setCurrentRow(ui.Dir1->count() - 1);
+        const QStringList subdirs =
+            QDir(directory_).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+        for (const QString& s : subdirs) {
+            auto* item = new QListWidgetItem(closedIcon, QString(depth * 2, ' ') + s, ui.Dir1);
+            item->setData(pathRole, QDir(directory_).filePath(s));
+        }
+        const std::string location = backupLocation(fromQ(QDir::toNativeSeparators(directory_)));
+        ui.Text1->setText(toQ(location));
+        ui.lblFound->setVisible(mode_ == BackupMode::retrieve && leagueFilesAt(location));
+    }
+
+    QString directory() const { return directory_; }
+    Ui::BackupForm ui;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // Enter in the directory list opens the entry rather than copying.
+        if (watched == ui.Dir1 && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && ui.Dir1->currentItem() != nullptr) {
+                setDirectory(ui.Dir1->currentItem()->data(pathRole).toString());
+                return true;
+            }
+        }
+        return Form::eventFilter(watched, event);
+    }
+
+private:
+    App& app_;
+    BackupMode mode_;
+    QString directory_;
+};
+
+void closeBackupForm(App& app, BackupForm* form) {
+    unload(form);
+    if (app.mainMenu != nullptr) app.mainMenu->show();
+}
+
+// "&Ok": copies, shows every step in the progress list, and closes the form
+// once the list is closed. False (form still open) when retrieving from a
+// place without league files.
+bool runCopy(App& app, BackupForm* form, BackupMode mode) {
+    const std::string location = backupLocation(fromQ(form->ui.Text1->text()));
+    if (mode == BackupMode::retrieve && !leagueFilesAt(location)) {
+        app.messages().show({noLeagueFilesText, "Error", Icon::question, Buttons::ok});
+        return false;
+    }
+    std::vector<std::string> copied;
+    {
+        ProgressForm progress(app.dialogs);
+        progress.showCentred();
+        copied = copyLeagueFiles(mode, location, app.league.dataDir, [&progress](const std::string& line) {
+            progress.addLine(toQ(line));
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+        progress.closeButton()->setFocus();
+        waitForDialog(app.dialogs);
+        progress.hide();
+    }
+    // The open league's files were replaced: its data in memory are the old
+    // ones, and the next save would write them back over the retrieved files.
+    if (mode == BackupMode::retrieve && !app.league.leagueName.empty()) {
+        for (const std::string& name : copied) {
+            if (equalsIgnoringCase(name, app.league.leagueName)) {
+                loadLeague(app);
+                if (app.mainMenu != nullptr) app.mainMenu->setCurrentFile(toQ(app.league.leagueName));
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void showBackupForm(App& app, int mode) {
+    const BackupMode m = mode == 2 ? BackupMode::retrieve : BackupMode::backUp;
+    auto* form = new BackupForm(app, m);
+    QObject::connect(form->ui.Command1, &QPushButton::clicked, form, [&app, form, m] {
+        if (runCopy(app, form, m)) closeBackupForm(app, form);
+    });
+    QObject::connect(form->ui.Command2, &QPushButton::clicked, form, [&app, form] { closeBackupForm(app, form); });
+    form->showCentred();
+    form->ui.Dir1->setFocus();
+}
+
+}  // namespace scorvale::gui

@@ -1,0 +1,261 @@
+// The file modification menu, the league settings, the use-all-games switch
+// and the number of player slots.
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <new>
+
+#include "app/gui/main_menu.h"
+#include "handicap/engine.h"
+#include "handicap/records.h"
+#include "league/league_files.h"
+#include "league/numbers.h"
+#include "maintenance/gui/maintenance_forms.h"
+#include "maintenance/gui/maintenance_state.h"
+#include "maintenance/player.h"
+#include "maintenance/settings.h"
+#include "ui_FileMod.h"
+#include "ui_MaxPlayersForm.h"
+#include "ui_UseAllForm.h"
+
+namespace scorvale::gui {
+
+// ---------------------------------------------------------------- the menu
+
+FileModForm::FileModForm(App& app) {
+    ui.setupUi(this);
+    setDefault(nullptr);
+    // The menu's commands, top to bottom; the ones that take the menu away
+    // while they run hide it themselves or through their form.
+    auto hidden = [this, &app](void (*command)(App&)) {
+        return [this, &app, command] {
+            hide();
+            command(app);
+            show();
+        };
+    };
+    auto shown = [&app](void (*command)(App&)) { return [&app, command] { command(app); }; };
+    connect(ui.Command1, &QPushButton::clicked, this, [this, &app] {
+        hide();
+        askCourseRating(app);
+        askCourseSlope(app);
+        show();
+    });
+    connect(ui.Command2, &QPushButton::clicked, this, hidden(addPlayer));
+    connect(ui.Command3, &QPushButton::clicked, this, shown(renamePlayer));
+    connect(ui.Command4, &QPushButton::clicked, this, shown(setPlayerMaxIndex));
+    connect(ui.Command5, &QPushButton::clicked, this, [&app] {
+        if (app.league.highestPlayer == 0) {
+            app.messages().show(noPlayersMessage());
+            return;
+        }
+        deletePlayer(app);
+    });
+    connect(ui.Command6, &QPushButton::clicked, this, [this, &app] {
+        if (app.league.highestPlayer == 0) {
+            app.messages().show(noPlayersMessage());
+            return;
+        }
+        hide();
+        correctPlayerGames(app);
+        show();
+    });
+    connect(ui.Command7, &QPushButton::clicked, this, shown(sortAllGameDates));
+    connect(ui.Command8, &QPushButton::clicked, this, hidden(changePageHeading));
+    connect(ui.Command9, &QPushButton::clicked, this, hidden(askHandicapPercentage));
+    connect(ui.Command10, &QPushButton::clicked, this, shown(showUseAllForm));
+    connect(ui.Command11, &QPushButton::clicked, this, shown(showMaxPlayersForm));
+    connect(ui.Command12, &QPushButton::clicked, this, shown(exitFileModification));
+}
+
+App::MaintenanceForms& maintenanceForms(App& app) {
+    if (!app.maintenance) app.maintenance = std::make_shared<App::MaintenanceForms>();
+    return *app.maintenance;
+}
+
+QWidget* fileModForm(App& app) {
+    auto& forms = maintenanceForms(app);
+    if (!forms.fileMod) forms.fileMod = std::make_unique<FileModForm>(app);
+    return forms.fileMod.get();
+}
+
+void showFileModification(App& app) {
+    auto* form = static_cast<FileModForm*>(fileModForm(app));
+    form->showCentred();
+    if (app.mainMenu != nullptr) app.mainMenu->hide();
+}
+
+void exitFileModification(App& app) {
+    {
+        WaitWindow wait(app.wait(), "Working");
+        recomputeLowScores(app.league);
+    }
+    // A failure is told by the save itself; the league stays in memory and
+    // the next save point writes it.
+    saveLeague(app);
+    updateHistory(app);
+    if (app.mainMenu != nullptr) app.mainMenu->show();
+    fileModForm(app)->hide();
+}
+
+// ---------------------------------------------------------------- settings
+
+namespace {
+
+// The input box stays open after a wrong answer until one is accepted or
+// the question is cancelled.
+void askSetting(App& app, LeagueSetting setting) {
+    InputForm form(app.dialogs);
+    form.label1()->setText(toQ(settingPrompt(setting)));
+    form.text1()->setText(toQ(settingText(app.league, setting)));
+    form.showCentred();
+    form.text1()->setFocus();
+    form.text1()->selectAll();
+    for (;;) {
+        if (waitCancelled(app.dialogs)) {
+            break;
+        }
+        const auto refusal = applySetting(app.league, setting, fromQ(form.text1()->text()));
+        if (!refusal) break;
+        app.messages().show(*refusal);
+        form.text1()->setFocus();
+    }
+    form.hide();
+}
+
+}  // namespace
+
+void askCourseRating(App& app) { askSetting(app, LeagueSetting::courseRating); }
+void askCourseSlope(App& app) { askSetting(app, LeagueSetting::courseSlope); }
+void askHandicapPercentage(App& app) { askSetting(app, LeagueSetting::handicapPercentage); }
+
+void changePageHeading(App& app) {
+    const InputResult r = inputText(app.dialogs, "New page heading label?", app.league.pageHeading);
+    applyPageHeading(app.league, r.text, r.outcome == 1);
+}
+
+// ---------------------------------------------------------------- game dates
+
+void sortAllGameDates(App& app) {
+    // The abort message comes after the wait window has gone.
+    class AfterWaitWindow : public Messenger {
+    public:
+        explicit AfterWaitWindow(App& app) : app_(app) {}
+        Answer show(const Message& m) override {
+            app_.wait().hide();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            return app_.messages().show(m);
+        }
+
+    private:
+        App& app_;
+    } messenger(app);
+    WaitWindow wait(app.wait(), "Saving data to disk.");
+    sortGameDates(app.league, messenger);
+}
+
+// ---------------------------------------------------------------- use all games
+
+namespace {
+
+class UseAllForm : public Form {
+public:
+    UseAllForm() { ui.setupUi(this); }
+    Ui::UseAllForm ui;
+};
+
+}  // namespace
+
+void showUseAllForm(App& app) {
+    auto* form = new UseAllForm;
+    QWidget* menu = fileModForm(app);
+    menu->hide();
+    form->ui.Check1->setChecked(app.league.useAllGames);
+    QObject::connect(form->ui.Command1, &QPushButton::clicked, form, [form, menu, &app] {
+        const bool on = form->ui.Check1->isChecked();
+        app.league.useAllGames = on;
+        if (!setUseAllGamesFlag(app.league.dataDir, on) && on) {
+            app.messages().show(errorMessage("Scorvale could not write the file " + std::string(useAllFileName) +
+                                             " in " + app.league.dataDir +
+                                             ". All games are used until the program ends; the setting will not "
+                                             "be kept for the next start."));
+        }
+        menu->show();
+        unload(form);
+    });
+    form->showCentred();
+    form->ui.Command1->setFocus();
+}
+
+// ---------------------------------------------------------------- player slots
+
+namespace {
+
+class MaxPlayersForm : public Form {
+public:
+    MaxPlayersForm() {
+        ui.setupUi(this);
+        setCancelButton(ui.Command2);
+        setDefault(ui.Command1);
+    }
+    Ui::MaxPlayersForm ui;
+};
+
+// Saves at the new size and loads the league again; on any failure the
+// league in memory and on disk stays at the old size.
+bool resizeLeague(App& app, Int16 newMax) {
+    const Int16 old = app.league.maxPlayers;
+    app.league.maxPlayers = newMax;
+    if (!saveLeague(app)) {
+        app.league.maxPlayers = old;
+        return false;
+    }
+    try {
+        LeagueData reloaded = app.league;
+        {
+            WaitWindow wait(app.wait(), "Loading data file");
+            loadLeagueFile(reloaded, app.messages());
+        }
+        app.league = std::move(reloaded);
+        return true;
+    } catch (const std::bad_alloc&) {
+        app.league.maxPlayers = old;
+        saveLeague(app);
+        app.messages().show(errorMessage("There is not enough memory for " + plainText(newMax) +
+                                         " players. The league keeps its " + plainText(old) + " players."));
+        return false;
+    }
+}
+
+}  // namespace
+
+void showMaxPlayersForm(App& app) {
+    auto* form = new MaxPlayersForm;
+    const QString current = toQ(plainText(app.league.maxPlayers));
+    form->ui.lblCurrentMax->setText(current);
+    form->ui.Text1->setText(current);
+    QWidget* menu = fileModForm(app);
+    QObject::connect(form->ui.Command1, &QPushButton::clicked, form, [form, menu, &app] {
+        const auto checked = checkNewMaximum(fromQ(form->ui.Text1->text()), app.league.maxPlayers);
+        if (const auto* refusal = std::get_if<Message>(&checked)) {
+            app.messages().show(*refusal);
+            form->ui.Text1->setFocus();
+            return;
+        }
+        if (!resizeLeague(app, std::get<Int16>(checked))) return;
+        menu->show();
+        unload(form);
+    });
+    QObject::connect(form->ui.Command2, &QPushButton::clicked, form, [form, menu] {
+        menu->show();
+        unload(form);
+    });
+    form->showCentred();
+    menu->hide();
+    form->ui.Text1->setFocus();
+    form->ui.Text1->selectAll();
+}
+
+}  // namespace scorvale::gui

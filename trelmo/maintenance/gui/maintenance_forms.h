@@ -1,0 +1,35 @@
+// The file modification menu and its commands, and the backup form.
+#pragma once
+
+#include <QWidget>
+
+#include "app/gui/app.h"
+
+namespace scorvale::gui {
+
+// Places and shows the file modification menu and hides the main menu.
+void showFileModification(App& app);
+// The menu's form (created on first use).
+QWidget* fileModForm(App& app);
+
+// The commands of the menu, in its order.
+void askCourseRating(App& app);
+void askCourseSlope(App& app);
+void addPlayer(App& app);
+void renamePlayer(App& app);
+void setPlayerMaxIndex(App& app);
+void deletePlayer(App& app);
+void correctPlayerGames(App& app);
+void sortAllGameDates(App& app);
+void changePageHeading(App& app);
+void askHandicapPercentage(App& app);
+// The two forms that finish their work by their own buttons.
+void showUseAllForm(App& app);
+void showMaxPlayersForm(App& app);
+// Records afresh, save, history, and back to the main menu.
+void exitFileModification(App& app);
+
+// "Back up data" (mode 1) and "Retrieve data" (mode 2).
+void showBackupForm(App& app, int mode);
+
+}  // namespace scorvale::gui

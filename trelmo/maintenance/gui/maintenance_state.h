@@ -1,0 +1,32 @@
+// What the file maintenance keeps between commands: the file modification
+// menu's form. Shared by the maintenance sources only.
+#pragma once
+
+#include <memory>
+
+#include "app/gui/app.h"
+#include "app/gui/dialogs.h"
+#include "ui_FileMod.h"
+
+namespace scorvale::gui {
+
+class FileModForm : public Form {
+public:
+    explicit FileModForm(App& app);
+    Ui::FileMod ui;
+};
+
+App::MaintenanceForms& maintenanceForms(App& app);
+
+// A form that must start afresh next time: hidden now, destroyed once its
+// own event is over.
+inline void unload(QWidget* form) {
+    form->hide();
+    form->deleteLater();
+}
+
+}  // namespace scorvale::gui
+
+struct scorvale::gui::App::MaintenanceForms {
+    std::unique_ptr<FileModForm> fileMod;
+};

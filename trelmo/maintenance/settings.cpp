@@ -1,0 +1,74 @@
+#include "maintenance/settings.h"
+
+#include <cmath>
+#include <new>
+#include <vector>
+
+#include "league/numbers.h"
+
+namespace scorvale {
+
+std::string settingPrompt(LeagueSetting setting) {
+    switch (setting) {
+        case LeagueSetting::courseRating: return "Course rating?";
+        case LeagueSetting::courseSlope: return "Course slope?";
+        case LeagueSetting::handicapPercentage: return "Percentage of handicap to use?";
+    }
+    return {};
+}
+
+std::string settingText(const LeagueData& league, LeagueSetting setting) {
+    switch (setting) {
+        case LeagueSetting::courseRating: return signedText(league.defaultRating);
+        case LeagueSetting::courseSlope: return signedText(league.defaultSlope);
+        case LeagueSetting::handicapPercentage: {
+            const float percent = league.handicapFraction * 100.0F;
+            return signedText(percent);
+        }
+    }
+    return {};
+}
+
+std::optional<Message> applySetting(LeagueData& league, LeagueSetting setting, const std::string& typed) {
+    const std::optional<float> value = typedReal(typed);
+    // A number beyond the float range is no setting either.
+    if (!value || !(*value >= 1.0F) || std::isinf(*value)) return errorMessage(answerRequiredText);
+    switch (setting) {
+        case LeagueSetting::courseRating: league.defaultRating = *value; break;
+        case LeagueSetting::courseSlope: league.defaultSlope = *value; break;
+        case LeagueSetting::handicapPercentage: league.handicapFraction = *value / 100.0F; break;
+    }
+    return std::nullopt;
+}
+
+void applyPageHeading(LeagueData& league, const std::string& typed, bool ok) {
+    if (ok && !typed.empty()) league.pageHeading = typed;
+}
+
+std::variant<Int16, Message> checkNewMaximum(const std::string& typed, Int16 currentMax) {
+    const double value = leadingNumber(typed);
+    if (value < currentMax) {
+        return Message{"Your new maximum is lower than your old maximum.\r\nThis is not allowed.", "Please redo.",
+                       Icon::none, Buttons::ok};
+    }
+    const std::optional<Int16> whole = toWhole16(value);
+    if (!whole) {
+        return errorMessage("A league file can hold at most 32767 players. Please enter a smaller number.");
+    }
+    if (!slotsFitInMemory(*whole)) {
+        return errorMessage("There is not enough memory for " + plainText(*whole) +
+                            " players. Please enter a smaller number.");
+    }
+    return *whole;
+}
+
+bool slotsFitInMemory(Int16 slots) {
+    try {
+        std::vector<Player> probe(static_cast<std::size_t>(slots < 0 ? 0 : slots) + 1);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+}  // namespace scorvale
