@@ -158,10 +158,12 @@ void prepare(sv::LeagueData& league, const Args& a) {
 
 int cmdHandicaps(sv::LeagueData& league) {
     std::cout << "player\tname\tgames\tindex\thandicap\n";
+    sv::PlayerHandicaps pass;
     for (int p = 1; p <= league.highestPlayer; ++p) {
         if (!league.inUse(p)) continue;
-        const sv::Int16 n = league.gameCount(p);
-        const sv::Handicap h = sv::handicapFor(league, p, n + 1);
+        sv::playerHandicaps(league, p, pass, sv::PassScope::current);
+        const sv::Int16 n = pass.gameCount;
+        const sv::Handicap h = pass.current;
         std::cout << p << '\t' << league.playerName(p) << '\t' << n << '\t' << sv::plainText(h.index) << '\t'
                   << sv::plainText(h.course) << '\n';
     }

@@ -233,6 +233,27 @@ TEST(HandicapCount, SameAsThePlainExchangeSortWithManyTies) {
                     markIndexGames(league, static_cast<Int16>(k - 1));
                     ASSERT_EQ(markedSlots(league, 40), expectedMarks) << "game " << k;
                 }
+                // The one pass gives the same figures, nets and marks.
+                PlayerHandicaps pass;
+                playerHandicaps(league, 1, pass);
+                ASSERT_EQ(pass.gameCount, 40);
+                ASSERT_EQ(pass.games.size(), 40U);
+                markIndexGames(league, 40);
+                for (int k = 1; k <= 40; ++k) {
+                    const GameHandicap& g = pass.games[static_cast<std::size_t>(k - 1)];
+                    const Handicap want = handicapFor(league, 1, k);
+                    ASSERT_EQ(std::bit_cast<std::uint32_t>(g.index), std::bit_cast<std::uint32_t>(want.index)) << k;
+                    ASSERT_EQ(g.course, want.course) << k;
+                    ASSERT_EQ(g.net, netScoreFor(league.gameScore(1, k), want.course, league.handicapFraction)) << k;
+                    ASSERT_EQ(g.counted, league.isUsedForIndex(k)) << k;
+                }
+                ASSERT_EQ(pass.current.index, handicapFor(league, 1, 41).index);
+                ASSERT_EQ(pass.current.course, handicapFor(league, 1, 41).course);
+                PlayerHandicaps current;
+                playerHandicaps(league, 1, current, PassScope::current);
+                ASSERT_TRUE(current.games.empty());
+                ASSERT_EQ(current.current.index, pass.current.index);
+                ASSERT_EQ(current.current.course, pass.current.course);
             }
         }
     }

@@ -335,24 +335,42 @@ Handicap handicapFor(const LeagueData& league, int player, int game) {
     return finish(league, player, game, c);
 }
 
-void handicapsOfPlayer(const LeagueData& league, int player, std::vector<Handicap>& out) {
-    out.clear();
+void classicHandicaps(const LeagueData& league, int player, PlayerHandicaps& out, PassScope scope) {
+    out.gameCount = 0;
+    out.games.clear();
+    out.current = {};
     if (!league.validPlayer(player)) return;
     const auto& games = league.player(player).games;
-    const int count = static_cast<int>(games.size());
-    out.resize(static_cast<std::size_t>(count) + 1);
+    int count = 0;
+    while (static_cast<std::size_t>(count) < games.size() && games[static_cast<std::size_t>(count)].score != 0) ++count;
+    out.gameCount = static_cast<Int16>(count);
+
+    // The current handicap and the games that make it: the same sort as
+    // markIndexGames, so equal keys mark the same games.
+    Counted current;
+    collectCounted(league, player, count + 1, current);
+    out.current = finish(league, player, count + 1, current);
+    if (scope == PassScope::current) return;
+
+    out.games.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < current.m; ++i) {
+        const int slot = current.first + current.order[i];
+        if (slot >= 1 && slot <= count) out.games[static_cast<std::size_t>(slot - 1)].counted = true;
+    }
 
     // Every game's key and differential once, by the same operations as
     // collectCounted and finish.
-    std::vector<float> keys(games.size());
-    std::vector<float> differentials(games.size());
+    struct Scored {
+        float key;
+        float differential;
+    };
+    Scored scored[maxCounted];  // game g - 1 at (g - 1) % maxCounted: the window never holds more
     bool usable = true;
-    for (std::size_t g = 0; g < games.size(); ++g) {
-        const float numerator = static_cast<float>(games[g].score) - games[g].rating;
-        const float slope = divisorSlope(games[g].slope, league.defaultSlope);
-        keys[g] = numerator / slope;
-        differentials[g] = numerator * 113.0F / slope;
-        usable = usable && !std::isnan(keys[g]);
+    for (int g = 0; g < count && usable; ++g) {
+        const Game& game = games[static_cast<std::size_t>(g)];
+        const float numerator = static_cast<float>(game.score) - game.rating;
+        const float slope = divisorSlope(game.slope, league.defaultSlope);
+        usable = !std::isnan(numerator / slope);
     }
 
     // The earlier games of game k, kept in key order as the window slides.
@@ -364,10 +382,16 @@ void handicapsOfPlayer(const LeagueData& league, int player, std::vector<Handica
     };
     Held window[maxCounted];
     int held = 0;
-    for (int k = 1; k <= count + 1; ++k) {
-        const auto at = static_cast<std::size_t>(k - 1);
+    const float fraction = league.handicapFraction;
+    for (int k = 1; k <= count; ++k) {
+        GameHandicap& result = out.games[static_cast<std::size_t>(k - 1)];
+        const Int16 gross = games[static_cast<std::size_t>(k - 1)].score;
+        Handicap h;
         if (!usable) {
-            out[at] = handicapFor(league, player, k);
+            h = handicapFor(league, player, k);
+            result.index = h.index;
+            result.course = h.course;
+            result.net = netScoreFor(gross, h.course, fraction);
             continue;
         }
         const int b = k - 1;
@@ -378,7 +402,13 @@ void handicapsOfPlayer(const LeagueData& league, int player, std::vector<Handica
                 std::memmove(&window[t], &window[t + 1], static_cast<std::size_t>(held - t - 1) * sizeof(Held));
                 --held;
             }
-            const Held joining{keys[static_cast<std::size_t>(b - 1)], b - 1};
+            const Game& joiningGame = games[static_cast<std::size_t>(b - 1)];
+            const float numerator = static_cast<float>(joiningGame.score) - joiningGame.rating;
+            const float slope = divisorSlope(joiningGame.slope, league.defaultSlope);
+            Scored& s = scored[(b - 1) % maxCounted];
+            s.key = numerator / slope;
+            s.differential = numerator * 113.0F / slope;
+            const Held joining{s.key, b - 1};
             int t = held;
             while (t > 0 && joining.key < window[t - 1].key) {
                 window[t] = window[t - 1];
@@ -389,7 +419,9 @@ void handicapsOfPlayer(const LeagueData& league, int player, std::vector<Handica
         }
         const int m = countedGames(league, b);
         if (m == 0) {
-            out[at] = {};
+            result.index = 0.0F;
+            result.course = 0;
+            result.net = netScoreFor(gross, 0, fraction);
             continue;
         }
         bool ties = false;
@@ -401,13 +433,31 @@ void handicapsOfPlayer(const LeagueData& league, int player, std::vector<Handica
             }
         }
         if (ties) {
-            out[at] = handicapFor(league, player, k);
-            continue;
+            h = handicapFor(league, player, k);
+        } else {
+            float sum = 0.0F;
+            for (int i = 0; i < m; ++i) sum = sum + scored[window[i].game % maxCounted].differential;
+            h = fromSum(league, player, k, sum, m);
         }
-        float sum = 0.0F;
-        for (int i = 0; i < m; ++i) sum = sum + differentials[static_cast<std::size_t>(window[i].game)];
-        out[at] = fromSum(league, player, k, sum, m);
+        result.index = h.index;
+        result.course = h.course;
+        result.net = netScoreFor(gross, h.course, fraction);
     }
+}
+
+void playerHandicaps(const LeagueData& league, int player, PlayerHandicaps& out, PassScope scope) {
+    // The league's rule set chooses the pass; a new rule set adds its case here.
+    classicHandicaps(league, player, out, scope);
+}
+
+void handicapsOfPlayer(const LeagueData& league, int player, std::vector<Handicap>& out) {
+    out.clear();
+    if (!league.validPlayer(player)) return;
+    PlayerHandicaps pass;
+    playerHandicaps(league, player, pass);
+    out.reserve(pass.games.size() + 1);
+    for (const GameHandicap& g : pass.games) out.push_back({g.index, g.course});
+    out.push_back(pass.current);
 }
 
 void computeHandicap(LeagueData& league) {

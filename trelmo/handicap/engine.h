@@ -18,10 +18,39 @@ struct Handicap {
 // latest up to 20 games in the slots before it.
 Handicap handicapFor(const LeagueData& league, int player, int game);
 
+// One stored game as a player's pass gives it.
+struct GameHandicap {
+    float index = 0.0F;     // the index in force for the game, from the games before it
+    Int16 course = 0;       // the course handicap for the game
+    Int16 net = 0;          // netScoreFor(gross, course, handicapFraction)
+    bool counted = false;   // counts in the current index (the reports' "#")
+};
+
+// Everything the reports, the command line and the records need of one
+// player, worked out in one pass over the games.
+struct PlayerHandicaps {
+    Int16 gameCount = 0;              // stored games: slots 1..gameCount
+    std::vector<GameHandicap> games;  // game g at g - 1; empty for PassScope::current
+    Handicap current;                 // game gameCount + 1: the current index and handicap
+};
+
+enum class PassScope {
+    everyGame,  // every game, its net score and marks, and the current handicap
+    current,    // only the current handicap
+};
+
+// The pass under the league's rules. `out` is refilled (its storage is
+// reused from player to player). An invalid player gives no games.
+void playerHandicaps(const LeagueData& league, int player, PlayerHandicaps& out,
+                     PassScope scope = PassScope::everyGame);
+
+// The classic rules' pass: each figure exactly as handicapFor, netScoreFor
+// and markIndexGames give it, with every game's differential worked out once
+// and the earlier games kept in key order as the window slides.
+void classicHandicaps(const LeagueData& league, int player, PlayerHandicaps& out, PassScope scope);
+
 // Handicaps of games 1..gameCount + 1 of `player` into `out` (element g - 1
-// for game g), each exactly as handicapFor gives it, but with every game's
-// differential worked out once and the earlier games kept in order as they
-// slide: for listing all of a player's games. Empty for an invalid player.
+// for game g), from the pass. Empty for an invalid player.
 void handicapsOfPlayer(const LeagueData& league, int player, std::vector<Handicap>& out);
 
 // The record-based form: reads currentPlayer and currentGame, writes

@@ -48,24 +48,21 @@ void recomputeLowScores(LeagueData& league) {
     resetLowScores(league);
     const int last = static_cast<int>(league.players.size()) - 1;
     const int top = league.maxPlayers < last ? league.maxPlayers : last;
-    std::vector<Handicap> handicaps;
+    PlayerHandicaps pass;
     for (int p = 1; p <= top; ++p) {
         const Player& pl = league.player(p);
         if (pl.name.empty()) continue;
-        handicapsOfPlayer(league, p, handicaps);
-        const int count = static_cast<int>(pl.games.size());
-        const int slots = count < league.gamesPerPlayer ? count : league.gamesPerPlayer;
+        playerHandicaps(league, p, pass);
+        const int slots = pass.gameCount < league.gamesPerPlayer ? pass.gameCount : league.gamesPerPlayer;
         for (int g = 1; g <= slots; ++g) {
             const Game& game = pl.games[static_cast<std::size_t>(g - 1)];
-            if (game.score == 0) break;
-            const Handicap& h = handicaps[static_cast<std::size_t>(g - 1)];
+            const GameHandicap& h = pass.games[static_cast<std::size_t>(g - 1)];
             // The working fields end as computeHandicap would leave them.
             league.currentPlayer = static_cast<Int16>(p);
             league.currentGame = static_cast<Int16>(g);
             league.handicapIndex = h.index;
             league.courseHandicap = h.course;
-            const Int16 net = netScoreFor(game.score, h.course, league.handicapFraction);
-            lowerRecords(league, p, game.score, net, todaysGame(league, game.date));
+            lowerRecords(league, p, game.score, h.net, todaysGame(league, game.date));
         }
     }
 }

@@ -77,30 +77,31 @@ PlayerFigures workOutPlayer(LeagueData& league, Int16 player) {
     f.name = league.playerName(player);
     league.currentPlayer = player;
 
-    Int16 count = 0;
-    if (league.validPlayer(player)) {
-        const auto& games = league.player(player).games;
-        while (static_cast<std::size_t>(count) < games.size() && games[static_cast<std::size_t>(count)].score != 0)
-            ++count;
-    }
+    PlayerHandicaps pass;
+    playerHandicaps(league, player, pass);
+    const Int16 count = pass.gameCount;
     f.gameCount = count;
-    markIndexGames(league, count);
+    // The marks as markIndexGames leaves them: one per stored game.
+    const std::size_t stored = league.validPlayer(player) ? league.player(player).games.size() : 0;
+    league.usedForIndex.assign(stored, false);
+    for (std::size_t g = 0; g < pass.games.size(); ++g) league.usedForIndex[g] = pass.games[g].counted;
     if (count == 0) return f;
 
+    const auto& games = league.player(player).games;
     f.games.reserve(static_cast<std::size_t>(count));
     for (Int16 g = 1; g <= count; ++g) {
-        league.currentGame = g;
-        computeHandicap(league);
+        const Game& game = games[static_cast<std::size_t>(g - 1)];
+        const GameHandicap& h = pass.games[static_cast<std::size_t>(g - 1)];
         GameFigures x;
         x.slot = g;
-        x.date = league.gameDate(player, g);
-        x.gross = league.gameScore(player, g);
-        x.rating = league.gameRating(player, g);
-        x.slope = league.gameSlope(player, g);
-        x.index = league.handicapIndex;
-        x.courseHandicap = league.courseHandicap;
-        x.net = netScore(league, x.gross);
-        x.counted = league.isUsedForIndex(g);
+        x.date = game.date;
+        x.gross = game.score;
+        x.rating = game.rating;
+        x.slope = game.slope;
+        x.index = h.index;
+        x.courseHandicap = h.course;
+        x.net = h.net;
+        x.counted = h.counted;
         f.games.push_back(std::move(x));
     }
 
@@ -115,10 +116,8 @@ PlayerFigures workOutPlayer(LeagueData& league, Int16 player) {
         }
     }
 
-    league.currentGame = static_cast<Int16>(count + 1);
-    computeHandicap(league);
-    f.currentIndex = league.handicapIndex;
-    f.currentHandicap = league.courseHandicap;
+    f.currentIndex = pass.current.index;
+    f.currentHandicap = pass.current.course;
 
     // The working fields end as a last pass over the games leaves them.
     league.currentGame = count;
