@@ -446,5 +446,56 @@ TEST(RoundTrip, SevenDigitsAreStable) {
     }
 }
 
+
+// The quick texts of whole tenths against the general way: a sample of every
+// t / 10 with |t| < 10^7 (all of them near the figures a league holds) and
+// both float neighbours of each. bench/number_text_check runs every one.
+TEST(QuickPath, TextsOfTenthsMatchTheGeneralWay) {
+    auto check = [](float v) {
+        ASSERT_EQ(plainText(v), generalRealText(v, '.', false)) << v;
+        ASSERT_EQ(generalText(v, ','), generalRealText(v, ',', true)) << v;
+        ASSERT_EQ(oneDecimalText(v, '.'), generalOneDecimalText(v, '.')) << v;
+        ASSERT_EQ(oneDecimalText(v, ','), generalOneDecimalText(v, ',')) << v;
+    };
+    auto around = [&](std::int32_t t) {
+        const auto v = static_cast<float>(static_cast<double>(t) / 10.0);
+        check(v);
+        check(below(v));
+        check(above(v));
+        // The reader's quick way against the general one, on the text itself.
+        const std::string text = generalRealText(v, '.', false);
+        ASSERT_EQ(readDecimalLine(text).value, static_cast<float>(leadingNumber(text))) << text;
+        ASSERT_EQ(readDecimalLine(" " + text + " ").value, static_cast<float>(leadingNumber(text))) << text;
+    };
+    for (std::int32_t t = -20000; t <= 20000; ++t) around(t);
+    for (std::int32_t t = -9'999'999; t <= 9'999'999; t += 7919) around(t);
+    for (std::int32_t t : {9'999'999, -9'999'999, 9'999'990, 1'048'575, 1'048'576, 8'388'607, 8'388'608})
+        around(t);
+    for (float v : {0.0F, -0.0F, 1e7F, 1e6F, 999999.94F, 0.05F, 1e-5F, 18.45F, 71.35F, nan, inf, -inf}) check(v);
+}
+
+TEST(QuickPath, ReadersAgreeWithTheGeneralWay) {
+    // Forms the quick reader takes and forms it leaves to the general one.
+    const char* texts[] = {"84",     " 125 ", "71.5",   "-2",      ".5",    "5.",      "-0",       "0.0",
+                           "70,25",  "1,5",   " 12.3 ", "113.000", "1 2",   "+5",      "1e3",      "12.3.4",
+                           "\t7",    "1,234.5", "-",    "",        "007.10", "123456789012345", "1234567890123456",
+                           "32767",  "32768", "-32768", "99999",   "12abc", "0.30000001"};
+    for (const char* t : texts) {
+        const std::string text = t;
+        const RealRead r = readDecimalLine(text);
+        const double general = leadingNumber(toDecimalPoint(text));
+        ASSERT_EQ(r.value, static_cast<float>(general) == 0.0F ? 0.0F : static_cast<float>(general)) << text;
+        const WholeRead w = readField(text);
+        if (w.error == NumberError::none && text.find_first_of(",.eE+\t") == std::string::npos) {
+            const double value = leadingNumber(text);
+            ASSERT_EQ(w.value, static_cast<Int16>(value)) << text;
+        }
+    }
+    EXPECT_EQ(readField("32768").error, NumberError::overflow);
+    EXPECT_EQ(readField(" 12 ").value, 12);
+    EXPECT_EQ(readField("1 2").value, 12);  // blanks inside a number, as the general reader takes them
+    EXPECT_EQ(readField("12abc").error, NumberError::typeMismatch);
+}
+
 }  // namespace
 }  // namespace scorvale

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 
@@ -136,10 +137,66 @@ std::string layoutDigits(const Digits& d, char sep, bool leadingZero) {
     return out;
 }
 
-std::string realText(float value, char sep, bool leadingZero) {
+}  // namespace
+
+std::string generalRealText(float value, char sep, bool leadingZero) {
     const Digits d = sevenDigits(value);
     std::string body = layoutDigits(d, sep, leadingZero);
     return d.negative ? "-" + body : body;
+}
+
+namespace {
+
+// Ratings, slopes and indexes are nearly always a whole number of tenths.
+// The float nearest to t / 10 (|t| < 10^7) has t / 10 itself as its
+// seven-digit text, so its digits come from t without any conversion; the
+// check that the value is that float is one multiplication, one division and
+// a comparison. (bench/number_text_check holds this against the general
+// path for every such t and both float neighbours.)
+constexpr std::int32_t tenthsLimit = 10'000'000;
+
+bool asTenths(float value, std::int32_t& t) {
+    const double scaled = static_cast<double>(value) * 10.0;
+    if (!(std::fabs(scaled) < static_cast<double>(tenthsLimit))) return false;  // NaN too
+    const auto candidate = static_cast<std::int32_t>(std::nearbyint(scaled));
+    if (candidate <= -tenthsLimit || candidate >= tenthsLimit) return false;
+    if (static_cast<float>(static_cast<double>(candidate) / 10.0) != value) return false;
+    t = candidate;
+    return true;
+}
+
+// Decimal digits of a whole number, written backwards from `end`.
+char* digitsBefore(char* end, std::uint32_t v) {
+    do {
+        *--end = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    return end;
+}
+
+// t / 10 as the seven-digit layout writes it.
+std::string tenthsText(std::int32_t t, char sep, bool leadingZero) {
+    char buf[16];
+    char* end = buf + sizeof buf;
+    char* p = end;
+    const std::uint32_t a = t < 0 ? static_cast<std::uint32_t>(-static_cast<std::int64_t>(t)) : static_cast<std::uint32_t>(t);
+    const std::uint32_t whole = a / 10;
+    const std::uint32_t tenth = a % 10;
+    if (tenth != 0) {
+        *--p = static_cast<char>('0' + tenth);
+        *--p = sep;
+        if (whole != 0 || leadingZero) p = digitsBefore(p, whole);
+    } else {
+        p = digitsBefore(p, whole);
+    }
+    if (t < 0) *--p = '-';
+    return std::string(p, end);
+}
+
+std::string realText(float value, char sep, bool leadingZero) {
+    std::int32_t t = 0;
+    if (asTenths(value, t)) return tenthsText(t, sep, leadingZero);
+    return generalRealText(value, sep, leadingZero);
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
@@ -262,19 +319,52 @@ WholeRead wholeFrom(std::optional<double> v) {
 
 // ---------------------------------------------------------------- writing
 
-std::string signedText(Int16 value) {
-    return value < 0 ? std::to_string(value) : " " + std::to_string(value);
+namespace {
+std::string wholeText(Int16 value, bool blank, bool trailing) {
+    char buf[16];
+    char* end = buf + sizeof buf;
+    char* p = end;
+    if (trailing) *--p = ' ';
+    const int v = value;
+    p = digitsBefore(p, static_cast<std::uint32_t>(v < 0 ? -v : v));
+    if (v < 0) {
+        *--p = '-';
+    } else if (blank) {
+        *--p = ' ';
+    }
+    return std::string(p, end);
 }
+}  // namespace
+
+std::string signedText(Int16 value) { return wholeText(value, true, false); }
 std::string signedText(float value) {
     const std::string t = realText(value, '.', false);
     return t[0] == '-' ? t : " " + t;
 }
-std::string plainText(Int16 value) { return std::to_string(value); }
+std::string plainText(Int16 value) { return wholeText(value, false, false); }
 std::string plainText(float value) { return realText(value, '.', false); }
-std::string generalText(Int16 value, char) { return std::to_string(value); }
+std::string generalText(Int16 value, char) { return wholeText(value, false, false); }
 std::string generalText(float value, char sep) { return realText(value, sep, true); }
 
 std::string oneDecimalText(float value, char sep) {
+    std::int32_t t = 0;
+    if (asTenths(value, t)) {
+        // Never a half of the tenths: the digits are t itself.
+        char buf[16];
+        char* end = buf + sizeof buf;
+        char* p = end;
+        const std::uint32_t a =
+            t < 0 ? static_cast<std::uint32_t>(-static_cast<std::int64_t>(t)) : static_cast<std::uint32_t>(t);
+        *--p = static_cast<char>('0' + a % 10);
+        *--p = sep;
+        p = digitsBefore(p, a / 10);
+        if (t < 0) *--p = '-';
+        return std::string(p, end);
+    }
+    return generalOneDecimalText(value, sep);
+}
+
+std::string generalOneDecimalText(float value, char sep) {
     if (!std::isfinite(value)) value = 0.0F;
     const Digits d = sevenDigits(value);
     double r = 0.0;  // the value in tenths, rounded
@@ -298,7 +388,7 @@ std::string oneDecimalText(float value, char sep) {
     return r < 0 ? "-" + out : out;
 }
 
-std::string printForm(Int16 value, char) { return signedText(value) + " "; }
+std::string printForm(Int16 value, char) { return wholeText(value, true, true); }
 std::string printForm(float value, char sep) {
     const std::string t = realText(value, sep, false);
     return (t[0] == '-' ? t : " " + t) + " ";
@@ -390,7 +480,59 @@ std::optional<float> typedReal(std::string_view text) {
     return f == 0.0F ? 0.0F : f;  // no negative zero
 }
 
+namespace {
+
+// The plain forms the league files hold ("84", " 125 ", "71.5", "-2"):
+// blanks, an optional "-", digits with at most one point, blanks, and
+// nothing else. The value is the correctly rounded double of the digits,
+// exactly what the general reader gives; false sends the text there.
+struct Plain {
+    bool negative = false;
+    std::uint64_t digits = 0;  // all digits as one whole number
+    int decimals = 0;          // digits after the point
+    int count = 0;             // digits in all
+};
+
+bool readPlain(std::string_view text, bool commaIsPoint, Plain& out) {
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n && text[i] == ' ') ++i;
+    if (i < n && text[i] == '-') {
+        out.negative = true;
+        ++i;
+    }
+    bool point = false;
+    for (; i < n; ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            if (++out.count > 15) return false;  // beyond a double's exact wholes
+            out.digits = out.digits * 10 + static_cast<std::uint64_t>(c - '0');
+            if (point) ++out.decimals;
+        } else if ((c == '.' || (commaIsPoint && c == ',')) && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (out.count == 0) return false;
+    while (i < n && text[i] == ' ') ++i;
+    return i == n;
+}
+
+double plainValue(const Plain& p) {
+    double v = static_cast<double>(p.digits);
+    if (p.decimals > 0) v /= powerOfTen(p.decimals);
+    return p.negative ? -v : v;
+}
+
+}  // namespace
+
 WholeRead readField(std::string_view line) {
+    Plain plain;
+    if (readPlain(line, false, plain) && plain.decimals == 0 && plain.count <= 5) {
+        const std::int64_t v = static_cast<std::int64_t>(plain.digits);
+        if (v <= 32767) return {static_cast<Int16>(plain.negative ? -v : v), NumberError::none};
+    }
     std::size_t i = 0;
     while (i < line.size() && isBlank(line[i])) ++i;
     std::size_t end = line.find(',', i);
@@ -419,6 +561,12 @@ std::string readTextField(std::string_view line) {
 
 RealRead readDecimalLine(std::string_view line) {
     RealRead r;
+    Plain plain;
+    if (readPlain(line, true, plain)) {
+        const auto f = static_cast<float>(plainValue(plain));
+        r.value = f == 0.0F ? 0.0F : f;  // no negative zero
+        return r;
+    }
     const auto v = leadingFloatRange(toDecimalPoint(line));
     if (!v) {
         r.error = NumberError::overflow;

@@ -31,6 +31,13 @@ std::string oneDecimalText(float value, char decimalSeparator = '.');
 std::string printForm(Int16 value, char decimalSeparator = '.');
 std::string printForm(float value, char decimalSeparator = '.');
 
+// The general way of writing a real. The texts above take a quicker way for
+// a value that is the float nearest to a whole number of tenths (|t| < 10^7),
+// with the same result; these are public so that tests and the benchmark can
+// hold the two against each other.
+std::string generalRealText(float value, char decimalSeparator, bool leadingZero);
+std::string generalOneDecimalText(float value, char decimalSeparator = '.');
+
 // ---------------------------------------------------------------- rounding
 // Nearest whole number, an exact half to the even neighbour.
 double roundHalfEven(double value);
