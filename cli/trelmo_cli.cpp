@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "handicap/engine.h"
@@ -156,31 +157,74 @@ void prepare(sv::LeagueData& league, const Args& a) {
     }
 }
 
+// Standard output gathered into large blocks: the tables run to millions
+// of short pieces.
+class BlockOutput {
+public:
+    BlockOutput() { buffer_.reserve(blockSize + 4096); }
+    ~BlockOutput() { flush(); }
+    BlockOutput(const BlockOutput&) = delete;
+    BlockOutput& operator=(const BlockOutput&) = delete;
+    BlockOutput& operator<<(std::string_view text) {
+        buffer_.append(text);
+        if (buffer_.size() >= blockSize) flush();
+        return *this;
+    }
+    BlockOutput& operator<<(char c) {
+        buffer_.push_back(c);
+        return *this;
+    }
+    BlockOutput& operator<<(int v) { return *this << std::string_view(sv::plainText(static_cast<sv::Int16>(v))); }
+    void flush() {
+        std::cout.flush();
+        if (!buffer_.empty()) std::fwrite(buffer_.data(), 1, buffer_.size(), stdout);
+        buffer_.clear();
+        std::fflush(stdout);
+    }
+
+private:
+    static constexpr std::size_t blockSize = 256 * 1024;
+    std::string buffer_;
+};
+
 int cmdHandicaps(sv::LeagueData& league) {
-    std::cout << "player\tname\tgames\tindex\thandicap\n";
+    BlockOutput out;
+    out << "player\tname\tgames\tindex\thandicap\n";
     sv::PlayerHandicaps pass;
     for (int p = 1; p <= league.highestPlayer; ++p) {
         if (!league.inUse(p)) continue;
         sv::playerHandicaps(league, p, pass, sv::PassScope::current);
         const sv::Int16 n = pass.gameCount;
         const sv::Handicap h = pass.current;
-        std::cout << p << '\t' << league.playerName(p) << '\t' << n << '\t' << sv::plainText(h.index) << '\t'
-                  << sv::plainText(h.course) << '\n';
+        out << p << '\t' << league.playerName(p) << '\t' << n << '\t' << sv::plainText(h.index) << '\t'
+            << sv::plainText(h.course) << '\n';
     }
     return 0;
 }
 
 int cmdGames(sv::LeagueData& league, int only) {
-    std::cout << "player\tslot\tdate\tgross\trating\tslope\tindex\thandicap\tnet\tcounted\tlow\n";
+    BlockOutput out;
+    out << "player\tslot\tdate\tgross\trating\tslope\tindex\thandicap\tnet\tcounted\tlow\n";
+    sv::PlayerHandicaps pass;
     for (int p = 1; p <= league.highestPlayer; ++p) {
         if (!league.inUse(p) || (only != 0 && p != only)) continue;
-        // The same figures and marks as the reports show.
-        const sv::PlayerFigures figures = sv::workOutPlayer(league, static_cast<sv::Int16>(p));
-        for (const sv::GameFigures& g : figures.games) {
-            std::cout << p << '\t' << g.slot << '\t' << g.date << '\t' << sv::plainText(g.gross) << '\t'
-                      << sv::plainText(g.rating) << '\t' << sv::plainText(g.slope) << '\t' << sv::plainText(g.index)
-                      << '\t' << sv::plainText(g.courseHandicap) << '\t' << sv::plainText(g.net) << '\t'
-                      << (g.counted ? 1 : 0) << '\t' << (g.lowMark ? 1 : 0) << '\n';
+        // The same figures and marks as the reports show: the pass, and the
+        // first game with the lowest net.
+        sv::playerHandicaps(league, p, pass);
+        const auto& games = league.player(p).games;
+        int low = -1;
+        for (int g = 0; g < pass.gameCount; ++g) {
+            if (low < 0 || pass.games[static_cast<std::size_t>(g)].net < pass.games[static_cast<std::size_t>(low)].net)
+                low = g;
+        }
+        const std::string player = sv::plainText(static_cast<sv::Int16>(p)) + '\t';
+        for (int g = 0; g < pass.gameCount; ++g) {
+            const sv::Game& game = games[static_cast<std::size_t>(g)];
+            const sv::GameHandicap& h = pass.games[static_cast<std::size_t>(g)];
+            out << player << (g + 1) << '\t' << game.date << '\t' << sv::plainText(game.score) << '\t'
+                << sv::plainText(game.rating) << '\t' << sv::plainText(game.slope) << '\t' << sv::plainText(h.index)
+                << '\t' << sv::plainText(h.course) << '\t' << sv::plainText(h.net) << '\t' << (h.counted ? '1' : '0')
+                << '\t' << (g == low ? '1' : '0') << '\n';
         }
     }
     return 0;

@@ -1,6 +1,8 @@
 #include "handicap/records.h"
 
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -44,8 +46,34 @@ Int16 lowerRecordsForGame(LeagueData& league, int player, int game) {
     return net;
 }
 
+namespace {
+
+// Today's game test for many games at once: today is read once, and each
+// distinct date text once (a league's games share few dates).
+class TodaysGames {
+public:
+    explicit TodaysGames(const LeagueData& league) : today_(readTodayText(league.today)), regional_(league.regional) {}
+    bool operator()(const std::string& dateText) {
+        if (!today_) return false;
+        const auto [it, added] = seen_.try_emplace(std::string_view(dateText), false);
+        if (added) {
+            const auto date = readDate(dateText, regional_);
+            it->second = date && *date == *today_;
+        }
+        return it->second;
+    }
+
+private:
+    std::optional<Date> today_;
+    const Regional& regional_;
+    std::unordered_map<std::string_view, bool> seen_;  // views into the games' own texts
+};
+
+}  // namespace
+
 void recomputeLowScores(LeagueData& league) {
     resetLowScores(league);
+    TodaysGames todays(league);
     const int last = static_cast<int>(league.players.size()) - 1;
     const int top = league.maxPlayers < last ? league.maxPlayers : last;
     PlayerHandicaps pass;
@@ -62,7 +90,7 @@ void recomputeLowScores(LeagueData& league) {
             league.currentGame = static_cast<Int16>(g);
             league.handicapIndex = h.index;
             league.courseHandicap = h.course;
-            lowerRecords(league, p, game.score, h.net, todaysGame(league, game.date));
+            lowerRecords(league, p, game.score, h.net, todays(game.date));
         }
     }
 }
