@@ -7,6 +7,7 @@
 
 #include "handicap/engine.h"
 #include "league/text_compare.h"
+#include "reports/exchange_order.h"
 
 namespace scorvale {
 namespace {
@@ -40,9 +41,8 @@ std::vector<Int16> reportOrder(const LeagueData& league, Int16 selection, bool a
     std::iota(order.begin(), order.end(), Int16{1});
     if (!alphabetical || n < 2) return order;
 
-    // The exchange sort below decides where equal names end up, so it is run
-    // as it stands; comparing precomputed ranks instead of the names keeps
-    // its n^2 steps cheap for a full league.
+    // The names as ranks (equal names share one), then the order the
+    // exchange sort of the rule leaves them in.
     std::vector<int> byName(static_cast<std::size_t>(n));
     std::iota(byName.begin(), byName.end(), 0);
     auto nameOf = [&](int k) -> const std::string& { return league.playerName(k + 1); };
@@ -55,20 +55,11 @@ std::vector<Int16> reportOrder(const LeagueData& league, Int16 selection, bool a
         rank[static_cast<std::size_t>(byName[k])] = r;
     }
 
-    for (std::size_t i = 0; i + 1 < order.size(); ++i) {
-        // Slot i held in locals while j runs down: the same exchanges.
-        int heldRank = rank[i];
-        Int16 heldPlayer = order[i];
-        for (std::size_t j = order.size() - 1; j > i; --j) {
-            if (rank[j] < heldRank) {
-                std::swap(rank[j], heldRank);
-                std::swap(order[j], heldPlayer);
-            }
-        }
-        rank[i] = heldRank;
-        order[i] = heldPlayer;
-    }
-    return order;
+    // Equal names stay where the exchange sort leaves them.
+    const std::vector<int> sorted = exchangeSortOrder(rank);
+    std::vector<Int16> result(order.size());
+    for (std::size_t k = 0; k < sorted.size(); ++k) result[k] = order[static_cast<std::size_t>(sorted[k])];
+    return result;
 }
 
 PlayerFigures workOutPlayer(LeagueData& league, Int16 player) {
