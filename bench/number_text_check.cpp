@@ -2,7 +2,7 @@
 // number of tenths t / 10 with |t| < 10^7 and both float neighbours of each
 // (about 60 million floats): the texts in every form and the readers on the
 // texts. Prints the number of values checked and every mismatch; exits 1 on
-// any. Takes a minute or two.
+// any. About a minute of CPU time.
 //
 //   number_text_check
 #include <cmath>
