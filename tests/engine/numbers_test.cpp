@@ -447,6 +447,31 @@ TEST(RoundTrip, SevenDigitsAreStable) {
 }
 
 
+// The standard rounding against the rule written out: nearest, a half to the
+// even neighbour, and a plain 0 for anything that rounds to zero.
+TEST(Rounding, HalfEvenAsTheRuleWritesIt) {
+    auto rule = [](double v) {
+        const double f = std::floor(v);
+        const double diff = v - f;
+        if (diff < 0.5) return f;
+        if (diff > 0.5) return f + 1.0;
+        return std::fmod(f, 2.0) == 0.0 ? f : f + 1.0;
+    };
+    std::uint64_t state = 99;
+    for (int i = 0; i < 200000; ++i) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double v = static_cast<double>(static_cast<std::int64_t>(state >> 20) % 200001 - 100000) / 4.0 +
+                         (i % 3 == 0 ? 0.0 : static_cast<double>(state & 0xFFFF) / 65536.0 - 0.5);
+        ASSERT_EQ(std::signbit(roundHalfEven(v)), std::signbit(rule(v))) << v;
+        ASSERT_EQ(roundHalfEven(v), rule(v)) << v;
+    }
+    for (double v : {0.5, -0.5, 1.5, -1.5, 2.5, -2.5, 0.49999999999999994, -0.49999999999999994, 4503599627370495.5,
+                     -0.0, 0.0, 1e300, -1e300}) {
+        ASSERT_EQ(std::signbit(roundHalfEven(v)), std::signbit(rule(v))) << v;
+        ASSERT_EQ(roundHalfEven(v), rule(v)) << v;
+    }
+}
+
 // The quick texts of whole tenths against the general way: a sample of every
 // t / 10 with |t| < 10^7 (all of them near the figures a league holds) and
 // both float neighbours of each. bench/number_text_check runs every one.

@@ -398,11 +398,10 @@ std::string printForm(float value, char sep) {
 
 double roundHalfEven(double value) {
     if (!std::isfinite(value)) return value;
-    const double f = std::floor(value);
-    const double diff = value - f;
-    if (diff < 0.5) return f;
-    if (diff > 0.5) return f + 1.0;
-    return std::fmod(f, 2.0) == 0.0 ? f : f + 1.0;
+    // The default rounding mode takes halves to the even neighbour. A value
+    // that rounds to zero gives a plain 0, never -0.
+    const double r = std::nearbyint(value);
+    return r == 0.0 && value != 0.0 ? 0.0 : r;
 }
 
 std::optional<Int16> toWhole16(double value) {

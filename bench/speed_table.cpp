@@ -1,0 +1,228 @@
+// The speed table: every row of the speed figures from one run. Makes the
+// big league (5,000 players x 400 games by default), then for each command
+// runs a baseline and the command in turn, as separate processes, a number
+// of pairs, and prints the median ratio of their CPU times (user + system):
+//
+//   handicaps, games, report --form long, report --form short
+//       against reading BENCH.NAM, .SCR and .HLD line by line;
+//   recompute (records, save, history)
+//       against cp of the three files and sync;
+//   alphabetical order of 32,767 players
+//       CPU time of the order itself (median), in milliseconds;
+//   desktop "Save to file", Long Form and Short Form, all players
+//       CPU time of the desktop program's report (desktop_report_bench,
+//       when the desktop program is built), in seconds.
+//
+// CPU time, not wall time: the machine may be shared, and another program
+// running at the same time then costs this one little.
+//
+//   speed_table [pairs] [players] [games] [directory]
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench_league.h"
+#include "reports/report_run.h"
+
+namespace sv = scorvale;
+namespace fs = std::filesystem;
+
+namespace {
+
+double childrenCpu() {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+double processCpu() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// CPU seconds of a program run to its end (with whatever it starts),
+// its standard output to /dev/null; negative when it failed.
+double runCpu(const std::vector<std::string>& args) {
+    const double before = childrenCpu();
+    const pid_t child = fork();
+    if (child == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        std::vector<char*> argv;
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        std::_Exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    const double cpu = childrenCpu() - before;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1.0;
+    return cpu;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
+}
+
+// The baseline: the three files read line by line, nothing parsed.
+int readLines(const std::string& dir) {
+    std::size_t lines = 0;
+    for (const char* ext : {".NAM", ".SCR", ".HLD"}) {
+        std::ifstream in(dir + "BENCH" + ext, std::ios::binary);
+        std::string line;
+        while (std::getline(in, line)) ++lines;
+    }
+    std::printf("%zu\n", lines);
+    return 0;
+}
+
+struct Row {
+    const char* work;
+    std::vector<std::string> command;
+    std::vector<std::string> baseline;
+    double target;
+};
+
+sv::LeagueData namesOnly(int players, std::mt19937& rng) {
+    sv::LeagueData league;
+    league.maxPlayers = static_cast<sv::Int16>(players);
+    league.gamesPerPlayer = 6;
+    league.createLists();
+    std::uniform_int_distribution<int> letter(0, 51);
+    for (int p = 1; p <= players; ++p) {
+        auto& name = league.player(p).name;
+        for (int c = 0; c < 8; ++c) {
+            const int l = letter(rng);
+            name.push_back(static_cast<char>(l < 26 ? 'a' + l : 'A' + l - 26));
+        }
+    }
+    league.highestPlayer = static_cast<sv::Int16>(players);
+    return league;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--read-lines") return readLines(argv[2]);
+    const int pairs = argc > 1 ? std::atoi(argv[1]) : 5;
+    const int players = argc > 2 ? std::atoi(argv[2]) : 5000;
+    const int games = argc > 3 ? std::atoi(argv[3]) : 400;
+    std::string dir = argc > 4 ? argv[4] : (fs::temp_directory_path() / "scorvale-speed").string();
+    if (dir.back() != '/') dir += '/';
+    fs::remove_all(dir);
+    fs::create_directories(dir + "copy");
+    const std::string self = fs::canonical("/proc/self/exe").string();
+    const std::string cli = TRELMO_CLI_PATH;
+
+    const pid_t child = fork();
+    if (child == 0) {
+        sv::bench::generateLeague(dir, players, games);
+        std::_Exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return 1;
+    std::uintmax_t bytes = 0;
+    for (const char* ext : {".NAM", ".SCR", ".HLD"}) bytes += fs::file_size(dir + "BENCH" + ext);
+    std::printf("league: %d players x %d games, %.1f MB; %d pairs per row, CPU time, median ratio\n\n", players,
+                games, static_cast<double>(bytes) / 1e6, pairs);
+
+    const std::string league = dir + "BENCH";
+    const std::vector<std::string> readBaseline = {self, "--read-lines", dir};
+    const std::vector<std::string> copyBaseline = {
+        "/bin/sh", "-c", "cp " + league + ".NAM " + league + ".SCR " + league + ".HLD " + dir + "copy/ && sync"};
+    const std::vector<std::string> today = {"--today", "06-15-2026"};
+    auto cmd = [&](std::vector<std::string> a) {
+        a.insert(a.begin(), cli);
+        a.insert(a.end(), today.begin(), today.end());
+        return a;
+    };
+    const std::vector<Row> rows = {
+        {"trelmo-cli handicaps", cmd({"handicaps", league}), readBaseline, 1.3},
+        {"trelmo-cli games", cmd({"games", league}), readBaseline, 3.0},
+        {"trelmo-cli report --form long", cmd({"report", league, "--form", "long"}), readBaseline, 4.0},
+        {"trelmo-cli report --form short", cmd({"report", league, "--form", "short"}), readBaseline, 3.0},
+        {"trelmo-cli recompute (vs cp + sync)", cmd({"recompute", league}), copyBaseline, 5.0},
+    };
+
+    std::printf("| work | ratio | target | met |\n|---|---|---|---|\n");
+    bool allMet = true;
+    for (const Row& row : rows) {
+        std::vector<double> ratios;
+        double base = 0.0;
+        double work = 0.0;
+        for (int i = 0; i < pairs; ++i) {
+            const double b = runCpu(row.baseline);
+            const double w = runCpu(row.command);
+            if (b <= 0.0 || w < 0.0) {
+                std::printf("| %s | failed | | |\n", row.work);
+                return 1;
+            }
+            ratios.push_back(w / b);
+            base += b;
+            work += w;
+        }
+        const double r = median(ratios);
+        allMet = allMet && r <= row.target;
+        std::printf("| %s | %.2fx (%.3f s / %.3f s) | <= %.1fx | %s |\n", row.work, r, work / pairs, base / pairs,
+                    row.target, r <= row.target ? "yes" : "NO");
+        std::fflush(stdout);
+    }
+
+    {
+        std::mt19937 rng(4242);
+        const sv::LeagueData full = namesOnly(32767, rng);
+        std::vector<double> times;
+        std::size_t placed = 0;
+        for (int i = 0; i < std::max(pairs, 1); ++i) {
+            const double t0 = processCpu();
+            placed = sv::reportOrder(full, 0, true).size();
+            times.push_back(processCpu() - t0);
+        }
+        const double ms = median(times) * 1000.0;
+        allMet = allMet && ms <= 50.0;
+        std::printf("| alphabetical order of %zu players | %.1f ms | <= 50 ms | %s |\n", placed, ms,
+                    ms <= 50.0 ? "yes" : "NO");
+    }
+
+    const std::string desktop = DESKTOP_BENCH_PATH;
+    for (const auto& [form, target] : {std::pair<std::string, double>{"long", 5.0}, {"short", 3.0}}) {
+        const char* name = form == "long" ? "Long Form" : "Short Form";
+        if (desktop.empty() || !fs::exists(desktop)) {
+            std::printf("| desktop \"Save to file\", %s, all players | not built | <= %.0f s | |\n", name, target);
+            continue;
+        }
+        std::vector<double> times;
+        for (int i = 0; i < std::max(1, pairs / 2); ++i) {
+            const double t = runCpu({desktop, league, form});
+            if (t < 0.0) {
+                std::printf("| desktop \"Save to file\", %s, all players | failed | | |\n", name);
+                return 1;
+            }
+            times.push_back(t);
+        }
+        const double s = median(times);
+        allMet = allMet && s <= target;
+        std::printf("| desktop \"Save to file\", %s, all players | %.2f s | <= %.0f s | %s |\n", name, s, target,
+                    s <= target ? "yes" : "NO");
+    }
+    fs::remove_all(dir);
+    std::printf("\n%s\n", allMet ? "every target met" : "some targets not met");
+    return 0;
+}
