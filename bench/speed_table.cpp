@@ -17,6 +17,7 @@
 // running at the same time then costs this one little.
 //
 //   speed_table [pairs] [players] [games] [directory]
+//   speed_table --generate DIRECTORY     only makes the league, DIRECTORY/BENCH
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
@@ -120,6 +121,13 @@ sv::LeagueData namesOnly(int players, std::mt19937& rng) {
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--read-lines") return readLines(argv[2]);
+    if (argc == 3 && std::string(argv[1]) == "--generate") {  // the league alone, to look at or profile
+        std::string to = argv[2];
+        if (to.back() != '/') to += '/';
+        fs::create_directories(to);
+        sv::bench::generateLeague(to, 5000, 400);
+        return 0;
+    }
     const int pairs = argc > 1 ? std::atoi(argv[1]) : 5;
     const int players = argc > 2 ? std::atoi(argv[2]) : 5000;
     const int games = argc > 3 ? std::atoi(argv[3]) : 400;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 #include <ostream>
+#include <string>
 #include <utility>
 
 #include "handicap/engine.h"
@@ -12,14 +13,18 @@
 namespace scorvale {
 namespace {
 
+// The report's many small pieces gathered and handed to the stream in large
+// blocks; the rest when the sink goes (the stream's state then tells).
 class OstreamSink : public ByteSink {
 public:
-    explicit OstreamSink(std::ostream& out) : out_(out) {}
+    explicit OstreamSink(std::ostream& out) : out_(out) { buffer_.reserve(blockSize + 4096); }
+    ~OstreamSink() override { drain(); }
+    OstreamSink(const OstreamSink&) = delete;
+    OstreamSink& operator=(const OstreamSink&) = delete;
     bool write(std::string_view bytes) override {
         if (failed_) return false;
-        out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        failed_ = !out_;
-        return !failed_;
+        buffer_.append(bytes);
+        return buffer_.size() < blockSize || drain();
     }
     bool failed() const override { return failed_; }
     FileError failure() const override {
@@ -28,7 +33,19 @@ public:
     }
 
 private:
+    static constexpr std::size_t blockSize = 256 * 1024;
+
+    bool drain() {
+        if (!failed_ && !buffer_.empty()) {
+            out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+            failed_ = !out_;
+        }
+        buffer_.clear();
+        return !failed_;
+    }
+
     std::ostream& out_;
+    std::string buffer_;
     bool failed_ = false;
 };
 
