@@ -1,6 +1,7 @@
 // trelmo-cli: the league engine from the command line, for scripting and for
 // reports without a window.
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <ctime>
 #include <exception>
@@ -311,11 +312,18 @@ int run(int argc, char** argv) {
     if (a.command == "check") return messenger.count > 0 ? 1 : 0;
 
     const int only = playerOption(a, league);
-    if (a.command == "handicaps") return cmdHandicaps(league);
-    if (a.command == "games") return cmdGames(league, only);
-    if (a.command == "records") return cmdRecords(league);
-    if (a.command == "recompute") return cmdRecompute(league);
-    return cmdReport(league, a, only);
+    int code = 0;
+    if (a.command == "handicaps") code = cmdHandicaps(league);
+    else if (a.command == "games") code = cmdGames(league, only);
+    else if (a.command == "records") code = cmdRecords(league);
+    else if (a.command == "recompute") code = cmdRecompute(league);
+    else code = cmdReport(league, a, only);
+    // Every output is written and closed; the league's millions of games
+    // need no taking apart one by one when the process ends anyway.
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 }  // namespace
