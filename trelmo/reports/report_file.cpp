@@ -1,5 +1,6 @@
 #include "reports/report_file.h"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace scorvale {
@@ -92,11 +93,13 @@ void TextLines::write(std::string_view text) {
 }
 
 void TextLines::toColumn(int column) {
+    static constexpr std::string_view someBlanks = "                                                                ";
     if (column < 1) column = 1;
     if (length_ >= column) endLine();
-    if (column - 1 > length_) {
-        sink_.write(blanks(column - 1 - length_));
-        length_ = column - 1;
+    while (column - 1 > length_) {
+        const auto k = std::min(static_cast<std::size_t>(column - 1 - length_), someBlanks.size());
+        sink_.write(someBlanks.substr(0, k));
+        length_ += static_cast<int>(k);
     }
 }
 

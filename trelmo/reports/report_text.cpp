@@ -55,6 +55,10 @@ std::string heading(Int16 player, std::string_view name, std::string_view before
 }  // namespace
 
 int textLength(std::string_view text) {
+    // Numbers, dates and most names are ASCII: one character a byte.
+    std::size_t ascii = 0;
+    while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80) ++ascii;
+    if (ascii == text.size()) return static_cast<int>(ascii);
     std::size_t chars = 0;
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t len = utf8Sequence(text, i);
@@ -153,11 +157,14 @@ void writeLongRow(LineOutput& out, const GameFigures& game, char sep) {
     out.toColumn(1);
     out.write(game.date);
     out.toColumn(14);
-    out.write(" " + plainText(game.gross) + (game.counted ? "#" : ""));
+    out.write(" ");
+    out.write(plainText(game.gross));
+    if (game.counted) out.write("#");
     out.toColumn(23);
     out.write(printForm(game.courseHandicap, sep));
     out.toColumn(33);
-    out.write(signedText(game.net) + (game.lowMark ? "*" : ""));
+    out.write(signedText(game.net));
+    if (game.lowMark) out.write("*");
     out.toColumn(45);
     out.write(oneDecimalText(game.rating, sep));
     out.toColumn(60);
