@@ -118,10 +118,10 @@ int main(int argc, char** argv) {
         checksum = 0;
         t0 = Clock::now();
         for (int p = 1; p <= league.highestPlayer; ++p) {
-            const std::vector<sv::Game>& games = league.player(p).games;
+            const std::vector<sv::Game>& played = league.player(p).games;
             sv::handicapsOfPlayer(league, p, handicaps);
-            for (std::size_t g = 0; g < games.size(); ++g) {
-                checksum += sv::netScoreFor(games[g].score, handicaps[g].course, league.handicapFraction);
+            for (std::size_t g = 0; g < played.size(); ++g) {
+                checksum += sv::netScoreFor(played[g].score, handicaps[g].course, league.handicapFraction);
             }
         }
         t1 = Clock::now();

@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
              [] { return scoresFile(1, [](int) { return 0; }, [](int) { return 0; }); },
              [] { return std::string(1 << 20, '7'); }, "", "",
              [](const LeagueData& l) { EXPECT_EQ(l.todayLowGross, noScore); }}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Case>& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace scorvale::reliability
