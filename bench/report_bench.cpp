@@ -53,17 +53,6 @@ sv::LeagueData makeLeague(int players, int games, std::mt19937& rng) {
     return league;
 }
 
-class CountingPageSink : public sv::PageSink {
-public:
-    void page(sv::PrintPage&& p) override {
-        ++pages;
-        lines += static_cast<long>(p.lines.size());
-    }
-    void finished(bool) override {}
-    long pages = 0;
-    long lines = 0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,12 +73,11 @@ int main(int argc, char** argv) {
 
     sv::LeagueData league = makeLeague(players, games, rng);
     league.dataDir = dir;
-    league.currentPlayer = 0;
     const long restKb = statusKb("VmRSS");
     std::printf("league: %d players x %d games, %ld KiB resident\n", players, games, restKb);
 
     auto t0 = Clock::now();
-    auto result = sv::reportPlayerScores(league, {sv::ReportKind::longForm, false, true, false}, nullptr, nullptr,
+    auto result = sv::reportPlayerScores(league, 0, {sv::ReportKind::longForm, false, true, false}, nullptr, nullptr,
                                          nullptr);
     auto t1 = Clock::now();
     const auto bytes = fs::file_size(dir + "Report.txt");
@@ -98,14 +86,15 @@ int main(int argc, char** argv) {
                 statusKb("VmHWM") - restKb);
     if (result.end != sv::ReportEnd::completed) return 1;
 
-    CountingPageSink sink;
-    sv::PageModel printer({1.0, 66.0, 63.0}, &sink);
-    league.currentPlayer = 0;  // the report leaves its last player here
+    sv::PageModel printer({1.0, 66.0, 63.0});
     t0 = Clock::now();
-    result = sv::runReport(league, {sv::ReportKind::longForm, true, false, false}, {nullptr, nullptr, &printer, nullptr});
+    result = sv::runReport(league, 0, {sv::ReportKind::longForm, true, false, false},
+                           sv::ReportOutputs{nullptr, nullptr, &printer, nullptr});
     t1 = Clock::now();
-    std::printf("Long Form printed: %.3f s, %ld pages, %ld lines, peak %ld KiB above rest\n", seconds(t0, t1),
-                sink.pages, sink.lines, statusKb("VmHWM") - restKb);
+    long lines = 0;
+    for (const auto& page : printer.pages()) lines += static_cast<long>(page.lines.size());
+    std::printf("Long Form printed: %.3f s, %zu pages, %ld lines, peak %ld KiB above rest\n", seconds(t0, t1),
+                printer.pages().size(), lines, statusKb("VmHWM") - restKb);
     fs::remove_all(dir);
     return result.end == sv::ReportEnd::completed ? 0 : 1;
 }

@@ -203,7 +203,7 @@ int cmdHandicaps(sv::LeagueData& league) {
     return 0;
 }
 
-int cmdGames(sv::LeagueData& league, int only) {
+int cmdGames(const sv::LeagueData& league, int only) {
     BlockOutput out;
     out << "player\tslot\tdate\tgross\trating\tslope\tindex\thandicap\tnet\tcounted\tlow\n";
     sv::PlayerHandicaps pass;
@@ -260,7 +260,7 @@ int cmdRecompute(sv::LeagueData& league) {
     return 0;
 }
 
-int cmdReport(sv::LeagueData& league, const Args& a, int only) {
+int cmdReport(const sv::LeagueData& league, const Args& a, int only) {
     auto it = a.values.find("--form");
     if (it == a.values.end()) throw UsageError{"report needs --form handicaps|short|long"};
     sv::ReportOptions options;
@@ -270,11 +270,11 @@ int cmdReport(sv::LeagueData& league, const Args& a, int only) {
     else throw UsageError{"invalid report form " + it->second};
     options.saveToFile = true;
     options.alphabetical = a.flags.count("--alphabetical") > 0 && only == 0;
-    league.currentPlayer = static_cast<sv::Int16>(only);
+    const auto selection = static_cast<sv::Int16>(only);
 
     auto out = a.values.find("--output");
     if (out == a.values.end()) {
-        const sv::ReportResult r = sv::writeReportText(league, options, std::cout);
+        const sv::ReportResult r = sv::writeReportText(league, selection, options, std::cout);
         std::cout.flush();
         return r.end == sv::ReportEnd::completed && std::cout ? 0 : 1;
     }
@@ -283,7 +283,7 @@ int cmdReport(sv::LeagueData& league, const Args& a, int only) {
         std::cerr << "trelmo-cli: cannot create " << out->second << "\n";
         return 1;
     }
-    const sv::ReportResult r = sv::writeReportText(league, options, file);
+    const sv::ReportResult r = sv::writeReportText(league, selection, options, file);
     file.close();
     if (r.end != sv::ReportEnd::completed || !file) {
         std::cerr << "trelmo-cli: could not write " << out->second << "\n";

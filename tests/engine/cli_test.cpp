@@ -135,9 +135,8 @@ TEST_F(CliTest, ReportIsTheSavedReportsBytes) {
                                                   : ReportKind::longForm;
         o.saveToFile = true;
         o.alphabetical = true;
-        l.currentPlayer = 0;
         std::ostringstream expected;
-        writeReportText(l, o, expected);
+        writeReportText(l, 0, o, expected);
         EXPECT_EQ(r.out, expected.str()) << form;
         EXPECT_EQ(r.out.rfind("Riverside Thursday League 2026\r\n\r\n\r\n", 0), 0U);
     }

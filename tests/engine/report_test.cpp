@@ -78,8 +78,7 @@ std::string savedReport(LeagueData& league, ReportKind kind, bool hardCopy, bool
     ReportOptions options{kind, hardCopy, true, alphabetical};
     ReportOutputs outputs;
     outputs.file = &sink;
-    league.currentPlayer = 0;
-    const ReportResult result = runReport(league, options, outputs);
+    const ReportResult result = runReport(league, 0, options, outputs);
     EXPECT_EQ(result.end, ReportEnd::completed);
     return sink.text;
 }
@@ -233,15 +232,14 @@ TEST(SavedReportTest, OnePlayerAndPlayersThatWriteNothing) {
     StringSink sink;
     ReportOutputs outputs;
     outputs.file = &sink;
-    league.currentPlayer = 4;
-    runReport(league, {ReportKind::handicapsOnly, false, true, true}, outputs);
+    runReport(league, 4, {ReportKind::handicapsOnly, false, true, true}, outputs);
     EXPECT_EQ(sink.text, fileTop + crlf + ottoHeading);
 
     for (const Int16 nobody : {Int16{2}, Int16{6}, Int16{-1}}) {  // deleted, above maxPlayers, none
         StringSink empty;
         outputs.file = &empty;
-        league.currentPlayer = nobody;
-        EXPECT_EQ(runReport(league, {ReportKind::longForm, false, true, false}, outputs).end, ReportEnd::completed);
+        EXPECT_EQ(runReport(league, nobody, {ReportKind::longForm, false, true, false}, outputs).end,
+                  ReportEnd::completed);
         EXPECT_EQ(empty.text, fileTop) << nobody;
     }
 }
@@ -249,8 +247,8 @@ TEST(SavedReportTest, OnePlayerAndPlayersThatWriteNothing) {
 TEST(SavedReportTest, StreamsToAnOutputStream) {
     LeagueData league = smallLeague();
     std::ostringstream out;
-    league.currentPlayer = 0;
-    EXPECT_EQ(writeReportText(league, {ReportKind::longForm, false, false, false}, out).end, ReportEnd::completed);
+    EXPECT_EQ(writeReportText(league, 0, {ReportKind::longForm, false, false, false}, out).end,
+              ReportEnd::completed);
     EXPECT_EQ(out.str(), savedReport(league, ReportKind::longForm, false));
 }
 
@@ -337,8 +335,9 @@ TEST(ReportRunTest, WorkingFieldsEndWithTheLastPlayerAndGamesStayUntouched) {
     StringSink sink;
     ReportOutputs outputs;
     outputs.file = &sink;
-    league.currentPlayer = 0;
-    runReport(league, {ReportKind::longForm, false, true, true}, outputs);  // Nina, Otto, Walter
+    WorkingFields trail;
+    runReport(league, 0, {ReportKind::longForm, false, true, true}, outputs, &trail);  // Nina, Otto, Walter
+    leaveWorkingFields(league, trail);
     EXPECT_EQ(league.currentPlayer, 1);
     EXPECT_EQ(league.currentGame, 7);
     EXPECT_FLOAT_EQ(league.handicapIndex, 10.8F);
@@ -386,8 +385,7 @@ Printout print(LeagueData& league, ReportKind kind, PageLayout layout, Int16 sel
     ReportOutputs outputs;
     outputs.printer = &model;
     outputs.messenger = &messenger;
-    league.currentPlayer = selection;
-    EXPECT_EQ(runReport(league, {kind, true, false, false}, outputs).end, ReportEnd::completed);
+    EXPECT_EQ(runReport(league, selection, {kind, true, false, false}, outputs).end, ReportEnd::completed);
     return {model.pages(), model.ended()};
 }
 
@@ -503,31 +501,6 @@ TEST(PrintedReportTest, LongRowOnPaperMovesToTheNextLineAfterALongDate) {
     EXPECT_EQ(render(page.lines[2]), "Sept 15, 2024 72       5         67         70.0           113.0       4.4");
 }
 
-class CollectingPageSink : public PageSink {
-public:
-    void page(PrintPage&& p) override { pages.push_back(std::move(p)); }
-    void finished(bool printed) override { result = printed ? 1 : 0; }
-    std::vector<PrintPage> pages;
-    int result = -1;
-};
-
-TEST(PrintedReportTest, PageSinkReceivesThePagesAsTheyAreDone) {
-    LeagueData league = evenLeague({40, 5});
-    const Printout kept = print(league, ReportKind::longForm, {1.0, 30.0, 30.0});
-
-    CollectingPageSink sink;
-    PageModel model({1.0, 30.0, 30.0}, &sink);
-    ReportOutputs outputs;
-    outputs.printer = &model;
-    league.currentPlayer = 0;
-    runReport(league, {ReportKind::longForm, true, false, false}, outputs);
-    EXPECT_EQ(sink.result, 1);
-    EXPECT_TRUE(model.pages().empty());
-    EXPECT_EQ(model.pageCount(), static_cast<int>(kept.pages.size()));
-    ASSERT_EQ(sink.pages.size(), kept.pages.size());
-    for (std::size_t i = 0; i < kept.pages.size(); ++i) EXPECT_EQ(render(sink.pages[i]), render(kept.pages[i]));
-}
-
 // ---------------------------------------------------------------- screen flow
 
 // Records what the report shows; cancels the wait numbered cancelAt (from 1).
@@ -590,9 +563,8 @@ TEST(ReportScreenTest, WhichWindowsAreShownAndWaitedFor) {
         StringSink file;
         PageModel printer({1.0, 100.0, 100.0});
         test::RecordingMessenger messenger;
-        league.currentPlayer = 0;
         const ReportResult result =
-            runReport(league, {c.kind, c.hardCopy, c.saveToFile, false}, {&screen, &file, &printer, &messenger});
+            runReport(league, 0, {c.kind, c.hardCopy, c.saveToFile, false}, {&screen, &file, &printer, &messenger});
         const std::string label = std::to_string(static_cast<int>(c.kind)) + " hard copy " +
                                   std::to_string(c.hardCopy) + " file " + std::to_string(c.saveToFile);
         EXPECT_EQ(result.end, ReportEnd::completed) << label;
@@ -612,8 +584,7 @@ TEST(ReportScreenTest, WhichWindowsAreShownAndWaitedFor) {
 TEST(ReportScreenTest, WindowsShowTheirHeadingsAndRows) {
     LeagueData league = smallLeague();
     FakeScreen screen;
-    league.currentPlayer = 1;
-    runReport(league, {ReportKind::longForm, false, false, false}, {&screen, nullptr, nullptr, nullptr});
+    runReport(league, 1, {ReportKind::longForm, false, false, false}, {&screen, nullptr, nullptr, nullptr});
     ASSERT_EQ(screen.headings.size(), 1U);
     EXPECT_EQ(screen.headings[0], "Player # 1: Walter  Current Index = 12.2 Handicap (at slope 125) = 13");
     ASSERT_EQ(screen.rows.size(), 7U);
@@ -622,7 +593,7 @@ TEST(ReportScreenTest, WindowsShowTheirHeadingsAndRows) {
               "                     130.0            13.5");
 
     FakeScreen shortScreen;
-    runReport(league, {ReportKind::shortForm, false, false, false}, {&shortScreen, nullptr, nullptr, nullptr});
+    runReport(league, 1, {ReportKind::shortForm, false, false, false}, {&shortScreen, nullptr, nullptr, nullptr});
     EXPECT_EQ(shortScreen.headings.at(0), "Player # 1: Walter\r Current Index = 12.2 Handicap (at slope 125) = 13");
 }
 
@@ -642,9 +613,8 @@ TEST(ReportScreenTest, CancelEndsTheReportAtOnce) {
         LeagueData league = smallLeague();
         FakeScreen screen;
         screen.cancelAt = 1;
-        league.currentPlayer = 0;
         const ReportResult result =
-            runReport(league, {c.kind, false, false, c.alphabetical}, {&screen, nullptr, nullptr, nullptr});
+            runReport(league, 0, {c.kind, false, false, c.alphabetical}, {&screen, nullptr, nullptr, nullptr});
         EXPECT_EQ(result.end, ReportEnd::cancelled);
         EXPECT_EQ(screen.events, c.events);
     }
@@ -662,7 +632,6 @@ protected:
         std::filesystem::create_directories(dir_);
         league_ = smallLeague();
         league_.dataDir = dir_.string() + "/";
-        league_.currentPlayer = 0;
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
@@ -710,7 +679,7 @@ public:
 TEST_F(ReportFileTest, CompletedReportReplacesReportTxt) {
     writeOld("old report");
     const ReportResult result =
-        reportPlayerScores(league_, {ReportKind::handicapsOnly, false, true, false}, nullptr, nullptr, nullptr);
+        reportPlayerScores(league_, 0, {ReportKind::handicapsOnly, false, true, false}, nullptr, nullptr, nullptr);
     EXPECT_EQ(result.end, ReportEnd::completed);
     EXPECT_EQ(read("Report.txt"), fileTop + crlf + walterHeading + ninaLine + crlf + ottoHeading);
     EXPECT_FALSE(exists("Report.tmp"));
@@ -729,7 +698,7 @@ TEST_F(ReportFileTest, FailingWriteLeavesTheOldFileWhole) {
         ops.failRename = c.failRename;
         PageModel printer({1.0, 100.0, 100.0});
         test::RecordingMessenger messenger;
-        const ReportResult result = reportPlayerScores(league_, {ReportKind::longForm, true, true, false}, nullptr,
+        const ReportResult result = reportPlayerScores(league_, 0, {ReportKind::longForm, true, true, false}, nullptr,
                                                        &printer, &messenger, ops);
         EXPECT_EQ(result.end, ReportEnd::fileFailed);
         ASSERT_TRUE(result.fileError.has_value());
@@ -749,7 +718,7 @@ TEST_F(ReportFileTest, MissingDataDirectoryEndsTheReportBeforeThePrintout) {
     PageModel printer({1.0, 100.0, 100.0});
     test::RecordingMessenger messenger;
     const ReportResult result =
-        reportPlayerScores(league_, {ReportKind::shortForm, true, true, false}, &screen, &printer, &messenger);
+        reportPlayerScores(league_, 0, {ReportKind::shortForm, true, true, false}, &screen, &printer, &messenger);
     EXPECT_EQ(result.end, ReportEnd::fileFailed);
     ASSERT_TRUE(result.fileError.has_value());
     // The system's own words for a missing directory (Windows says "path"
@@ -790,9 +759,8 @@ TEST(ReportRunTest, WriteFailingMidwayEndsTheReportAndDropsThePrintout) {
     FullSink sink(fileTop.size() + 10);  // fails inside Walter's heading
     FakeScreen screen;
     PageModel printer({1.0, 100.0, 100.0});
-    league.currentPlayer = 0;
     const ReportResult result =
-        runReport(league, {ReportKind::longForm, true, true, false}, {&screen, &sink, &printer, nullptr});
+        runReport(league, 0, {ReportKind::longForm, true, true, false}, {&screen, &sink, &printer, nullptr});
     EXPECT_EQ(result.end, ReportEnd::fileFailed);
     ASSERT_TRUE(result.fileError.has_value());
     EXPECT_EQ(result.fileError->reason, systemErrorText(ENOSPC));

@@ -64,10 +64,8 @@ struct Fixture {
         addPlayer(app.league, 5, "Dee", series({80, 82, 79, 85, 81, 83}));
     }
     std::string reportText(ReportOptions o, Int16 selection) {
-        LeagueData copy = app.league;
-        copy.currentPlayer = selection;
         std::ostringstream out;
-        writeReportText(copy, o, out);
+        writeReportText(app.league, selection, o, out);
         return out.str();
     }
     QTemporaryDir dir;
@@ -339,7 +337,7 @@ void EntryTest::selectionKeepsCaseTwinsApart() {
         QVERIFY(child<QLabel>(f, "Label3")->isVisible());
         pick(f, "BOB");
     });
-    QCOMPARE(choosePlayer(fx.app, "Title", true), Int16(5));
+    QCOMPARE(choosePlayer(fx.app, "Title", true).player, Int16(5));
     QCOMPARE(fx.app.league.selectedPlayerName, std::string("BOB"));
 
     fx.driver.then("SelectPlayer", [](QWidget* f) {
@@ -347,14 +345,14 @@ void EntryTest::selectionKeepsCaseTwinsApart() {
         list->setCurrentRow(1);  // "bob", as the first click of the two does
         emit list->itemDoubleClicked(list->item(1));
     });
-    QCOMPARE(choosePlayer(fx.app, "Title", false), Int16(2));
+    QCOMPARE(choosePlayer(fx.app, "Title", false).player, Int16(2));
 
     fx.driver.then("SelectPlayer", [](QWidget* f) { click(f, "Command1"); });
-    QCOMPARE(choosePlayer(fx.app, "Title", true), Int16(0));
+    QCOMPARE(choosePlayer(fx.app, "Title", true).player, Int16(0));
     QCOMPARE(fx.app.league.selectedPlayerName, std::string("*** ALL ***"));
 
     fx.driver.then("SelectPlayer", [](QWidget* f) { QTest::keyClick(f, Qt::Key_Escape); });
-    QCOMPARE(choosePlayer(fx.app, "Title", true), Int16(-1));
+    QCOMPARE(choosePlayer(fx.app, "Title", true).player, Int16(-1));
     QCOMPARE(fx.app.league.selectedPlayerName, std::string("*** ALL ***"));
     QVERIFY(!fx.app.dialogs.dialogCancelled);
     QVERIFY(!selectPlayerForm(fx.app).isVisible());
@@ -362,7 +360,7 @@ void EntryTest::selectionKeepsCaseTwinsApart() {
     // No names at all: OK ends the dialog as Cancel does.
     Fixture empty;
     empty.driver.then("SelectPlayer", [](QWidget* f) { click(f, "Command1"); });
-    QCOMPARE(choosePlayer(empty.app, "Title", false), Int16(-1));
+    QCOMPARE(choosePlayer(empty.app, "Title", false).player, Int16(-1));
 }
 
 void EntryTest::screenReportsInEveryForm_data() {

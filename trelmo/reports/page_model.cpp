@@ -7,7 +7,7 @@ namespace scorvale {
 
 // ---------------------------------------------------------------- PageModel
 
-PageModel::PageModel(PageLayout layout, PageSink* sink) : layout_(layout), sink_(sink) {
+PageModel::PageModel(PageLayout layout) : layout_(layout) {
     // A line must move down the page, or nothing would ever reach its bottom.
     if (!(layout_.lineHeight > 0.0) || !std::isfinite(layout_.lineHeight)) layout_.lineHeight = 1.0;
     pages_.emplace_back();
@@ -71,31 +71,17 @@ void PageModel::newPage() {
     beginPage();
 }
 
-void PageModel::beginPage() {
-    if (sink_) {
-        sink_->page(std::move(pages_.back()));
-        pages_.clear();
-        ++handedOver_;
-    }
-    pages_.emplace_back();
-}
+void PageModel::beginPage() { pages_.emplace_back(); }
 
 void PageModel::endDocument() {
     if (ended_ || abandoned_) return;
     ended_ = true;
-    if (sink_) {
-        sink_->page(std::move(pages_.back()));
-        pages_.clear();
-        ++handedOver_;
-        sink_->finished(true);
-    }
 }
 
 void PageModel::abandon() {
     if (ended_ || abandoned_) return;
     abandoned_ = true;
     pages_.clear();
-    if (sink_) sink_->finished(false);
 }
 
 double PageModel::y() const {
@@ -107,8 +93,12 @@ double PageModel::y() const {
 
 // ---------------------------------------------------------------- PrintedReport
 
-PrintedReport::PrintedReport(PageModel& page, std::string pageHeading, ReportKind kind, char decimalSeparator)
-    : page_(page), heading_(std::move(pageHeading)), kind_(kind), separator_(decimalSeparator) {}
+Message preparePrinterMessage() { return {"Prepare printer, then press ENTER.", "ATTENTION", Icon::none, Buttons::ok}; }
+
+PrintedReport::PrintedReport(PageModel& page, std::string pageHeading, ReportKind kind, char decimalSeparator,
+                             Messenger* messenger)
+    : page_(page), heading_(std::move(pageHeading)), kind_(kind), separator_(decimalSeparator),
+      messenger_(messenger) {}
 
 void PrintedReport::pageHeading() {
     page_.toColumn(pageHeadingColumn(heading_));
@@ -118,7 +108,10 @@ void PrintedReport::pageHeading() {
     page_.endLine();
 }
 
-void PrintedReport::start() { pageHeading(); }
+void PrintedReport::start() {
+    if (messenger_) messenger_->show(preparePrinterMessage());
+    pageHeading();
+}
 
 void PrintedReport::betweenPlayers(Int16 gameCount) {
     page_.endLine();
@@ -133,18 +126,24 @@ void PrintedReport::betweenPlayers(Int16 gameCount) {
 }
 
 void PrintedReport::noScores(std::string_view text) {
+    betweenPlayers(0);
     page_.write(text);
     page_.endLine();
 }
 
-void PrintedReport::playerHeading(std::string_view printHeading) {
+void PrintedReport::playerHeading(const PlayerFigures& player, std::string_view printHeading) {
+    betweenPlayers(player.gameCount);
     page_.write(printHeading);
     page_.endLine();
     if (kind_ != ReportKind::handicapsOnly) page_.endLine();
     cells_ = 0;
 }
 
-void PrintedReport::scoreCell(std::string_view cell) {
+void PrintedReport::columnLine() { writeColumnLine(page_); }
+
+void PrintedReport::longRow(const GameFigures& game) { writeLongRow(page_, game, separator_); }
+
+void PrintedReport::shortCell(std::string_view cell) {
     page_.write(cell);
     if (++cells_ == 6) {
         page_.endLine();
@@ -152,11 +151,7 @@ void PrintedReport::scoreCell(std::string_view cell) {
     }
 }
 
-void PrintedReport::columnLine() { writeColumnLine(page_); }
-
-void PrintedReport::longRow(const GameFigures& game) { writeLongRow(page_, game, separator_); }
-
-void PrintedReport::end() {
+void PrintedReport::finish() {
     page_.endLine();
     page_.endDocument();
 }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "league/messages.h"
+#include "reports/report_sink.h"
 #include "reports/report_text.h"
 
 namespace scorvale {
@@ -33,22 +35,11 @@ struct PageLayout {
     double printableBottom = 66.0; // a line reaching below this goes on the next page
 };
 
-// Takes the finished pages of a long printout so they need not all be held.
-class PageSink {
-public:
-    virtual ~PageSink() = default;
-    virtual void page(PrintPage&& page) = 0;
-    // The job ended: printed, or abandoned after a failure.
-    virtual void finished(bool printed) = 0;
-};
-
 // One print job. Lines are placed as they are started; a line that would
 // reach below the printable bottom starts a new page without a heading.
 class PageModel : public LineOutput {
 public:
-    // Without a sink every page stays in pages(); with one, each page is
-    // handed over as soon as the next one begins, and at the end.
-    explicit PageModel(PageLayout layout, PageSink* sink = nullptr);
+    explicit PageModel(PageLayout layout);
 
     void write(std::string_view text) override;  // a carriage return ends the line
     void toColumn(int column) override;
@@ -63,7 +54,6 @@ public:
     double y() const;
     const PageLayout& layout() const { return layout_; }
     const std::vector<PrintPage>& pages() const { return pages_; }
-    int pageCount() const { return handedOver_ + static_cast<int>(pages_.size()); }
     bool ended() const { return ended_; }
     bool abandoned() const { return abandoned_; }
 
@@ -73,9 +63,7 @@ private:
     void writePiece(std::string_view text);
 
     PageLayout layout_;
-    PageSink* sink_;
     std::vector<PrintPage> pages_;
-    int handedOver_ = 0;
     bool lineStarted_ = false;  // the current line is placed on the page
     bool runOpen_ = false;      // the next text continues the last run
     int length_ = 0;            // characters of the current line
@@ -83,35 +71,40 @@ private:
     bool abandoned_ = false;
 };
 
-// The steps of the report that go to the printer, in the order the report
-// calls them. The message asking to prepare the printer is the caller's.
-class PrintedReport {
+// The message shown before the printout starts.
+Message preparePrinterMessage();
+
+// The report as the printer takes it, laid out on the pages of a job.
+class PrintedReport : public ReportSink {
 public:
-    PrintedReport(PageModel& page, std::string pageHeading, ReportKind kind, char decimalSeparator);
+    // The messenger asks for the printer to be prepared (none: nobody asked).
+    PrintedReport(PageModel& page, std::string pageHeading, ReportKind kind, char decimalSeparator,
+                  Messenger* messenger);
     // The page heading, then two empty lines.
-    void start();
+    void start() override;
+    void noScores(std::string_view text) override;
+    // The print heading on two lines, then an empty line unless Handicaps only.
+    void playerHeading(const PlayerFigures& player, std::string_view printHeading) override;
+    void columnLine() override;
+    void longRow(const GameFigures& game) override;
+    // Six cells to a line.
+    void shortCell(std::string_view cell) override;
+    // One empty line, and the job is printed.
+    void finish() override;
+    void abandon() override { page_.abandon(); }
+
+private:
     // Ends the line (and once more unless Handicaps only), then a new page
     // under the page heading when the block of a player with this many games
     // would start too low.
     void betweenPlayers(Int16 gameCount);
-    void noScores(std::string_view text);
-    // The print heading on two lines, then an empty line unless Handicaps only.
-    void playerHeading(std::string_view printHeading);
-    // Six cells to a line.
-    void scoreCell(std::string_view cell);
-    void columnLine();
-    void longRow(const GameFigures& game);
-    // One empty line, and the job is printed.
-    void end();
-    void abandon() { page_.abandon(); }
-
-private:
     void pageHeading();
 
     PageModel& page_;
     std::string heading_;
     ReportKind kind_;
     char separator_;
+    Messenger* messenger_;
     int cells_ = 0;
 };
 

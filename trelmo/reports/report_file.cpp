@@ -110,8 +110,8 @@ void TextLines::endLine() {
 
 // ---------------------------------------------------------------- SavedReport
 
-void SavedReport::open(std::string_view pageHeading) {
-    lines_.write(pageHeading);
+void SavedReport::start() {
+    lines_.write(heading_);
     lines_.endLine();
     lines_.endLine();
     lines_.endLine();
@@ -123,16 +123,21 @@ void SavedReport::noScores(std::string_view text) {
     lines_.endLine();
 }
 
-void SavedReport::playerHeading(std::string_view printHeading) {
+void SavedReport::playerHeading(const PlayerFigures& /*player*/, std::string_view printHeading) {
     lines_.endLine();
     lines_.write(printHeading);
     lines_.endLine();
 }
 
-void SavedReport::scoreCell(std::string_view cell) { lines_.write(cell); }
-
 void SavedReport::columnLine() { writeColumnLine(lines_); }
 
 void SavedReport::longRow(const GameFigures& game) { writeLongRow(lines_, game, separator_); }
+
+void SavedReport::shortCell(std::string_view cell) { lines_.write(cell); }
+
+std::optional<ReportResult> SavedReport::stopped() const {
+    if (!sink_.failed()) return std::nullopt;
+    return ReportResult{ReportEnd::fileFailed, sink_.failure()};
+}
 
 }  // namespace scorvale

@@ -6,9 +6,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "league/file_system.h"
 #include "league/league_files.h"
+#include "reports/report_sink.h"
 #include "reports/report_text.h"
 
 namespace scorvale {
@@ -89,26 +91,30 @@ private:
     int length_ = 0;
 };
 
-// The steps of the report that write Report.txt, in the order the report
-// calls them.
-class SavedReport {
+// The report as Report.txt holds it.
+class SavedReport : public ReportSink {
 public:
-    SavedReport(ByteSink& sink, char decimalSeparator) : sink_(sink), lines_(sink), separator_(decimalSeparator) {}
+    SavedReport(ByteSink& sink, std::string pageHeading, char decimalSeparator)
+        : sink_(sink), lines_(sink), heading_(std::move(pageHeading)), separator_(decimalSeparator) {}
     // The page heading, then two empty lines.
-    void open(std::string_view pageHeading);
+    void start() override;
     // Ends a line of score cells still open, then the text as a line.
-    void noScores(std::string_view text);
+    void noScores(std::string_view text) override;
     // An empty line (or the end of an open cells line), then the heading.
-    void playerHeading(std::string_view printHeading);
+    void playerHeading(const PlayerFigures& player, std::string_view printHeading) override;
+    void columnLine() override;
+    void longRow(const GameFigures& game) override;
     // A Short Form cell, the line left open.
-    void scoreCell(std::string_view cell);
-    void columnLine();
-    void longRow(const GameFigures& game);
-    bool failed() const { return sink_.failed(); }
+    void shortCell(std::string_view cell) override;
+    // The caller commits or discards what the sink took.
+    void finish() override {}
+    void abandon() override {}
+    std::optional<ReportResult> stopped() const override;
 
 private:
     ByteSink& sink_;
     TextLines lines_;
+    std::string heading_;
     char separator_;
 };
 

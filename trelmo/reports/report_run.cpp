@@ -79,20 +79,15 @@ std::vector<Int16> reportOrder(const LeagueData& league, Int16 selection, bool a
     return result;
 }
 
-PlayerFigures workOutPlayer(LeagueData& league, Int16 player) {
+PlayerFigures workOutPlayer(const LeagueData& league, Int16 player) {
     PlayerFigures f;
     f.player = player;
     f.name = league.playerName(player);
-    league.currentPlayer = player;
 
     PlayerHandicaps pass;
     playerHandicaps(league, player, pass);
     const Int16 count = pass.gameCount;
     f.gameCount = count;
-    // The marks as markIndexGames leaves them: one per stored game.
-    const std::size_t stored = league.validPlayer(player) ? league.player(player).games.size() : 0;
-    league.usedForIndex.assign(stored, false);
-    for (std::size_t g = 0; g < pass.games.size(); ++g) league.usedForIndex[g] = pass.games[g].counted;
     if (count == 0) return f;
 
     const auto& games = league.player(player).games;
@@ -126,121 +121,174 @@ PlayerFigures workOutPlayer(LeagueData& league, Int16 player) {
 
     f.currentIndex = pass.current.index;
     f.currentHandicap = pass.current.course;
-
-    // The working fields end as a last pass over the games leaves them.
-    league.currentGame = count;
-    league.handicapIndex = f.games.back().index;
-    league.courseHandicap = f.games.back().courseHandicap;
     return f;
 }
 
-ReportResult runReport(LeagueData& league, const ReportOptions& options, const ReportOutputs& outputs) {
+// ---------------------------------------------------------------- the screen
+
+ScreenReport::ScreenReport(ReportScreen& screen, const ReportOptions& options, const LeagueData& league)
+    : screen_(screen), options_(options), defaultSlope_(league.defaultSlope),
+      separator_(league.regional.decimalSeparator), gridCells_(league.gamesPerPlayer) {}
+
+void ScreenReport::sorting(bool busy) {
+    if (busy)
+        screen_.showWait("Sorting.");
+    else
+        screen_.hideWait();
+}
+
+void ScreenReport::noScores(std::string_view text) {
+    // Only a report to the screen alone stops at a player without games.
+    pending_ = options_.hardCopy || options_.saveToFile ? Pending::nothing : Pending::noScores;
+    noScoresText_ = text;
+}
+
+void ScreenReport::playerHeading(const PlayerFigures& player, std::string_view printHeading) {
+    pending_ = Pending::nothing;
+    if (options_.hardCopy) return;
+    if (options_.kind == ReportKind::longForm) {
+        pending_ = Pending::longForm;
+        longView_.heading = screenHeading(player, defaultSlope_);
+        longView_.rows.clear();
+        longView_.rows.reserve(player.games.size());
+        return;
+    }
+    const bool shortForm = options_.kind == ReportKind::shortForm;
+    if (!shortForm && options_.saveToFile) return;
+    pending_ = Pending::shortForm;
+    shortView_.heading = printHeading;
+    shortView_.scoreLabels = shortForm;
+    shortView_.gridCells = gridCells_;
+    shortView_.cells.clear();
+}
+
+void ScreenReport::longRow(const GameFigures& game) {
+    if (pending_ == Pending::longForm) longView_.rows.push_back(screenRow(game, separator_));
+}
+
+void ScreenReport::shortCell(std::string_view cell) {
+    if (pending_ == Pending::shortForm) shortView_.cells.emplace_back(cell);
+}
+
+void ScreenReport::endPlayer() {
+    const Pending shown = std::exchange(pending_, Pending::nothing);
+    switch (shown) {
+        case Pending::nothing:
+            break;
+        case Pending::noScores:
+            cancelled_ = screen_.showNoScores(options_.kind, noScoresText_);
+            break;
+        case Pending::longForm:
+            cancelled_ = screen_.showLongForm(longView_, !options_.saveToFile);
+            break;
+        case Pending::shortForm: {
+            const bool wait = options_.kind == ReportKind::handicapsOnly || !options_.saveToFile;
+            cancelled_ = screen_.showShortForm(shortView_, wait);
+            screen_.closeShortForm();
+            break;
+        }
+    }
+}
+
+std::optional<ReportResult> ScreenReport::stopped() const {
+    if (!cancelled_) return std::nullopt;
+    return ReportResult{ReportEnd::cancelled, std::nullopt};
+}
+
+// ---------------------------------------------------------------- the report
+
+ReportResult runReport(const LeagueData& league, Int16 selection, const ReportOptions& options,
+                       const std::vector<ReportSink*>& sinks, WorkingFields* trail) {
     const ReportKind kind = options.kind;
-    const bool hardCopy = options.hardCopy;
-    const bool saveToFile = options.saveToFile;
-    const char separator = league.regional.decimalSeparator;
-    ReportScreen* screen = outputs.screen;
+    if (trail) *trail = WorkingFields{selection, std::nullopt};
 
-    const Int16 selection = league.currentPlayer;
     const bool sorting = selection == 0 && options.alphabetical;
-    if (sorting && screen) screen->showWait("Sorting.");
+    if (sorting)
+        for (ReportSink* s : sinks) s->sorting(true);
     const std::vector<Int16> order = reportOrder(league, selection, options.alphabetical);
-    if (sorting && screen) screen->hideWait();
+    if (sorting)
+        for (ReportSink* s : sinks) s->sorting(false);
 
-    std::optional<SavedReport> file;
-    if (saveToFile && outputs.file) file.emplace(*outputs.file, separator);
-    std::optional<PrintedReport> printer;
-    if (hardCopy && outputs.printer) printer.emplace(*outputs.printer, league.pageHeading, kind, separator);
-
-    auto finish = [&](ReportEnd end) {
-        if (end != ReportEnd::completed && printer) printer->abandon();
-        if (screen) screen->hideAll();
-        ReportResult result;
-        result.end = end;
-        if (end == ReportEnd::fileFailed) result.fileError = outputs.file->failure();
+    auto stop = [&](ReportResult result) {
+        for (ReportSink* s : sinks) s->abandon();
         return result;
     };
-    auto fileFailed = [&] { return file && file->failed(); };
 
-    if (file) {
-        file->open(league.pageHeading);
-        if (fileFailed()) return finish(ReportEnd::fileFailed);
-    }
-    if (printer) {
-        if (outputs.messenger) outputs.messenger->show(preparePrinterMessage());
-        printer->start();
+    for (ReportSink* s : sinks) {
+        s->start();
+        if (auto why = s->stopped()) return stop(*why);
     }
 
     for (const Int16 p : order) {
-        league.currentPlayer = p;
+        if (trail) trail->lastPlayer = p;
         if (!league.inUse(p)) continue;
-        const PlayerFigures f = workOutPlayer(league, p);
-        if (printer) printer->betweenPlayers(f.gameCount);
+        PlayerFigures f = workOutPlayer(league, p);
 
         if (f.gameCount == 0) {
             const std::string text = noScoresText(p, f.name);
-            if (file) file->noScores(text);
-            if (printer) printer->noScores(text);
-            if (fileFailed()) return finish(ReportEnd::fileFailed);
-            if (screen && !hardCopy && !saveToFile && screen->showNoScores(kind, text))
-                return finish(ReportEnd::cancelled);
-            continue;
-        }
-
-        const std::string heading = printHeading(f, league.defaultSlope);
-        if (file) file->playerHeading(heading);
-        if (printer) printer->playerHeading(heading);
-
-        if (kind == ReportKind::longForm) {
-            if (file) file->columnLine();
-            if (printer) printer->columnLine();
-            const bool shown = screen && !hardCopy;
-            LongFormView view;
-            if (shown) {
-                view.heading = screenHeading(f, league.defaultSlope);
-                view.rows.reserve(f.games.size());
-            }
-            for (const auto& g : f.games) {
-                if (file) file->longRow(g);
-                if (shown) view.rows.push_back(screenRow(g, separator));
-                if (printer) printer->longRow(g);
-            }
-            if (fileFailed()) return finish(ReportEnd::fileFailed);
-            if (shown && screen->showLongForm(view, !saveToFile)) return finish(ReportEnd::cancelled);
-            continue;
-        }
-
-        const bool shortForm = kind == ReportKind::shortForm;
-        const bool shown = screen && !hardCopy && (shortForm || !saveToFile);
-        const bool wait = !shortForm || !saveToFile;
-        ShortFormView view;
-        if (shown) {
-            view.heading = heading;
-            view.scoreLabels = shortForm;
-            view.gridCells = league.gamesPerPlayer;
-        }
-        if (shortForm) {
-            for (const auto& g : f.games) {
-                const std::string cell = scoreCell(g, hardCopy);
-                if (file) file->scoreCell(cell);
-                if (printer) printer->scoreCell(cell);
-                if (shown) view.cells.push_back(cell);
+            for (ReportSink* s : sinks) s->noScores(text);
+        } else {
+            const std::string heading = printHeading(f, league.defaultSlope);
+            for (ReportSink* s : sinks) s->playerHeading(f, heading);
+            if (kind == ReportKind::longForm) {
+                for (ReportSink* s : sinks) s->columnLine();
+                for (const auto& g : f.games)
+                    for (ReportSink* s : sinks) s->longRow(g);
+            } else if (kind == ReportKind::shortForm) {
+                for (const auto& g : f.games) {
+                    const std::string cell = scoreCell(g, options.hardCopy);
+                    for (ReportSink* s : sinks) s->shortCell(cell);
+                }
             }
         }
-        if (fileFailed()) return finish(ReportEnd::fileFailed);
-        if (shown) {
-            const bool cancelled = screen->showShortForm(view, wait);
-            screen->closeShortForm();
-            if (cancelled) return finish(ReportEnd::cancelled);
+        if (trail) trail->lastWorkedOut = std::move(f);
+
+        for (ReportSink* s : sinks)
+            if (auto why = s->stopped()) return stop(*why);
+        for (ReportSink* s : sinks) {
+            s->endPlayer();
+            if (auto why = s->stopped()) return stop(*why);
         }
     }
 
-    if (printer) printer->end();
-    return finish(ReportEnd::completed);
+    for (ReportSink* s : sinks) s->finish();
+    return {};
 }
 
-ReportResult reportPlayerScores(LeagueData& league, const ReportOptions& options, ReportScreen* screen,
-                                PageModel* printer, Messenger* messenger, FileOps& ops) {
+ReportResult runReport(const LeagueData& league, Int16 selection, const ReportOptions& options,
+                       const ReportOutputs& outputs, WorkingFields* trail) {
+    const char separator = league.regional.decimalSeparator;
+    std::optional<SavedReport> file;
+    if (options.saveToFile && outputs.file) file.emplace(*outputs.file, league.pageHeading, separator);
+    std::optional<PrintedReport> printer;
+    if (options.hardCopy && outputs.printer)
+        printer.emplace(*outputs.printer, league.pageHeading, options.kind, separator, outputs.messenger);
+    std::optional<ScreenReport> screen;
+    if (outputs.screen) screen.emplace(*outputs.screen, options, league);
+
+    std::vector<ReportSink*> sinks;
+    if (file) sinks.push_back(&*file);
+    if (printer) sinks.push_back(&*printer);
+    if (screen) sinks.push_back(&*screen);
+    return runReport(league, selection, options, sinks, trail);
+}
+
+void leaveWorkingFields(LeagueData& league, const WorkingFields& trail) {
+    if (trail.lastWorkedOut) {
+        const PlayerFigures& f = *trail.lastWorkedOut;
+        league.usedForIndex.assign(f.games.size(), false);
+        for (const auto& g : f.games) league.usedForIndex[static_cast<std::size_t>(g.slot - 1)] = g.counted;
+        if (!f.games.empty()) {
+            league.currentGame = f.gameCount;
+            league.handicapIndex = f.games.back().index;
+            league.courseHandicap = f.games.back().courseHandicap;
+        }
+    }
+    league.currentPlayer = trail.lastPlayer;
+}
+
+ReportResult reportPlayerScores(LeagueData& league, Int16 selection, const ReportOptions& options,
+                                ReportScreen* screen, PageModel* printer, Messenger* messenger, FileOps& ops) {
     std::optional<ReportFileSink> sink;
     if (options.saveToFile) {
         sink.emplace(league.dataDir, ops);
@@ -251,7 +299,9 @@ ReportResult reportPlayerScores(LeagueData& league, const ReportOptions& options
     outputs.file = sink ? &*sink : nullptr;
     outputs.printer = printer;
     outputs.messenger = messenger;
-    ReportResult result = runReport(league, options, outputs);
+    WorkingFields trail;
+    ReportResult result = runReport(league, selection, options, outputs, &trail);
+    leaveWorkingFields(league, trail);
     if (sink) {
         if (result.end == ReportEnd::completed && !sink->commit()) {
             result.end = ReportEnd::fileFailed;
@@ -262,13 +312,14 @@ ReportResult reportPlayerScores(LeagueData& league, const ReportOptions& options
     return result;
 }
 
-ReportResult writeReportText(LeagueData& league, const ReportOptions& options, std::ostream& out) {
+ReportResult writeReportText(const LeagueData& league, Int16 selection, const ReportOptions& options,
+                             std::ostream& out) {
     OstreamSink sink(out);
     ReportOptions fileOnly = options;
     fileOnly.saveToFile = true;
     ReportOutputs outputs;
     outputs.file = &sink;
-    return runReport(league, fileOnly, outputs);
+    return runReport(league, selection, fileOnly, outputs);
 }
 
 Message reportFailureMessage(const FileError& error) {
@@ -276,7 +327,5 @@ Message reportFailureMessage(const FileError& error) {
                 ". The report has been stopped.",
             "Error!", Icon::stop, Buttons::ok};
 }
-
-Message preparePrinterMessage() { return {"Prepare printer, then press ENTER.", "ATTENTION", Icon::none, Buttons::ok}; }
 
 }  // namespace scorvale

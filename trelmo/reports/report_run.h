@@ -1,7 +1,8 @@
 // The player score report from the confirmed options to the end: the order
 // of the players, each player's figures, and what goes to the screen, to
-// Report.txt and to the printer. The windows are the desktop program's; it
-// implements ReportScreen. A command-line program passes no screen.
+// Report.txt and to the printer, each a ReportSink. The windows are the
+// desktop program's; it implements ReportScreen. A command-line program
+// passes no screen.
 #pragma once
 
 #include <iosfwd>
@@ -14,6 +15,7 @@
 #include "league/messages.h"
 #include "reports/page_model.h"
 #include "reports/report_file.h"
+#include "reports/report_sink.h"
 #include "reports/report_text.h"
 
 namespace scorvale {
@@ -53,8 +55,39 @@ public:
     virtual void hideWait() {}
 };
 
-// What a report is sent to. A null output is not used: no screen means no
-// window (and no Cancel), no file sink means nothing is saved, no printer
+// The screen as a report sink: which window shows what, and whether it
+// waits, follows from the options. With "Hard copy" nothing is shown.
+class ScreenReport : public ReportSink {
+public:
+    ScreenReport(ReportScreen& screen, const ReportOptions& options, const LeagueData& league);
+    void sorting(bool busy) override;
+    void noScores(std::string_view text) override;
+    void playerHeading(const PlayerFigures& player, std::string_view printHeading) override;
+    void columnLine() override {}
+    void longRow(const GameFigures& game) override;
+    void shortCell(std::string_view cell) override;
+    void endPlayer() override;
+    void finish() override { screen_.hideAll(); }
+    void abandon() override { screen_.hideAll(); }
+    std::optional<ReportResult> stopped() const override;
+
+private:
+    enum class Pending { nothing, noScores, shortForm, longForm };
+
+    ReportScreen& screen_;
+    ReportOptions options_;
+    float defaultSlope_;
+    char separator_;
+    Int16 gridCells_;
+    Pending pending_ = Pending::nothing;
+    std::string noScoresText_;
+    ShortFormView shortView_;
+    LongFormView longView_;
+    bool cancelled_ = false;
+};
+
+// What a report can be sent to. A null output is not used: no screen means no
+// window (and no Cancel), no file means nothing is saved, no printer
 // means nothing is printed, whatever the options say.
 struct ReportOutputs {
     ReportScreen* screen = nullptr;
@@ -63,11 +96,11 @@ struct ReportOutputs {
     Messenger* messenger = nullptr; // asks for the printer to be prepared
 };
 
-enum class ReportEnd { completed, cancelled, fileFailed };
-
-struct ReportResult {
-    ReportEnd end = ReportEnd::completed;
-    std::optional<FileError> fileError;  // set when end is fileFailed
+// The engine's working fields as a report leaves them: those of the last
+// player it worked out, and currentPlayer at the last player it came to.
+struct WorkingFields {
+    Int16 lastPlayer = 0;
+    std::optional<PlayerFigures> lastWorkedOut;
 };
 
 // Player numbers in report order. selection 0: players 1..highestPlayer,
@@ -77,30 +110,40 @@ struct ReportResult {
 std::vector<Int16> reportOrder(const LeagueData& league, Int16 selection, bool alphabetical);
 
 // One player's figures: the games, the "#" and "*" marks, the current index
-// and handicap. Sets currentPlayer and the engine's working fields and marks
-// as the report leaves them for this player; changes no stored data.
-PlayerFigures workOutPlayer(LeagueData& league, Int16 player);
+// and handicap.
+PlayerFigures workOutPlayer(const LeagueData& league, Int16 player);
 
-// The report for league.currentPlayer (0: all players) with confirmed
-// options. A failing write to the file ends the report at once, drops the
-// print job, and is returned. The caller commits or discards the file.
-ReportResult runReport(LeagueData& league, const ReportOptions& options, const ReportOutputs& outputs);
+// The report for `selection` (0: all players) with confirmed options, fed to
+// every sink in turn. The first sink that stops (a failed write, Cancel)
+// ends it: every sink is then abandoned and its reason returned. The caller
+// commits or discards a file. `trail`, when given, receives where the
+// working fields stand at the end.
+ReportResult runReport(const LeagueData& league, Int16 selection, const ReportOptions& options,
+                       const std::vector<ReportSink*>& sinks, WorkingFields* trail = nullptr);
 
-// runReport with Report.txt in league.dataDir as the file: written beside
+// runReport on the sinks the options choose among the outputs given.
+ReportResult runReport(const LeagueData& league, Int16 selection, const ReportOptions& options,
+                       const ReportOutputs& outputs, WorkingFields* trail = nullptr);
+
+// Writes currentPlayer, currentGame, handicapIndex, courseHandicap and the
+// index marks as a report left them.
+void leaveWorkingFields(LeagueData& league, const WorkingFields& trail);
+
+// The report with Report.txt in league.dataDir as the file: written beside
 // it and put in its place only when the report completed, so an older
-// Report.txt stays whole after a failure or a Cancel.
-ReportResult reportPlayerScores(LeagueData& league, const ReportOptions& options, ReportScreen* screen,
-                                PageModel* printer, Messenger* messenger, FileOps& ops = realFileOps());
+// Report.txt stays whole after a failure or a Cancel. Leaves the working
+// fields as the report ends.
+ReportResult reportPlayerScores(LeagueData& league, Int16 selection, const ReportOptions& options,
+                                ReportScreen* screen, PageModel* printer, Messenger* messenger,
+                                FileOps& ops = realFileOps());
 
 // The saved report's bytes, streamed to `out` (a file the caller opened in
-// binary, or standard output): runReport with that stream as the file and no
-// screen or printer. hardCopy only chooses the cell filler.
-ReportResult writeReportText(LeagueData& league, const ReportOptions& options, std::ostream& out);
+// binary, or standard output), with no screen or printer. hardCopy only
+// chooses the cell filler.
+ReportResult writeReportText(const LeagueData& league, Int16 selection, const ReportOptions& options,
+                             std::ostream& out);
 
 // The message that tells the user why the report ended early.
 Message reportFailureMessage(const FileError& error);
-
-// The message shown before the printout starts.
-Message preparePrinterMessage();
 
 }  // namespace scorvale

@@ -23,13 +23,14 @@ PlayerMenuForm::PlayerMenuForm(App& app) : app_(app) {
 
 void PlayerMenuForm::seeScores() {
     hide();
-    if (choosePlayer(app_, "Displaying player scores", false) != -1) reportPlayerScores(app_);
+    const PlayerChoice choice = choosePlayer(app_, "Displaying player scores", false);
+    if (!choice.cancelled()) reportPlayerScores(app_, choice.player);
     show();
 }
 
 void PlayerMenuForm::addScores() {
     hide();
-    if (choosePlayer(app_, "Adding score for player", false) == -1) {
+    if (choosePlayer(app_, "Adding score for player", false).cancelled()) {
         show();
         return;
     }

@@ -81,9 +81,9 @@ private:
 void correctPlayerGames(App& app) {
     LeagueData& league = app.league;
     league.offerAllPlayers = false;
-    choosePlayer(app);
-    if (league.currentPlayer <= 0 || league.selectedPlayerName.empty()) return;
-    const Int16 player = league.currentPlayer;
+    const PlayerChoice choice = choosePlayer(app);
+    if (choice.player <= 0 || choice.name.empty()) return;
+    const Int16 player = choice.player;
     if (league.gameScore(player, 1) == 0) {
         app.messages().show(noScoresMessage(league, player));
         return;

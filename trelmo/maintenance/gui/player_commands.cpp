@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <optional>
+
 #include "entry/gui/score_form.h"
 #include "league/numbers.h"
 #include "maintenance/add_player.h"
@@ -95,23 +97,25 @@ void addPlayer(App& app) {
 namespace {
 
 // The player selection without "*** ALL ***"; the title line hidden while it
-// is open when asked. False when no player was chosen.
-bool chooseOnePlayer(App& app, bool hideTitle) {
+// is open when asked. Nothing when no player was chosen.
+std::optional<PlayerChoice> chooseOnePlayer(App& app, bool hideTitle) {
     QLabel* title = selectPlayerForm(app).ui.Label1;
     if (hideTitle) title->hide();
     app.league.offerAllPlayers = false;
-    choosePlayer(app);
+    PlayerChoice choice = choosePlayer(app);
     if (hideTitle) title->show();
-    return app.league.currentPlayer > 0 && !app.league.selectedPlayerName.empty();
+    if (choice.player <= 0 || choice.name.empty()) return std::nullopt;
+    return choice;
 }
 
 }  // namespace
 
 void renamePlayer(App& app) {
-    if (!chooseOnePlayer(app, true)) return;
+    const auto choice = chooseOnePlayer(app, true);
+    if (!choice) return;
     LeagueData& league = app.league;
-    const Int16 player = league.currentPlayer;
-    const InputResult r = inputText(app.dialogs, renamePrompt(league.selectedPlayerName), league.selectedPlayerName);
+    const Int16 player = choice->player;
+    const InputResult r = inputText(app.dialogs, renamePrompt(choice->name), choice->name);
     if (r.outcome == 1 && applyRename(league, player, r.text)) {
         saveLeague(app);
     } else {
@@ -120,10 +124,11 @@ void renamePlayer(App& app) {
 }
 
 void setPlayerMaxIndex(App& app) {
-    if (!chooseOnePlayer(app, true)) return;
+    const auto choice = chooseOnePlayer(app, true);
+    if (!choice) return;
     LeagueData& league = app.league;
-    const Int16 player = league.currentPlayer;
-    const InputResult r = inputText(app.dialogs, maxIndexQuestion(league.selectedPlayerName),
+    const Int16 player = choice->player;
+    const InputResult r = inputText(app.dialogs, maxIndexQuestion(choice->name),
                                     currentMaxIndexText(league, player));
     if (r.outcome == 1 && applyNewMaxIndex(league, player, r.text)) {
         saveLeague(app);
@@ -135,8 +140,9 @@ void setPlayerMaxIndex(App& app) {
 void deletePlayer(App& app) {
     LeagueData& league = app.league;
     for (;;) {
-        if (!chooseOnePlayer(app, false)) return;
-        const Int16 player = league.currentPlayer;
+        const auto choice = chooseOnePlayer(app, false);
+        if (!choice) return;
+        const Int16 player = choice->player;
         if (!askYesNo(app.messages(), "Delete " + league.playerName(player))) continue;
         // The records and the disk are brought up to date when the menu is
         // left.

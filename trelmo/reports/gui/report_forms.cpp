@@ -180,10 +180,10 @@ PlayerReportForm::PlayerReportForm(DialogState& state) {
 
 // ---------------------------------------------------------------- the report
 
-void reportPlayerScores(App& app) {
+void reportPlayerScores(App& app, Int16 selection) {
     LeagueData& league = app.league;
     DisplayFormatForm& options = displayFormatForm(app);
-    options.ui.Check2->setEnabled(league.currentPlayer == 0);
+    options.ui.Check2->setEnabled(selection == 0);
     options.showCentred();
     options.ui.Command1->setFocus();
     const bool cancelled = waitCancelled(app.dialogs);
@@ -198,7 +198,7 @@ void reportPlayerScores(App& app) {
         pages.emplace(printer->layout());
     }
     GuiReportScreen screen(app);
-    const ReportResult result = scorvale::reportPlayerScores(league, chosen, &screen, pages ? &*pages : nullptr,
+    const ReportResult result = scorvale::reportPlayerScores(league, selection, chosen, &screen, pages ? &*pages : nullptr,
                                                              &app.messages());
     if (result.end == ReportEnd::fileFailed && result.fileError) {
         app.messages().show(reportFailureMessage(*result.fileError));
@@ -220,7 +220,11 @@ void displayPlayerData(App& app) {
         return;
     }
     if (app.mainMenu != nullptr) app.mainMenu->hide();
-    while (choosePlayer(app, "Displaying player scores", true) != -1) reportPlayerScores(app);
+    for (;;) {
+        const PlayerChoice choice = choosePlayer(app, "Displaying player scores", true);
+        if (choice.cancelled()) break;
+        reportPlayerScores(app, choice.player);
+    }
     if (app.mainMenu != nullptr) app.mainMenu->show();
 }
 

@@ -50,10 +50,10 @@ public:
     Ui::PlayerReport ui;
 };
 
-// The report options for app.league.currentPlayer (0: all players), then the
+// The report options for the selection (0: all players), then the
 // report to the screen, Report.txt in the data directory and the printer as
 // chosen. Cancel in the options ends it with nothing shown or written.
-void reportPlayerScores(App& app);
+void reportPlayerScores(App& app, Int16 selection);
 
 // The main menu's "&Display player data": the player selection (with
 // "*** ALL ***") and a report, again and again until the selection is

@@ -32,7 +32,7 @@ SelectPlayerForm& selectPlayerForm(App& app) {
     return *forms.selectPlayer;
 }
 
-Int16 choosePlayer(App& app) {
+PlayerChoice choosePlayer(App& app) {
     LeagueData& league = app.league;
     SelectPlayerForm& form = selectPlayerForm(app);
     QListWidget* list = form.ui.List1;
@@ -64,18 +64,18 @@ Int16 choosePlayer(App& app) {
     list->setFocus();
     const bool cancelled = waitCancelled(app.dialogs);
     QListWidgetItem* chosen = list->currentItem();
-    if (cancelled || chosen == nullptr) {
-        league.currentPlayer = -1;
-    } else {
-        const int p = chosen->data(playerRole).toInt();
-        league.currentPlayer = static_cast<Int16>(p);
-        league.selectedPlayerName = p == 0 ? std::string(allPlayers) : league.playerName(p);
+    PlayerChoice choice;
+    if (!cancelled && chosen != nullptr) {
+        choice.player = static_cast<Int16>(chosen->data(playerRole).toInt());
+        choice.name = choice.player == 0 ? std::string(allPlayers) : league.playerName(choice.player);
     }
     form.hide();
-    return league.currentPlayer;
+    league.currentPlayer = choice.player;
+    if (!choice.cancelled()) league.selectedPlayerName = choice.name;
+    return choice;
 }
 
-Int16 choosePlayer(App& app, const QString& title, bool offerAll) {
+PlayerChoice choosePlayer(App& app, const QString& title, bool offerAll) {
     selectPlayerForm(app).ui.Label1->setText(title);
     app.league.offerAllPlayers = offerAll;
     return choosePlayer(app);

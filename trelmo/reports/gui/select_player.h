@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <string>
 
 #include "app/gui/app.h"
 #include "app/gui/dialogs.h"
@@ -19,14 +20,20 @@ public:
 // sets its title line (ui.Label1) before choosePlayer, or hides it.
 SelectPlayerForm& selectPlayerForm(App& app);
 
+// What the user picked in the player selection.
+struct PlayerChoice {
+    Int16 player = -1;  // -1 cancelled (or no names), 0 all players, else the number
+    std::string name;   // the entry as the list shows it; "*** ALL ***" for all
+    bool cancelled() const { return player == -1; }
+};
+
 // Shows the names of the league (with "*** ALL ***" first when
-// app.league.offerAllPlayers) and waits. Sets and returns
-// app.league.currentPlayer: -1 cancelled (or no names), 0 all players,
-// otherwise the number of the player whose entry was chosen; sets
-// selectedPlayerName unless cancelled. The form is hidden on return.
-Int16 choosePlayer(App& app);
+// app.league.offerAllPlayers) and waits; returns the choice and leaves it
+// in app.league (currentPlayer, and selectedPlayerName unless cancelled).
+// The form is hidden on return.
+PlayerChoice choosePlayer(App& app);
 
 // choosePlayer with the title line and the "*** ALL ***" entry set first.
-Int16 choosePlayer(App& app, const QString& title, bool offerAll);
+PlayerChoice choosePlayer(App& app, const QString& title, bool offerAll);
 
 }  // namespace scorvale::gui
