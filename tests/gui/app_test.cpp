@@ -5,6 +5,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QAction>
+#include <QLabel>
 #include <QtTest>
 #include <filesystem>
 #include <fstream>
@@ -17,7 +19,6 @@
 #include "app/gui/main_menu.h"
 #include "gui_harness.h"
 #include "league/league_files.h"
-#include "ui_MainMenu.h"
 
 using namespace scorvale;
 using namespace scorvale::gui;
@@ -121,7 +122,7 @@ void AppTest::firstStartThenSecondStart() {
         QVERIFY(!QFile::exists(dir.filePath("GOLF.NAM")));
         run.menu.showMainMenu();
         QCOMPARE(run.menu.windowTitle(), QString("Scorvale 1.0.0 Main Menu"));
-        QCOMPARE(run.menu.ui().Label1->text(), QString("Current file: GOLF"));
+        QCOMPARE(labelText(&run.menu, "Label1"), QString("Current file: GOLF"));
         // Closing the window writes the league exactly as the exit does.
         QVERIFY(run.menu.close());
         QVERIFY(run.quitCalled);
@@ -270,10 +271,10 @@ void AppTest::loadNewFileCancelledKeepsLeague() {
         QCOMPARE(labelText(f, "Label1"), QString("Current file: GOLF"));
         click(f, "Command2");
     });
-    run.menu.ui().Command1->click();
+    click(&run.menu, "Command1");
     QVERIFY(run.driver.done());
     QCOMPARE(run.app.league.leagueName, std::string("GOLF"));
-    QCOMPARE(run.menu.ui().Label1->text(), QString("Current file: GOLF"));
+    QCOMPARE(labelText(&run.menu, "Label1"), QString("Current file: GOLF"));
     QVERIFY(run.menu.isVisible());
     // The league was written before the choice.
     QVERIFY(QFile::exists(dir.filePath("GOLF.NAM")));
@@ -285,7 +286,7 @@ void AppTest::loadNewFileCancelledKeepsLeague() {
     run.driver.then("NewFile", [](QWidget* f) { click(f, "Command1"); });
     run.driver.then("NewFile", [](QWidget* f) { click(f, "Command2"); });
     run.driver.then("FileLoad", [](QWidget* f) { click(f, "Command2"); });
-    run.menu.ui().Command1->click();
+    click(&run.menu, "Command1");
     QCOMPARE(run.app.league.leagueName, std::string("GOLF"));
     QCOMPARE(run.app.league.maxPlayers, Int16(10));
 }
@@ -348,7 +349,7 @@ void AppTest::uninstallAskesFirst() {
     Run run(dir.path());
     run.app.league.windowsDir = "C:\\WINDOWS\\";
     run.messenger.answers = {Answer::no};
-    run.menu.ui().mnuUninstallScorvale->trigger();
+    child<QAction>(&run.menu, "mnuUninstallScorvale")->trigger();
     QVERIFY(run.started.empty());
     QVERIFY(!run.quitCalled);
     const Message& q = run.messenger.shown.at(0);
@@ -357,7 +358,7 @@ void AppTest::uninstallAskesFirst() {
     QCOMPARE(q.icon, Icon::question);
     QCOMPARE(q.buttons, Buttons::yesNo);
     run.messenger.answers = {Answer::yes};
-    run.menu.ui().mnuUninstallScorvale->trigger();
+    child<QAction>(&run.menu, "mnuUninstallScorvale")->trigger();
     QCOMPARE(run.started, (std::vector<std::string>{"C:\\WINDOWS\\Scorvale.exe", "uninstall"}));
     QVERIFY(run.quitCalled);
     // An uninstaller that cannot be started is told and the program stays.
@@ -367,7 +368,7 @@ void AppTest::uninstallAskesFirst() {
         return false;
     };
     again.messenger.answers = {Answer::yes};
-    again.menu.ui().mnuUninstallScorvale->trigger();
+    child<QAction>(&again.menu, "mnuUninstallScorvale")->trigger();
     QVERIFY(!again.quitCalled);
     QVERIFY(again.messenger.shown.size() == 2);
     QVERIFY(again.messenger.shown[1].text.find("file not found") != std::string::npos);

@@ -19,7 +19,6 @@
 #include "../engine/league_fixture.h"
 #include "app/gui/dialogs.h"
 #include "app/gui/main_menu.h"
-#include "entry/gui/entry_forms.h"
 #include "entry/gui/player_menu.h"
 #include "entry/gui/score_form.h"
 #include "gui_harness.h"
@@ -52,7 +51,7 @@ struct Fixture {
         app.league = makeLeague(8, gamesPerPlayer, 113.0F, 0.8F);
         app.league.dataDir = fromQ(dir.path()) + "/";
         app.league.pageHeading = "Thursday League";
-        entryForms(app).useSystemPrinter = false;
+        app.useSystemPrinter = false;
     }
     std::string path(const char* name) const { return app.league.dataDir + name; }
     // The league for the reports: gaps in the numbering, a player without
@@ -261,11 +260,11 @@ void EntryTest::playerMenuAddScoresThenQuitSaves() {
     menu.show();
     showPlayerMenu(fx.app);
     QVERIFY(!menu.isVisible());
-    PlayerMenuForm& pm = *entryForms(fx.app).playerMenu;
+    PlayerMenuForm& pm = *fx.app.forms.find<PlayerMenuForm>();
     QVERIFY(pm.isVisible());
     QCOMPARE(pm.windowTitle(), QString("Player's Menu"));
-    QCOMPARE(pm.ui.Label1->text(), QString("Lowest gross score this season= 85, earned by Ann"));
-    QCOMPARE(pm.ui.Label3->text(), QString());
+    QCOMPARE(labelText(&pm, "Label1"), QString("Lowest gross score this season= 85, earned by Ann"));
+    QCOMPARE(labelText(&pm, "Label3"), QString());
 
     fx.driver.then("SelectPlayer", [](QWidget* f) {
         QCOMPARE(labelText(f, "Label1"), QString("Adding score for player"));
@@ -278,15 +277,15 @@ void EntryTest::playerMenuAddScoresThenQuitSaves() {
         click(f, "Command1");
     });
     fx.driver.then("PlayerScoreInput", [](QWidget* f) { click(f, "Command3"); });
-    pm.ui.Command2->click();
+    click(&pm, "Command2");
     QVERIFY(fx.driver.done());
     QVERIFY(pm.isVisible());
-    QCOMPARE(pm.ui.Label1->text(), QString("Lowest gross score this season= 79, earned by Bob"));
-    QCOMPARE(pm.ui.Label4->text(), QString("Lowest net score today= 79, earned by Bob"));
+    QCOMPARE(labelText(&pm, "Label1"), QString("Lowest gross score this season= 79, earned by Bob"));
+    QCOMPARE(labelText(&pm, "Label4"), QString("Lowest net score today= 79, earned by Bob"));
 
     // Add Scores cancelled in the selection: back in the menu, nothing stored.
     fx.driver.then("SelectPlayer", [](QWidget* f) { click(f, "Command2"); });
-    pm.ui.Command2->click();
+    click(&pm, "Command2");
     QVERIFY(pm.isVisible());
     QCOMPARE(fx.app.league.gameCount(2), Int16(1));
 
@@ -302,7 +301,7 @@ void EntryTest::playerMenuSeeScoresForOnePlayer() {
     Fixture fx;
     fx.reportLeague();
     showPlayerMenu(fx.app);
-    PlayerMenuForm& pm = *entryForms(fx.app).playerMenu;
+    PlayerMenuForm& pm = *fx.app.forms.find<PlayerMenuForm>();
     const LeagueData league = fx.app.league;
     fx.driver.then("SelectPlayer", [](QWidget* f) {
         QCOMPARE(labelText(f, "Label1"), QString("Displaying player scores"));
@@ -318,10 +317,10 @@ void EntryTest::playerMenuSeeScoresForOnePlayer() {
         QCOMPARE(child<QListWidget>(f, "List1")->count(), 7);
         click(f, "Command1");
     });
-    pm.ui.Command1->click();
+    click(&pm, "Command1");
     QVERIFY(fx.driver.done());
     QVERIFY(pm.isVisible());
-    QVERIFY(!entryForms(fx.app).playerReport->isVisible());
+    QVERIFY(!fx.app.forms.find<PlayerReportForm>()->isVisible());
     QVERIFY(!QFile::exists(QString::fromStdString(fx.path("Report.txt"))));
 }
 
@@ -430,7 +429,7 @@ void EntryTest::screenReportsInEveryForm() {
     QVERIFY(menu.isVisible());
     QVERIFY(fx.messenger.shown.empty());
     QVERIFY(!QFile::exists(QString::fromStdString(fx.path("Report.txt"))));
-    if (entryForms(fx.app).playerReport) QVERIFY(!entryForms(fx.app).playerReport->isVisible());
+    if (auto* form = fx.app.forms.find<PlayerReportForm>()) QVERIFY(!form->isVisible());
     // The report changes no stored data.
     QCOMPARE(fx.app.league.player(1).games.size(), league.player(1).games.size());
     QCOMPARE(fx.app.league.seasonLowGross, league.seasonLowGross);
@@ -492,7 +491,7 @@ void EntryTest::reportFileThatCannotBeWrittenKeepsTheOldOne() {
     QCOMPARE(m.icon, Icon::stop);
     QVERIFY(m.text.find("Report.txt") != std::string::npos);
     QVERIFY(m.text.find("stopped") != std::string::npos);
-    QVERIFY(!entryForms(fx.app).playerReport || !entryForms(fx.app).playerReport->isVisible());
+    QVERIFY(!fx.app.forms.find<PlayerReportForm>() || !fx.app.forms.find<PlayerReportForm>()->isVisible());
 }
 
 void EntryTest::hardCopyWithoutPrinterWritesPdfWithPageBreaks() {

@@ -103,7 +103,14 @@ private:
         }
         Action a = actions_.front();
         actions_.pop_front();
-        if (name != a.form) qWarning("expected form %s, found %s", qPrintable(a.form), qPrintable(name));
+        if (name != a.form) {
+            // Forms share control names, so an action on the wrong form
+            // could pass: fail, and leave the form without acting on it.
+            QTest::qFail(qPrintable("expected form " + a.form + ", found " + name), __FILE__, __LINE__);
+            actions_.clear();
+            app_.dialogs.refuse();
+            return;
+        }
         a.act(form);
     }
     gui::App& app_;

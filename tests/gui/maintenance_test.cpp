@@ -7,6 +7,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QAction>
+#include <QLabel>
 #include <QtTest>
 #include <fstream>
 
@@ -16,11 +18,9 @@
 #include "handicap/records.h"
 #include "league/league_files.h"
 #include "maintenance/backup.h"
-#include "maintenance/gui/maintenance_commands.h"
+#include "app/gui/desktop.h"
 #include "maintenance/gui/maintenance_forms.h"
 #include "reports/gui/select_player.h"
-#include "ui_SelectPlayer.h"
-#include "ui_MainMenu.h"
 
 using namespace scorvale;
 using namespace scorvale::gui;
@@ -53,7 +53,7 @@ struct Session {
         l.today = "03-05-2026";
         l.createLists();
         l.clearRecords();
-        wireMaintenance(app, menu);
+        wireCommands(app, menu);
         menu.show();
     }
     Player& add(int number, const std::string& name, std::vector<Game> games = {}) {
@@ -138,7 +138,7 @@ private slots:
 void MaintenanceTest::menuOpensAndExitSaves() {
     Session s;
     s.add(1, "Ann", {makeGame(80, "Mar 05, 2026"), makeGame(75)});
-    s.menu.ui().Command2->click();
+    click(&s.menu, "Command2");
     QVERIFY(s.fileMod()->isVisible());
     QVERIFY(!s.menu.isVisible());
     QCOMPARE(s.fileMod()->windowTitle(), QString("File modification menu"));
@@ -180,7 +180,7 @@ void MaintenanceTest::menuOpensAndExitSaves() {
 void MaintenanceTest::settingQuestions() {
     Session s;
     s.app.league.handicapFraction = 0.8F;
-    s.menu.ui().Command2->click();
+    click(&s.menu, "Command2");
     QStringList prompts;
     // Wrong answers keep the question open with the text as typed.
     for (const char* wrong : {"0.5", "0", "abc"}) {
@@ -241,7 +241,7 @@ void MaintenanceTest::settingQuestions() {
 
 void MaintenanceTest::pageHeading() {
     Session s;
-    s.menu.ui().Command2->click();
+    click(&s.menu, "Command2");
     s.driver.then("InputForm", [](QWidget* f) {
         QCOMPARE(labelText(f, "Label1"), QString("New page heading label?"));
         QCOMPARE(child<QLineEdit>(f, "Text1")->text(), QString("Thursday League"));
@@ -267,7 +267,7 @@ void MaintenanceTest::increaseMaximumPlayers() {
     s.add(1, "Ann", {makeGame(80), makeGame(82)});
     s.add(20, "Zed", {makeGame(90)});
     s.app.league.player(20).maxIndex = 18.4F;
-    s.menu.ui().Command2->click();
+    click(&s.menu, "Command2");
     s.press("Command11");
     QWidget* f = shownForm("MaxPlayersForm");
     QVERIFY(f != nullptr);
@@ -330,7 +330,7 @@ void MaintenanceTest::increaseMaximumPlayers() {
 void MaintenanceTest::useAllGamesSwitch() {
     Session s;
     const std::string flag = s.app.league.dataDir + "UseAll.dat";
-    s.menu.ui().Command2->click();
+    click(&s.menu, "Command2");
     s.press("Command10");
     QWidget* f = shownForm("UseAllForm");
     QVERIFY(f != nullptr);
@@ -369,7 +369,7 @@ void MaintenanceTest::sortGameDates() {
     s.add(1, "Ann", {makeGame(81, "05-03-2026"), makeGame(82, "Mar 04, 2026"), makeGame(83, "3/2/2026")});
     s.add(2, "Bob", {makeGame(91, "Mar 04, 2026"), makeGame(92, "Mar 02, 2026"), makeGame(93, "someday")});
     s.add(3, "Cy", {makeGame(71, "Mar 04, 2026"), makeGame(72, "Mar 02, 2026")});
-    s.menu.ui().Command2->click();
+    click(&s.menu, "Command2");
     s.press("Command7");
     QVERIFY(s.fileMod()->isVisible());
     const LeagueData& l = s.app.league;
@@ -392,7 +392,7 @@ void MaintenanceTest::addPlayerWithEarlierGames() {
     s.app.league.player(3) = Player{};
     s.app.league.seasonLowGross = 86;
     s.app.league.seasonLowGrossPlayer = 1;
-    s.menu.ui().Command2->click();
+    click(&s.menu, "Command2");
     // The number: 3 is offered, 8 is typed.
     s.driver.then("InputForm", [&](QWidget* f) {
         QCOMPARE(labelText(f, "Label1"), QString("Highest player number now in use is 5. Player number for new player?"));
@@ -501,7 +501,7 @@ void MaintenanceTest::addPlayerQuestions() {
         Session s(2, 6);
         s.add(1, "Ann");
         s.add(2, "Bob");
-        s.menu.ui().Command2->click();
+        click(&s.menu, "Command2");
         s.press("Command2");
         QCOMPARE(s.messenger.texts(), std::vector<std::string>{"All 2 slots in use. Cannot add new players."});
         QCOMPARE(s.messenger.shown[0].title, std::string("Sorry!"));
@@ -511,7 +511,7 @@ void MaintenanceTest::addPlayerQuestions() {
     // name changes nothing.
     {
         Session s(20, 6);
-        s.menu.ui().Command2->click();
+        click(&s.menu, "Command2");
         s.driver.then("InputForm", [](QWidget* f) {
             QCOMPARE(labelText(f, "Label1"), QString("Player number for new player?"));
             QCOMPARE(child<QLineEdit>(f, "Text1")->text(), QString("1"));
@@ -534,7 +534,7 @@ void MaintenanceTest::addPlayerQuestions() {
     // on the first game saves him without games.
     {
         Session s(20, 6);
-        s.menu.ui().Command2->click();
+        click(&s.menu, "Command2");
         s.driver.then("InputForm", [](QWidget* f) { click(f, "Command1"); });
         s.driver.then("InputForm", [](QWidget* f) { answer(f, "Ann"); });
         s.driver.then("InputForm", [](QWidget* f) { click(f, "Command2"); });
@@ -563,7 +563,7 @@ void MaintenanceTest::addPlayerQuestions() {
 
 void MaintenanceTest::addPlayerFillsEveryGame() {
     Session s(5, 6);
-    s.menu.ui().Command2->click();
+    click(&s.menu, "Command2");
     s.driver.then("InputForm", [](QWidget* f) { click(f, "Command1"); });
     s.driver.then("InputForm", [](QWidget* f) { answer(f, "Ann"); });
     s.driver.then("InputForm", [](QWidget* f) { click(f, "Command1"); });
@@ -593,7 +593,7 @@ void MaintenanceTest::renameAndMaximumIndex() {
     s.add(1, "Ann");
     s.add(2, "Bob");
     s.app.league.player(2).maxIndex = 36.4F;
-    s.menu.ui().Command2->click();
+    click(&s.menu, "Command2");
     s.driver.then("SelectPlayer", [&](QWidget* f) {
         QVERIFY(!child<QLabel>(f, "Label1")->isVisible());
         QVERIFY(s.fileMod()->isVisible());  // the menu stays
@@ -608,7 +608,7 @@ void MaintenanceTest::renameAndMaximumIndex() {
     s.press("Command3");
     QVERIFY(s.driver.done());
     QCOMPARE(s.app.league.playerName(2), std::string("7 Robert"));
-    QVERIFY(selectPlayerForm(s.app).ui.Label1->isVisibleTo(&selectPlayerForm(s.app)));
+    QVERIFY(child<QLabel>(&selectPlayerForm(s.app), "Label1")->isVisibleTo(&selectPlayerForm(s.app)));
     QCOMPARE(s.reloaded().playerName(2), std::string("7 Robert"));
 
     // Empty and cancelled answers.
@@ -657,7 +657,7 @@ void MaintenanceTest::renameAndMaximumIndex() {
 
     // With no players the selection opens empty and ends the command.
     Session empty;
-    empty.menu.ui().Command2->click();
+    click(&empty.menu, "Command2");
     empty.driver.then("SelectPlayer", [](QWidget* f) {
         QCOMPARE(child<QListWidget>(f, "List1")->count(), 0);
         click(f, "Command1");
@@ -669,7 +669,7 @@ void MaintenanceTest::renameAndMaximumIndex() {
 
 void MaintenanceTest::deletePlayer() {
     Session s;
-    s.menu.ui().Command2->click();
+    click(&s.menu, "Command2");
     s.press("Command5");
     s.press("Command6");
     QCOMPARE(s.messenger.texts(), std::vector<std::string>(2, "There are no players in the current file!"));
@@ -706,7 +706,7 @@ void MaintenanceTest::deletePlayer() {
     QVERIFY(!s.reloaded().inUse(7));
 
     // No, then a cancelled selection: nothing deleted.
-    s.menu.ui().Command2->click();
+    click(&s.menu, "Command2");
     s.messenger.answers = {Answer::no};
     s.driver.then("SelectPlayer", [](QWidget* f) { pick(f, "Ann"); });
     s.driver.then("SelectPlayer", [](QWidget* f) { click(f, "Command2"); });
@@ -724,7 +724,7 @@ void MaintenanceTest::correctGamesStates() {
     s.add(1, "Ann");
     s.add(3, "Bob", {makeGame(90, "Mar 01, 2026", 70.0F, 120.0F), makeGame(85, "Mar 02, 2026"),
                      makeGame(88, "Mar 03, 2026"), makeGame(84, "Mar 04, 2026")});
-    s.menu.ui().Command2->click();
+    click(&s.menu, "Command2");
     // A player without games.
     s.driver.then("SelectPlayer", [](QWidget* f) { pick(f, "Ann"); });
     s.press("Command6");
@@ -809,7 +809,7 @@ void MaintenanceTest::correctGamesDeleteAndRefusals() {
     Session s;
     s.add(2, "Ann", {makeGame(81), makeGame(82), makeGame(83), makeGame(84), makeGame(85)});
     s.add(4, "Bob", {makeGame(95)});
-    s.menu.ui().Command2->click();
+    click(&s.menu, "Command2");
     s.driver.then("SelectPlayer", [](QWidget* f) { pick(f, "Ann"); });
     s.driver.then("ChangeData", [](QWidget* f) {
         child<QListWidget>(f, "List1")->setCurrentRow(1);
@@ -868,7 +868,7 @@ void MaintenanceTest::raisedScoreGivesRecordBackOnExit() {
     s.add(2, "Bob", {makeGame(83)});
     recomputeLowScores(s.app.league);
     QCOMPARE(s.app.league.seasonLowGross, Int16(78));
-    s.menu.ui().Command2->click();
+    click(&s.menu, "Command2");
     s.driver.then("SelectPlayer", [](QWidget* f) { pick(f, "Ann"); });
     s.driver.then("ChangeData", [](QWidget* f) {
         // Lowering game 2 takes the record at once ...
@@ -914,7 +914,7 @@ void MaintenanceTest::backupAndRetrieveRoundTrip() {
     const std::string diskDir = slashed(disk.path());
 
     // Back up.
-    s.menu.ui().mnuBackUpData->trigger();
+    child<QAction>(&s.menu, "mnuBackUpData")->trigger();
     QWidget* f = shownForm("BackupForm");
     QVERIFY(f != nullptr);
     QCOMPARE(f->windowTitle(), QString("File Backup Form"));
@@ -943,7 +943,7 @@ void MaintenanceTest::backupAndRetrieveRoundTrip() {
     QTemporaryDir fresh;
     s.app.league.dataDir = slashed(fresh.path());
     s.app.league.leagueName = "NEW";
-    s.menu.ui().mnuRetrieveData->trigger();
+    child<QAction>(&s.menu, "mnuRetrieveData")->trigger();
     f = shownForm("BackupForm");
     QCOMPARE(labelText(f, "Label1"), QString("Select location to copy files from"));
     // A place without league files is refused and the form stays.
@@ -995,7 +995,7 @@ void MaintenanceTest::backupAndRetrieveRoundTrip() {
     QVERIFY(!QFile::exists(fresh.filePath("AAA.LSD")));
 
     // Cancel copies nothing.
-    s.menu.ui().mnuBackUpData->trigger();
+    child<QAction>(&s.menu, "mnuBackUpData")->trigger();
     f = shownForm("BackupForm");
     QTest::keyClick(f, Qt::Key_Escape);
     QVERIFY(!f->isVisible());
@@ -1014,7 +1014,7 @@ void MaintenanceTest::retrieveOverOpenLeagueReloadsIt() {
     s.app.league.player(1).games.push_back(makeGame(99));
     s.add(2, "Bob");
     QVERIFY(saveLeague(s.app));
-    s.menu.ui().mnuRetrieveData->trigger();
+    child<QAction>(&s.menu, "mnuRetrieveData")->trigger();
     QWidget* f = shownForm("BackupForm");
     type(f, "Text1", disk.path());
     s.driver.then("ProgressForm", [](QWidget* p) { click(p, "Command1"); });

@@ -4,9 +4,13 @@
 #pragma once
 
 #include <QString>
+#include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "app/gui/dialogs.h"
@@ -14,11 +18,29 @@
 #include "league/league_data.h"
 #include "league/messages.h"
 
-class QWidget;
-
 namespace scorvale::gui {
 
-class MainMenu;
+// The forms that live for the whole run, one of each kind: each is created
+// by the code that shows it, at its first use, and lives as long as the
+// application record.
+class KeptForms {
+public:
+    template <class F, class... Args>
+    F& get(Args&&... args) {
+        std::unique_ptr<QWidget>& slot = forms_[std::type_index(typeid(F))];
+        if (!slot) slot = std::make_unique<F>(std::forward<Args>(args)...);
+        return static_cast<F&>(*slot);
+    }
+    // Nothing when the form was never used.
+    template <class F>
+    F* find() const {
+        const auto it = forms_.find(std::type_index(typeid(F)));
+        return it == forms_.end() ? nullptr : static_cast<F*>(it->second.get());
+    }
+
+private:
+    std::map<std::type_index, std::unique_ptr<QWidget>> forms_;
+};
 
 // What the program asks of the desktop, replaceable in tests.
 struct Desktop {
@@ -46,19 +68,13 @@ struct App {
     std::string shippedManual;
 
     std::unique_ptr<WaitForm> waitForm;
-    MainMenu* mainMenu = nullptr;
-
-    // Forms of the score entry and the reports that live for the whole run
-    // (added by those parts of the program).
-    struct EntryForms;
-    struct EntryFormsDeleter {
-        void operator()(EntryForms* forms) const;
-    };
-    std::unique_ptr<EntryForms, EntryFormsDeleter> entryForms;
-
-    // Forms of the file maintenance that live for the whole run.
-    struct MaintenanceForms;
-    std::shared_ptr<MaintenanceForms> maintenance;
+    // The main menu, hidden while a command has its own window up.
+    QWidget* mainMenu = nullptr;
+    // Shows the open league's name in the main menu (set by the menu).
+    std::function<void()> showLeagueName;
+    KeptForms forms;
+    // False: "Hard copy" goes straight to the PDF file, as with no printer.
+    bool useSystemPrinter = true;
 
     Messenger& messages() { return *messenger; }
     WaitForm& wait();

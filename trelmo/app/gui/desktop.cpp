@@ -12,8 +12,9 @@
 #include "app/gui/help_forms.h"
 #include "app/gui/main_menu.h"
 #include "app/platform/platform.h"
-#include "entry/gui/entry_commands.h"
-#include "maintenance/gui/maintenance_commands.h"
+#include "entry/gui/player_menu.h"
+#include "maintenance/gui/maintenance_forms.h"
+#include "reports/gui/report_forms.h"
 
 // The manual is a resource of a static library: it must be pulled in by name.
 static void initManualResource() { Q_INIT_RESOURCE(manual); }
@@ -102,8 +103,10 @@ std::string shippedManual() {
 }
 
 void wireCommands(App& app, MainMenu& menu) {
-    wireEntryAndReports(app, menu);
-    wireMaintenance(app, menu);
+    menu.playerMenu = [&app] { showPlayerMenu(app); };
+    menu.displayPlayerData = [&app] { displayPlayerData(app); };
+    menu.fileModification = [&app] { showFileModification(app); };
+    menu.backup = [&app](BackupMode mode) { showBackupForm(app, mode); };
 }
 
 }  // namespace scorvale::gui

@@ -5,7 +5,6 @@
 #include <QPushButton>
 #include <variant>
 
-#include "app/gui/main_menu.h"
 #include "league/file_system.h"
 #include "league/league_setup.h"
 #include "ui_FileLoad.h"
@@ -53,7 +52,7 @@ public:
 };
 
 void setCurrentFileLabel(App& app) {
-    if (app.mainMenu != nullptr) app.mainMenu->setCurrentFile(toQ(app.league.leagueName));
+    if (app.showLeagueName) app.showLeagueName();
 }
 
 }  // namespace

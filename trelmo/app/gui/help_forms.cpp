@@ -8,7 +8,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "app/gui/main_menu.h"
 #include "ui_AboutBox.h"
 #include "ui_Instform.h"
 #include "ui_TitlePage.h"

@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/gui/main_menu.h"
 #include "handicap/records.h"
 #include "league/numbers.h"
 #include "ui_HighLow.h"

@@ -15,6 +15,7 @@ namespace scorvale::gui {
 MainMenu::MainMenu(App& app) : app_(app), ui_(std::make_unique<Ui::MainMenu>()) {
     ui_->setupUi(this);
     app_.mainMenu = this;
+    app_.showLeagueName = [this] { setCurrentFile(toQ(app_.league.leagueName)); };
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(size());
@@ -29,10 +30,10 @@ MainMenu::MainMenu(App& app) : app_(app), ui_(std::make_unique<Ui::MainMenu>()) 
     connect(ui_->Command5, &QPushButton::clicked, this, [this] { showLowScores(app_); });
     connect(ui_->Command6, &QPushButton::clicked, this, [this] { exitProgram(); });
     connect(ui_->mnuBackUpData, &QAction::triggered, this, [this] {
-        if (backup) backup(1);
+        if (backup) backup(BackupMode::backUp);
     });
     connect(ui_->mnuRetrieveData, &QAction::triggered, this, [this] {
-        if (backup) backup(2);
+        if (backup) backup(BackupMode::retrieve);
     });
     connect(ui_->mnuUninstallScorvale, &QAction::triggered, this, [this] { uninstall(); });
     connect(ui_->InstructionsFunc, &QAction::triggered, this, [this] { showInstructions(app_); });
@@ -40,7 +41,10 @@ MainMenu::MainMenu(App& app) : app_(app), ui_(std::make_unique<Ui::MainMenu>()) 
 }
 
 MainMenu::~MainMenu() {
-    if (app_.mainMenu == this) app_.mainMenu = nullptr;
+    if (app_.mainMenu == this) {
+        app_.mainMenu = nullptr;
+        app_.showLeagueName = nullptr;
+    }
 }
 
 void MainMenu::setCurrentFile(const QString& leagueName) { ui_->Label1->setText("Current file: " + leagueName); }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/gui/app.h"
+#include "maintenance/backup.h"
 
 namespace Ui {
 class MainMenu;
@@ -32,7 +33,7 @@ public:
     std::function<void()> playerMenu;
     std::function<void()> displayPlayerData;
     std::function<void()> fileModification;
-    std::function<void(int mode)> backup;
+    std::function<void(BackupMode mode)> backup;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -2,22 +2,22 @@
 
 #include <QPushButton>
 
-#include "app/gui/main_menu.h"
-#include "entry/gui/entry_forms.h"
 #include "entry/score_entry.h"
 #include "entry/gui/score_form.h"
 #include "reports/gui/report_forms.h"
 #include "reports/gui/select_player.h"
+#include "ui_PlayerMenu.h"
 
 namespace scorvale::gui {
 
 PlayerMenuForm::PlayerMenuForm(App& app) : app_(app) {
-    ui.setupUi(this);
-    setCancelButton(ui.Command3);
+    ui_ = std::make_unique<Ui::PlayerMenu>();
+    ui_->setupUi(this);
+    setCancelButton(ui().Command3);
     setDefault(nullptr);
-    connect(ui.Command1, &QPushButton::clicked, this, [this] { seeScores(); });
-    connect(ui.Command2, &QPushButton::clicked, this, [this] { addScores(); });
-    connect(ui.Command3, &QPushButton::clicked, this, [this] { quit(); });
+    connect(ui().Command1, &QPushButton::clicked, this, [this] { seeScores(); });
+    connect(ui().Command2, &QPushButton::clicked, this, [this] { addScores(); });
+    connect(ui().Command3, &QPushButton::clicked, this, [this] { quit(); });
     centreForm(this);
 }
 
@@ -48,14 +48,14 @@ void PlayerMenuForm::quit() {
 }
 
 void showPlayerMenu(App& app) {
-    auto& forms = entryForms(app);
-    if (!forms.playerMenu) forms.playerMenu = std::make_unique<PlayerMenuForm>(app);
-    PlayerMenuForm& menu = *forms.playerMenu;
+    PlayerMenuForm& menu = app.forms.get<PlayerMenuForm>(app);
     menu.showCentred();
     if (app.mainMenu != nullptr) app.mainMenu->hide();
     const auto lines = playerMenuLines(app.league);
-    QLabel* labels[] = {menu.ui.Label1, menu.ui.Label2, menu.ui.Label3, menu.ui.Label4};
+    QLabel* labels[] = {menu.ui().Label1, menu.ui().Label2, menu.ui().Label3, menu.ui().Label4};
     for (int i = 0; i < 4; ++i) labels[i]->setText(toQ(lines[static_cast<std::size_t>(i)]));
 }
+
+PlayerMenuForm::~PlayerMenuForm() = default;
 
 }  // namespace scorvale::gui

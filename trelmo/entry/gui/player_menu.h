@@ -2,18 +2,26 @@
 // player's scores and to the score form.
 #pragma once
 
+#include <memory>
+
 #include "app/gui/app.h"
 #include "app/gui/dialogs.h"
-#include "ui_PlayerMenu.h"
+
+namespace Ui {
+class PlayerMenu;
+}  // namespace Ui
 
 namespace scorvale::gui {
 
 class PlayerMenuForm : public Form {
 public:
     explicit PlayerMenuForm(App& app);
-    Ui::PlayerMenu ui;
+    ~PlayerMenuForm() override;
+    // For the GUI library's own sources, which see the generated form.
+    Ui::PlayerMenu& ui() const { return *ui_; }
 
 private:
+    std::unique_ptr<Ui::PlayerMenu> ui_;
     void seeScores();
     void addScores();
     void quit();

@@ -5,65 +5,67 @@
 #include <QPushButton>
 
 #include "league/numbers.h"
+#include "ui_PlayerScoreInput.h"
 
 namespace scorvale::gui {
 
 PlayerScoreInputForm::PlayerScoreInputForm(App& app) {
-    ui.setupUi(this);
-    setCancelButton(ui.Command2);
-    setDefault(ui.Command1);
+    ui_ = std::make_unique<Ui::PlayerScoreInput>();
+    ui_->setupUi(this);
+    setCancelButton(ui().Command2);
+    setDefault(ui().Command1);
     DialogState& state = app.dialogs;
-    connect(ui.Command1, &QPushButton::clicked, this, [&state] { state.accept(); });
-    connect(ui.Command2, &QPushButton::clicked, this, [&state] { state.refuse(); });
-    connect(ui.Command3, &QPushButton::clicked, this, [&state] { state.accept(); });
+    connect(ui().Command1, &QPushButton::clicked, this, [&state] { state.accept(); });
+    connect(ui().Command2, &QPushButton::clicked, this, [&state] { state.refuse(); });
+    connect(ui().Command3, &QPushButton::clicked, this, [&state] { state.accept(); });
     // The editable date list keeps Enter to itself; it still means "&Ok".
-    connect(ui.Combo1->lineEdit(), &QLineEdit::returnPressed, this, [this] {
-        if (ui.Command1->isVisible()) ui.Command1->click();
+    connect(ui().Combo1->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        if (ui().Command1->isVisible()) ui().Command1->click();
     });
-    for (QLabel* l : {ui.Label6, ui.Label7, ui.Label8, ui.Label9}) l->hide();
-    ui.Command3->hide();
+    for (QLabel* l : {ui().Label6, ui().Label7, ui().Label8, ui().Label9}) l->hide();
+    ui().Command3->hide();
 
-    for (const std::string& d : scoreFormDates(app.league)) ui.Combo1->addItem(toQ(d));
+    for (const std::string& d : scoreFormDates(app.league)) ui().Combo1->addItem(toQ(d));
     startLastGameDate(app.league);
-    ui.Combo1->setEditText(toQ(app.league.lastGameDate));
+    ui().Combo1->setEditText(toQ(app.league.lastGameDate));
     centreForm(this);
 }
 
 void PlayerScoreInputForm::resetFields(const LeagueData& league) {
-    ui.Text1->clear();
-    ui.Text2->setText(toQ(signedText(league.defaultRating)));
-    ui.Text3->setText(toQ(signedText(league.defaultSlope)));
-    ui.Combo1->setEditText(toQ(league.lastGameDate));
-    for (QLabel* l : {ui.Label6, ui.Label7, ui.Label8, ui.Label9}) l->hide();
-    ui.Command3->hide();
-    ui.Command1->show();
-    ui.Command2->show();
-    setCancelButton(ui.Command2);
-    setDefault(ui.Command1);
+    ui().Text1->clear();
+    ui().Text2->setText(toQ(signedText(league.defaultRating)));
+    ui().Text3->setText(toQ(signedText(league.defaultSlope)));
+    ui().Combo1->setEditText(toQ(league.lastGameDate));
+    for (QLabel* l : {ui().Label6, ui().Label7, ui().Label8, ui().Label9}) l->hide();
+    ui().Command3->hide();
+    ui().Command1->show();
+    ui().Command2->show();
+    setCancelButton(ui().Command2);
+    setDefault(ui().Command1);
 }
 
 ScoreFields PlayerScoreInputForm::fields() const {
-    return {fromQ(ui.Text1->text()), fromQ(ui.Text2->text()), fromQ(ui.Text3->text()),
-            fromQ(ui.Combo1->currentText())};
+    return {fromQ(ui().Text1->text()), fromQ(ui().Text2->text()), fromQ(ui().Text3->text()),
+            fromQ(ui().Combo1->currentText())};
 }
 
 void PlayerScoreInputForm::focusField(int field) {
-    QWidget* boxes[] = {ui.Text1, ui.Text2, ui.Text3, ui.Combo1};
+    QWidget* boxes[] = {ui().Text1, ui().Text2, ui().Text3, ui().Combo1};
     if (field >= 1 && field <= 4) boxes[field - 1]->setFocus();
 }
 
 void PlayerScoreInputForm::showResults(const std::array<std::string, 4>& lines) {
-    ui.Command1->hide();
-    ui.Command2->hide();
-    QLabel* labels[] = {ui.Label6, ui.Label7, ui.Label8, ui.Label9};
+    ui().Command1->hide();
+    ui().Command2->hide();
+    QLabel* labels[] = {ui().Label6, ui().Label7, ui().Label8, ui().Label9};
     for (int i = 0; i < 4; ++i) {
         labels[i]->setText(toQ(lines[static_cast<std::size_t>(i)]));
         labels[i]->show();
     }
-    ui.Command3->show();
+    ui().Command3->show();
     setCancelButton(nullptr);
-    setDefault(ui.Command3);
-    ui.Command3->setFocus();
+    setDefault(ui().Command3);
+    ui().Command3->setFocus();
 }
 
 bool enterScore(App& app) {
@@ -72,10 +74,10 @@ bool enterScore(App& app) {
     if (!league.inUse(player)) return false;
 
     PlayerScoreInputForm form(app);
-    form.ui.Label1->setText(toQ("Player: " + league.playerName(player)));
+    form.ui().Label1->setText(toQ("Player: " + league.playerName(player)));
     form.resetFields(league);
     form.showCentred();
-    form.ui.Text1->setFocus();
+    form.ui().Text1->setFocus();
     for (;;) {
         if (waitCancelled(app.dialogs)) {
             form.hide();
@@ -84,7 +86,7 @@ bool enterScore(App& app) {
         const ScoreFields typed = form.fields();
         if (const auto problem = checkScoreFields(typed, league.regional)) {
             app.messages().show(errorMessage(problem->message));
-            form.ui.Text1->setFocus();
+            form.ui().Text1->setFocus();
             continue;
         }
         const StoredGame stored = storeGame(league, player, readScoreFields(typed));
@@ -94,5 +96,7 @@ bool enterScore(App& app) {
         return true;
     }
 }
+
+PlayerScoreInputForm::~PlayerScoreInputForm() = default;
 
 }  // namespace scorvale::gui

@@ -2,13 +2,18 @@
 // The add-player command drives the same form with its own procedure.
 #pragma once
 
+#include <memory>
+
 #include <array>
 #include <string>
 
 #include "app/gui/app.h"
 #include "app/gui/dialogs.h"
 #include "entry/score_entry.h"
-#include "ui_PlayerScoreInput.h"
+
+namespace Ui {
+class PlayerScoreInput;
+}  // namespace Ui
 
 namespace scorvale::gui {
 
@@ -31,7 +36,12 @@ public:
     // the default button.
     void showResults(const std::array<std::string, 4>& lines);
 
-    Ui::PlayerScoreInput ui;
+    ~PlayerScoreInputForm() override;
+    // For the GUI library's own sources, which see the generated form.
+    Ui::PlayerScoreInput& ui() const { return *ui_; }
+
+private:
+    std::unique_ptr<Ui::PlayerScoreInput> ui_;
 };
 
 // The score form for app.league.currentPlayer: checks, stores the game and

@@ -11,7 +11,6 @@
 #include <QStorageInfo>
 #include <QStyle>
 
-#include "app/gui/main_menu.h"
 #include "league/file_system.h"
 #include "maintenance/backup.h"
 #include "maintenance/gui/maintenance_forms.h"
@@ -156,7 +155,7 @@ bool runCopy(App& app, BackupForm* form, BackupMode mode) {
         for (const std::string& name : copied) {
             if (equalsIgnoringCase(name, app.league.leagueName)) {
                 loadLeague(app);
-                if (app.mainMenu != nullptr) app.mainMenu->setCurrentFile(toQ(app.league.leagueName));
+                if (app.showLeagueName) app.showLeagueName();
                 break;
             }
         }
@@ -166,8 +165,7 @@ bool runCopy(App& app, BackupForm* form, BackupMode mode) {
 
 }  // namespace
 
-void showBackupForm(App& app, int mode) {
-    const BackupMode m = mode == 2 ? BackupMode::retrieve : BackupMode::backUp;
+void showBackupForm(App& app, BackupMode m) {
     auto* form = new BackupForm(app, m);
     QObject::connect(form->ui.Command1, &QPushButton::clicked, form, [&app, form, m] {
         if (runCopy(app, form, m)) closeBackupForm(app, form);

@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <new>
 
-#include "app/gui/main_menu.h"
 #include "handicap/engine.h"
 #include "handicap/records.h"
 #include "league/league_files.h"
@@ -25,7 +24,8 @@ namespace scorvale::gui {
 // ---------------------------------------------------------------- the menu
 
 FileModForm::FileModForm(App& app) {
-    ui.setupUi(this);
+    ui_ = std::make_unique<Ui::FileMod>();
+    ui_->setupUi(this);
     setDefault(nullptr);
     // The menu's commands, top to bottom; the ones that take the menu away
     // while they run hide it themselves or through their form.
@@ -37,23 +37,23 @@ FileModForm::FileModForm(App& app) {
         };
     };
     auto shown = [&app](void (*command)(App&)) { return [&app, command] { command(app); }; };
-    connect(ui.Command1, &QPushButton::clicked, this, [this, &app] {
+    connect(ui().Command1, &QPushButton::clicked, this, [this, &app] {
         hide();
         askCourseRating(app);
         askCourseSlope(app);
         show();
     });
-    connect(ui.Command2, &QPushButton::clicked, this, hidden(addPlayer));
-    connect(ui.Command3, &QPushButton::clicked, this, shown(renamePlayer));
-    connect(ui.Command4, &QPushButton::clicked, this, shown(setPlayerMaxIndex));
-    connect(ui.Command5, &QPushButton::clicked, this, [&app] {
+    connect(ui().Command2, &QPushButton::clicked, this, hidden(addPlayer));
+    connect(ui().Command3, &QPushButton::clicked, this, shown(renamePlayer));
+    connect(ui().Command4, &QPushButton::clicked, this, shown(setPlayerMaxIndex));
+    connect(ui().Command5, &QPushButton::clicked, this, [&app] {
         if (app.league.highestPlayer == 0) {
             app.messages().show(noPlayersMessage());
             return;
         }
         deletePlayer(app);
     });
-    connect(ui.Command6, &QPushButton::clicked, this, [this, &app] {
+    connect(ui().Command6, &QPushButton::clicked, this, [this, &app] {
         if (app.league.highestPlayer == 0) {
             app.messages().show(noPlayersMessage());
             return;
@@ -62,24 +62,17 @@ FileModForm::FileModForm(App& app) {
         correctPlayerGames(app);
         show();
     });
-    connect(ui.Command7, &QPushButton::clicked, this, shown(sortAllGameDates));
-    connect(ui.Command8, &QPushButton::clicked, this, hidden(changePageHeading));
-    connect(ui.Command9, &QPushButton::clicked, this, hidden(askHandicapPercentage));
-    connect(ui.Command10, &QPushButton::clicked, this, shown(showUseAllForm));
-    connect(ui.Command11, &QPushButton::clicked, this, shown(showMaxPlayersForm));
-    connect(ui.Command12, &QPushButton::clicked, this, shown(exitFileModification));
+    connect(ui().Command7, &QPushButton::clicked, this, shown(sortAllGameDates));
+    connect(ui().Command8, &QPushButton::clicked, this, hidden(changePageHeading));
+    connect(ui().Command9, &QPushButton::clicked, this, hidden(askHandicapPercentage));
+    connect(ui().Command10, &QPushButton::clicked, this, shown(showUseAllForm));
+    connect(ui().Command11, &QPushButton::clicked, this, shown(showMaxPlayersForm));
+    connect(ui().Command12, &QPushButton::clicked, this, shown(exitFileModification));
 }
 
-App::MaintenanceForms& maintenanceForms(App& app) {
-    if (!app.maintenance) app.maintenance = std::make_shared<App::MaintenanceForms>();
-    return *app.maintenance;
-}
+FileModForm::~FileModForm() = default;
 
-QWidget* fileModForm(App& app) {
-    auto& forms = maintenanceForms(app);
-    if (!forms.fileMod) forms.fileMod = std::make_unique<FileModForm>(app);
-    return forms.fileMod.get();
-}
+QWidget* fileModForm(App& app) { return &app.forms.get<FileModForm>(app); }
 
 void showFileModification(App& app) {
     auto* form = static_cast<FileModForm*>(fileModForm(app));

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "app/gui/app.h"
+#include "maintenance/backup.h"
 
 namespace scorvale::gui {
 
@@ -29,7 +30,7 @@ void showMaxPlayersForm(App& app);
 // Records afresh, save, history, and back to the main menu.
 void exitFileModification(App& app);
 
-// "Back up data" (mode 1) and "Retrieve data" (mode 2).
-void showBackupForm(App& app, int mode);
+// "Back up data" and "Retrieve data".
+void showBackupForm(App& app, BackupMode mode);
 
 }  // namespace scorvale::gui

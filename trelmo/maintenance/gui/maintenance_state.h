@@ -6,17 +6,23 @@
 
 #include "app/gui/app.h"
 #include "app/gui/dialogs.h"
-#include "ui_FileMod.h"
+
+namespace Ui {
+class FileMod;
+}  // namespace Ui
 
 namespace scorvale::gui {
 
 class FileModForm : public Form {
 public:
     explicit FileModForm(App& app);
-    Ui::FileMod ui;
-};
+    ~FileModForm() override;
+    // For the GUI library's own sources, which see the generated form.
+    Ui::FileMod& ui() const { return *ui_; }
 
-App::MaintenanceForms& maintenanceForms(App& app);
+private:
+    std::unique_ptr<Ui::FileMod> ui_;
+};
 
 // A form that must start afresh next time: hidden now, destroyed once its
 // own event is over.
@@ -27,6 +33,3 @@ inline void unload(QWidget* form) {
 
 }  // namespace scorvale::gui
 
-struct scorvale::gui::App::MaintenanceForms {
-    std::unique_ptr<FileModForm> fileMod;
-};

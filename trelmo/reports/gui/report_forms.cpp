@@ -7,10 +7,11 @@
 #include <QScrollArea>
 #include <optional>
 
-#include "app/gui/main_menu.h"
-#include "entry/gui/entry_forms.h"
 #include "reports/gui/report_printer.h"
 #include "reports/gui/select_player.h"
+#include "ui_DisplayFormat.h"
+#include "ui_ShortForm.h"
+#include "ui_PlayerReport.h"
 
 namespace scorvale::gui {
 namespace {
@@ -29,17 +30,10 @@ void connectOkCancel(Form& form, QPushButton* ok, QPushButton* cancel, DialogSta
     QObject::connect(cancel, &QPushButton::clicked, &form, [&state] { state.refuse(); });
 }
 
-DisplayFormatForm& displayFormatForm(App& app) {
-    auto& forms = entryForms(app);
-    if (!forms.displayFormat) forms.displayFormat = std::make_unique<DisplayFormatForm>(app.dialogs);
-    return *forms.displayFormat;
-}
+// Kept for the run: the options stay set for the next report.
+DisplayFormatForm& displayFormatForm(App& app) { return app.forms.get<DisplayFormatForm>(app.dialogs); }
 
-PlayerReportForm& playerReportForm(App& app) {
-    auto& forms = entryForms(app);
-    if (!forms.playerReport) forms.playerReport = std::make_unique<PlayerReportForm>(app.dialogs);
-    return *forms.playerReport;
-}
+PlayerReportForm& playerReportForm(App& app) { return app.forms.get<PlayerReportForm>(app.dialogs); }
 
 // The report's windows for the engine's report.
 class GuiReportScreen : public ReportScreen {
@@ -50,7 +44,7 @@ public:
         shortForm_ = std::make_unique<ShortFormForm>(app_.dialogs);
         shortForm_->fill(view);
         shortForm_->showCentred();
-        shortForm_->ui.Command1->setFocus();
+        shortForm_->ui().Command1->setFocus();
         if (!wait) {
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             return false;
@@ -63,10 +57,10 @@ public:
     bool showLongForm(const LongFormView& view, bool wait) override {
         PlayerReportForm& form = playerReportForm(app_);
         form.showCentred();
-        form.ui.Command1->setFocus();
-        form.ui.List1->clear();
-        form.ui.Label1->setText(toQ(view.heading));
-        for (const auto& row : view.rows) form.ui.List1->addItem(toQ(row));
+        form.ui().Command1->setFocus();
+        form.ui().List1->clear();
+        form.ui().Label1->setText(toQ(view.heading));
+        for (const auto& row : view.rows) form.ui().List1->addItem(toQ(row));
         if (!wait) {
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             return false;
@@ -77,22 +71,22 @@ public:
     bool showNoScores(ReportKind kind, const std::string& text) override {
         if (isLongFlow(kind)) {
             PlayerReportForm& form = playerReportForm(app_);
-            form.ui.List1->clear();
-            form.ui.Label1->setText(toQ(text));
+            form.ui().List1->clear();
+            form.ui().Label1->setText(toQ(text));
             form.showCentred();
-            form.ui.Command1->setFocus();
+            form.ui().Command1->setFocus();
         } else {
             if (!shortForm_) shortForm_ = std::make_unique<ShortFormForm>(app_.dialogs);
             shortForm_->fillNoScores(text);
             shortForm_->showCentred();
-            shortForm_->ui.Command1->setFocus();
+            shortForm_->ui().Command1->setFocus();
         }
         return waitCancelled(app_.dialogs);
     }
 
     void hideAll() override {
         shortForm_.reset();
-        if (entryForms(app_).playerReport) entryForms(app_).playerReport->hide();
+        if (auto* form = app_.forms.find<PlayerReportForm>()) form->hide();
     }
 
     void showWait(const std::string& text) override { app_.wait().showMessage(toQ(text)); }
@@ -108,28 +102,30 @@ private:
 // ---------------------------------------------------------------- the forms
 
 DisplayFormatForm::DisplayFormatForm(DialogState& state) {
-    ui.setupUi(this);
-    connectOkCancel(*this, ui.Command1, ui.Command2, state);
+    ui_ = std::make_unique<Ui::DisplayFormat>();
+    ui_->setupUi(this);
+    connectOkCancel(*this, ui().Command1, ui().Command2, state);
 }
 
 ReportOptions DisplayFormatForm::options() const {
     ReportOptions o;
-    o.kind = ui.Option2->isChecked()   ? ReportKind::longForm
-             : ui.Option1->isChecked() ? ReportKind::shortForm
+    o.kind = ui().Option2->isChecked()   ? ReportKind::longForm
+             : ui().Option1->isChecked() ? ReportKind::shortForm
                                        : ReportKind::handicapsOnly;
-    o.hardCopy = ui.Check1->isChecked();
-    o.saveToFile = ui.chkFile->isChecked();
+    o.hardCopy = ui().Check1->isChecked();
+    o.saveToFile = ui().chkFile->isChecked();
     // A tick left in a greyed box means nothing.
-    o.alphabetical = ui.Check2->isEnabled() && ui.Check2->isChecked();
+    o.alphabetical = ui().Check2->isEnabled() && ui().Check2->isChecked();
     return o;
 }
 
 ShortFormForm::ShortFormForm(DialogState& state) {
-    ui.setupUi(this);
-    connectOkCancel(*this, ui.Command1, ui.Command2, state);
-    ui.Label4->hide();
-    ui.Label5->hide();
-    cells_.push_back(ui.txtScores_1);
+    ui_ = std::make_unique<Ui::ShortForm>();
+    ui_->setupUi(this);
+    connectOkCancel(*this, ui().Command1, ui().Command2, state);
+    ui().Label4->hide();
+    ui().Label5->hide();
+    cells_.push_back(ui().txtScores_1);
 }
 
 QLabel* ShortFormForm::cell(int g) const {
@@ -137,15 +133,15 @@ QLabel* ShortFormForm::cell(int g) const {
 }
 
 void ShortFormForm::fill(const ShortFormView& view) {
-    ui.Label1->setText(shownHeading(view.heading));
-    ui.Label3->setVisible(view.scoreLabels);
-    ui.Label4->setVisible(view.scoreLabels);
-    ui.Label5->setVisible(view.scoreLabels);
+    ui().Label1->setText(shownHeading(view.heading));
+    ui().Label3->setVisible(view.scoreLabels);
+    ui().Label4->setVisible(view.scoreLabels);
+    ui().Label5->setVisible(view.scoreLabels);
     if (!view.scoreLabels) return;  // Handicaps only: the heading alone
 
-    QLabel* first = ui.txtScores_1;
+    QLabel* first = ui().txtScores_1;
     const int innerWidth = width();
-    QWidget* grid = ui.gridCells;
+    QWidget* grid = ui().gridCells;
     for (int g = 2; g <= view.gridCells; ++g) {
         const QLabel* prev = cells_.back();
         auto* c = new QLabel(grid);
@@ -161,21 +157,22 @@ void ShortFormForm::fill(const ShortFormView& view) {
     }
     // The grid grows downwards; the area above the buttons scrolls it.
     const QLabel* last = cells_.back();
-    grid->resize(grid->width(), std::max(ui.gridArea->height(), last->y() + last->height() + first->y()));
+    grid->resize(grid->width(), std::max(ui().gridArea->height(), last->y() + last->height() + first->y()));
     for (std::size_t i = 0; i < cells_.size(); ++i)
         cells_[i]->setText(i < view.cells.size() ? toQ(view.cells[i]) : QString());
 }
 
 void ShortFormForm::fillNoScores(const std::string& text) {
-    ui.Label1->setText(toQ(text));
-    ui.Label3->hide();
-    ui.Label4->hide();
-    ui.Label5->hide();
+    ui().Label1->setText(toQ(text));
+    ui().Label3->hide();
+    ui().Label4->hide();
+    ui().Label5->hide();
 }
 
 PlayerReportForm::PlayerReportForm(DialogState& state) {
-    ui.setupUi(this);
-    connectOkCancel(*this, ui.Command1, ui.Command2, state);
+    ui_ = std::make_unique<Ui::PlayerReport>();
+    ui_->setupUi(this);
+    connectOkCancel(*this, ui().Command1, ui().Command2, state);
 }
 
 // ---------------------------------------------------------------- the report
@@ -183,9 +180,9 @@ PlayerReportForm::PlayerReportForm(DialogState& state) {
 void reportPlayerScores(App& app, Int16 selection) {
     LeagueData& league = app.league;
     DisplayFormatForm& options = displayFormatForm(app);
-    options.ui.Check2->setEnabled(selection == 0);
+    options.ui().Check2->setEnabled(selection == 0);
     options.showCentred();
-    options.ui.Command1->setFocus();
+    options.ui().Command1->setFocus();
     const bool cancelled = waitCancelled(app.dialogs);
     const ReportOptions chosen = options.options();
     options.hide();
@@ -194,7 +191,7 @@ void reportPlayerScores(App& app, Int16 selection) {
     std::optional<ReportPrinter> printer;
     std::optional<PageModel> pages;
     if (chosen.hardCopy) {
-        printer.emplace(entryForms(app).useSystemPrinter);
+        printer.emplace(app.useSystemPrinter);
         pages.emplace(printer->layout());
     }
     GuiReportScreen screen(app);
@@ -227,5 +224,9 @@ void displayPlayerData(App& app) {
     }
     if (app.mainMenu != nullptr) app.mainMenu->show();
 }
+
+DisplayFormatForm::~DisplayFormatForm() = default;
+ShortFormForm::~ShortFormForm() = default;
+PlayerReportForm::~PlayerReportForm() = default;
 
 }  // namespace scorvale::gui

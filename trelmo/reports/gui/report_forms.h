@@ -9,11 +9,14 @@
 #include "app/gui/app.h"
 #include "app/gui/dialogs.h"
 #include "reports/report_run.h"
-#include "ui_DisplayFormat.h"
-#include "ui_PlayerReport.h"
-#include "ui_ShortForm.h"
 
 class QLabel;
+
+namespace Ui {
+class DisplayFormat;
+class ShortForm;
+class PlayerReport;
+}  // namespace Ui
 
 namespace scorvale::gui {
 
@@ -22,7 +25,12 @@ class DisplayFormatForm : public Form {
 public:
     explicit DisplayFormatForm(DialogState& state);
     ReportOptions options() const;
-    Ui::DisplayFormat ui;
+    ~DisplayFormatForm() override;
+    // For the GUI library's own sources, which see the generated form.
+    Ui::DisplayFormat& ui() const { return *ui_; }
+
+private:
+    std::unique_ptr<Ui::DisplayFormat> ui_;
 };
 
 // A fresh window for each player of the short flow.
@@ -37,9 +45,12 @@ public:
     // Cell g (1..count), nullptr beyond.
     QLabel* cell(int g) const;
     int cellCount() const { return static_cast<int>(cells_.size()); }
-    Ui::ShortForm ui;
+    ~ShortFormForm() override;
+    // For the GUI library's own sources, which see the generated form.
+    Ui::ShortForm& ui() const { return *ui_; }
 
 private:
+    std::unique_ptr<Ui::ShortForm> ui_;
     std::vector<QLabel*> cells_;
 };
 
@@ -47,7 +58,12 @@ private:
 class PlayerReportForm : public Form {
 public:
     explicit PlayerReportForm(DialogState& state);
-    Ui::PlayerReport ui;
+    ~PlayerReportForm() override;
+    // For the GUI library's own sources, which see the generated form.
+    Ui::PlayerReport& ui() const { return *ui_; }
+
+private:
+    std::unique_ptr<Ui::PlayerReport> ui_;
 };
 
 // The report options for the selection (0: all players), then the

@@ -6,8 +6,8 @@
 #include <numeric>
 #include <vector>
 
-#include "entry/gui/entry_forms.h"
 #include "league/text_compare.h"
+#include "ui_SelectPlayer.h"
 
 namespace scorvale::gui {
 namespace {
@@ -18,31 +18,28 @@ constexpr int playerRole = Qt::UserRole;
 }  // namespace
 
 SelectPlayerForm::SelectPlayerForm(DialogState& state) {
-    ui.setupUi(this);
-    setCancelButton(ui.Command2);
-    setDefault(ui.Command1);
-    connect(ui.Command1, &QPushButton::clicked, this, [&state] { state.accept(); });
-    connect(ui.Command2, &QPushButton::clicked, this, [&state] { state.refuse(); });
-    connect(ui.List1, &QListWidget::itemDoubleClicked, this, [&state] { state.accept(); });
+    ui_ = std::make_unique<Ui::SelectPlayer>();
+    ui_->setupUi(this);
+    setCancelButton(ui().Command2);
+    setDefault(ui().Command1);
+    connect(ui().Command1, &QPushButton::clicked, this, [&state] { state.accept(); });
+    connect(ui().Command2, &QPushButton::clicked, this, [&state] { state.refuse(); });
+    connect(ui().List1, &QListWidget::itemDoubleClicked, this, [&state] { state.accept(); });
 }
 
-SelectPlayerForm& selectPlayerForm(App& app) {
-    auto& forms = entryForms(app);
-    if (!forms.selectPlayer) forms.selectPlayer = std::make_unique<SelectPlayerForm>(app.dialogs);
-    return *forms.selectPlayer;
-}
+SelectPlayerForm& selectPlayerForm(App& app) { return app.forms.get<SelectPlayerForm>(app.dialogs); }
 
 PlayerChoice choosePlayer(App& app) {
     LeagueData& league = app.league;
     SelectPlayerForm& form = selectPlayerForm(app);
-    QListWidget* list = form.ui.List1;
+    QListWidget* list = form.ui().List1;
     list->clear();
     const bool offerAll = league.offerAllPlayers;
     if (offerAll) {
         auto* item = new QListWidgetItem(allPlayers, list);
         item->setData(playerRole, 0);
     }
-    form.ui.Label3->setVisible(offerAll);
+    form.ui().Label3->setVisible(offerAll);
 
     std::vector<int> named;
     const int top = std::min<int>(league.maxPlayers, static_cast<int>(league.players.size()) - 1);
@@ -76,9 +73,11 @@ PlayerChoice choosePlayer(App& app) {
 }
 
 PlayerChoice choosePlayer(App& app, const QString& title, bool offerAll) {
-    selectPlayerForm(app).ui.Label1->setText(title);
+    selectPlayerForm(app).ui().Label1->setText(title);
     app.league.offerAllPlayers = offerAll;
     return choosePlayer(app);
 }
+
+SelectPlayerForm::~SelectPlayerForm() = default;
 
 }  // namespace scorvale::gui

@@ -1,19 +1,29 @@
 // The player selection every command picks a player through.
 #pragma once
 
+#include <memory>
+
 #include <QString>
 #include <string>
 
 #include "app/gui/app.h"
 #include "app/gui/dialogs.h"
-#include "ui_SelectPlayer.h"
+
+namespace Ui {
+class SelectPlayer;
+}  // namespace Ui
 
 namespace scorvale::gui {
 
 class SelectPlayerForm : public Form {
 public:
     explicit SelectPlayerForm(DialogState& state);
-    Ui::SelectPlayer ui;
+    ~SelectPlayerForm() override;
+    // For the GUI library's own sources, which see the generated form.
+    Ui::SelectPlayer& ui() const { return *ui_; }
+
+private:
+    std::unique_ptr<Ui::SelectPlayer> ui_;
 };
 
 // The one SelectPlayer form of the run, loaded at its first use. A caller
