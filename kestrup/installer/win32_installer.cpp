@@ -3,6 +3,7 @@
 #include <objbase.h>
 #include <oleauto.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "common/win32_util.h"
@@ -100,6 +101,8 @@ Failure makeShortcut(const std::string& description, const std::string& workingD
     Variant saved;
     hr = invoke(link, L"Save", DISPATCH_METHOD, {}, &saved.v);
     if (FAILED(hr)) return comError(hr);
+    // The "Finished." message tells the user to look for the icon: be sure it is there.
+    if (!win32::isFile(desktopDir + "\\" + description + ".lnk")) return std::string("The shortcut was not saved.");
     return std::nullopt;
 }
 
@@ -107,6 +110,9 @@ class Win32Installer final : public InstallerSystem {
 public:
     bool askYesNo(const std::string& text, const std::string& title, Icon icon) override {
         return win32::messageBox(text, title, MB_YESNO, icon) == IDYES;
+    }
+    bool askRetryCancel(const std::string& text, const std::string& title, Icon icon) override {
+        return win32::messageBox(text, title, MB_RETRYCANCEL, icon) == IDRETRY;
     }
     void showMessage(const std::string& text, const std::string& title, Icon icon) override {
         win32::messageBox(text, title, MB_OK, icon);
@@ -116,23 +122,28 @@ public:
     Failure windowsDirectory(std::string& dir) override { return win32::windowsDirectory(dir); }
     Failure systemDirectory(std::string& dir) override { return win32::systemDirectory(dir); }
     bool directoryExists(const std::string& path) override { return win32::isDirectory(path); }
-    Failure createDirectory(const std::string& path) override {
-        return win32::failureIf(!CreateDirectoryA(path.c_str(), nullptr));
-    }
+    Failure createDirectory(const std::string& path) override { return win32::createDirectory(path); }
+    bool fileInUse(const std::string& path) override { return win32::fileInUse(path); }
+    void makeWritable(const std::string& path) override { win32::makeWritable(path); }
     Failure copyFile(const std::string& from, const std::string& to) override {
-        return win32::failureIf(!CopyFileA(from.c_str(), to.c_str(), FALSE));
+        win32::makeWritable(to);  // a copy left read-only by an earlier run
+        return win32::failureIf(!CopyFileW(win32::widen(from).c_str(), win32::widen(to).c_str(), FALSE));
     }
+    Failure moveReplacing(const std::string& from, const std::string& to) override {
+        return win32::failureIf(!MoveFileExW(win32::widen(from).c_str(), win32::widen(to).c_str(),
+                                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+    }
+    std::uint64_t fileSize(const std::string& path) override { return win32::fileSize(path); }
     Failure writeRegistryString(const std::string& keyPath, const std::string& valueName,
                                 const std::string& text) override {
-        HKEY key = nullptr;
-        LONG rc = RegCreateKeyA(HKEY_LOCAL_MACHINE, keyPath.c_str(), &key);
-        if (rc != ERROR_SUCCESS) return win32::errorText(static_cast<DWORD>(rc));
-        rc = RegSetValueExA(key, valueName.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                            static_cast<DWORD>(text.size() + 1));
-        const LONG closed = RegCloseKey(key);
-        if (rc == ERROR_SUCCESS) rc = closed;
-        if (rc != ERROR_SUCCESS) return win32::errorText(static_cast<DWORD>(rc));
-        return std::nullopt;
+        const std::wstring w = win32::widen(text);
+        return writeValue(keyPath, valueName, REG_SZ, reinterpret_cast<const BYTE*>(w.c_str()),
+                          static_cast<DWORD>((w.size() + 1) * sizeof(wchar_t)));
+    }
+    Failure writeRegistryNumber(const std::string& keyPath, const std::string& valueName,
+                                std::uint32_t number) override {
+        const DWORD value = number;
+        return writeValue(keyPath, valueName, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
     }
     Failure createDesktopShortcut(const std::string& description, const std::string& workingDir,
                                   const std::string& programFile) override {
@@ -141,28 +152,36 @@ public:
         if (SUCCEEDED(init)) CoUninitialize();
         return result;
     }
-    Failure deleteFile(const std::string& path) override { return win32::failureIf(!DeleteFileA(path.c_str())); }
-    Failure writeFile(const std::string& path, const std::string& bytes) override {
-        HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h == INVALID_HANDLE_VALUE) return win32::lastErrorText();
-        DWORD written = 0;
-        const BOOL ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-        Failure result = ok && written == bytes.size() ? std::nullopt : Failure(win32::lastErrorText());
-        if (!CloseHandle(h) && !result) result = win32::lastErrorText();
-        return result;
+    Failure deleteFile(const std::string& path) override { return win32::deleteFile(path); }
+    Failure writeBatchFile(const std::string& path, const std::string& text) override {
+        return win32::writeBatchFile(path, text);
     }
     Failure startBatchFile(const std::string& systemDir, const std::string& directory,
                            const std::string& fileName) override {
         return win32::startBatchFile(systemDir, directory, fileName, SW_SHOWMINNOACTIVE);
+    }
+
+private:
+    static Failure writeValue(const std::string& keyPath, const std::string& valueName, DWORD type, const BYTE* data,
+                              DWORD size) {
+        HKEY key = nullptr;
+        LONG rc = RegCreateKeyExW(HKEY_LOCAL_MACHINE, win32::widen(keyPath).c_str(), 0, nullptr, 0, KEY_SET_VALUE,
+                                  nullptr, &key, nullptr);
+        if (rc != ERROR_SUCCESS) return win32::errorText(static_cast<DWORD>(rc));
+        rc = RegSetValueExW(key, win32::widen(valueName).c_str(), 0, type, data, size);
+        const LONG closed = RegCloseKey(key);
+        if (rc == ERROR_SUCCESS) rc = closed;
+        if (rc != ERROR_SUCCESS) return win32::errorText(static_cast<DWORD>(rc));
+        return std::nullopt;
     }
 };
 
 }  // namespace
 }  // namespace kestrup
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
     kestrup::Win32Installer sys;
-    switch (kestrup::runInstaller(sys)) {
+    switch (kestrup::runInstaller(sys, KESTRUP_VERSION_TEXT)) {
         case kestrup::InstallOutcome::installed: return 0;
         case kestrup::InstallOutcome::declined: return 1;
         case kestrup::InstallOutcome::stopped: return 2;

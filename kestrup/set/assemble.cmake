@@ -1,4 +1,6 @@
 # Puts the five files of the installation set into OUT, by their set names.
+# Today's policies: quoted arguments of if() are texts, never variable names.
+cmake_minimum_required(VERSION 3.25)
 foreach(var TRELMO_EXE MANUAL POINTER INSTALLER UNINSTALLER OUT)
   if("${${var}}" STREQUAL "")
     if(var STREQUAL "TRELMO_EXE")
@@ -10,6 +12,10 @@ foreach(var TRELMO_EXE MANUAL POINTER INSTALLER UNINSTALLER OUT)
 endforeach()
 foreach(file TRELMO_EXE MANUAL POINTER INSTALLER UNINSTALLER)
   if(NOT EXISTS "${${file}}")
+    if(file STREQUAL "TRELMO_EXE")
+      message(FATAL_ERROR "The installation set needs TRELMO.exe, but SCORVALE_TRELMO_EXE names no file: "
+                          "${${file}}")
+    endif()
     message(FATAL_ERROR "Missing for the installation set: ${${file}}")
   endif()
 endforeach()
