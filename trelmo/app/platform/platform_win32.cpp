@@ -31,6 +31,18 @@ void setError(std::string* error, const std::string& text) {
     if (error != nullptr) *error = text;
 }
 
+// ERROR_ELEVATION_REQUIRED, which mingw-w64's headers lack.
+constexpr DWORD elevationRequired = 740;
+
+// The program's texts are in the ANSI code page, as Qt's local 8-bit texts are.
+std::wstring widen(const std::string& text) {
+    if (text.empty()) return {};
+    const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+    return wide;
+}
+
 }  // namespace
 
 std::string windowsDirectory() {
@@ -47,21 +59,33 @@ std::string windowsDirectory() {
 }
 
 bool startDetached(const std::string& program, const std::vector<std::string>& args, std::string* error) {
-    std::string commandLine = windowsCommandLine(program, args);
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESHOWWINDOW;
-    si.wShowWindow = SW_SHOWNORMAL;
-    PROCESS_INFORMATION pi{};
-    // A path is started as it is; only a bare name is searched for.
-    const bool isPath = program.find_first_of("\\/:") != std::string::npos;
-    if (!CreateProcessA(isPath ? program.c_str() : nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &si, &pi)) {
-        setError(error, errorText(GetLastError()));
+    // Through the shell, not CreateProcess: the uninstaller's manifest asks
+    // for administrator rights, which CreateProcess refuses (error 740) and
+    // the shell asks the user for.
+    const std::wstring file = widen(program);
+    // The arguments as windowsCommandLine writes them, after the quoted program.
+    const std::string line = windowsCommandLine(program, args);
+    const std::wstring parameters = widen(line.size() > program.size() + 3 ? line.substr(program.size() + 3) : "");
+    const HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+    info.lpFile = file.c_str();
+    info.lpParameters = parameters.empty() ? nullptr : parameters.c_str();
+    info.nShow = SW_SHOWNORMAL;
+    BOOL ok = ShellExecuteExW(&info);
+    DWORD err = ok ? 0 : GetLastError();
+    if (!ok && err == elevationRequired) {
+        // A program that needs the rights without saying so in a manifest.
+        info.lpVerb = L"runas";
+        ok = ShellExecuteExW(&info);
+        err = ok ? 0 : GetLastError();
+    }
+    if (SUCCEEDED(init)) CoUninitialize();
+    if (!ok) {
+        setError(error, errorText(err));
         return false;
     }
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
     return true;
 }
 
