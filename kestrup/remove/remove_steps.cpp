@@ -67,12 +67,14 @@ RemoveMode removeModeFor(const std::vector<std::string>& args) {
 }
 
 std::string keepFilesQuestion(const std::string& dir, std::size_t fileCount) {
-    return dir + " still holds " + filesOfYours(fileCount) + ", such as league files and reports.\r\n" +
-           "Do you want to delete them as well?\r\nChoose No to keep them; " + dir + " then stays.";
+    const std::string them = fileCount == 1 ? "it" : "them";
+    return dir + " still holds " + filesOfYours(fileCount) + " (league files, reports and the like).\r\n" +
+           "Do you want to delete " + them + " as well?\r\nChoose No to keep " + them + "; " + dir + " then stays.";
 }
 
 std::string keptFilesText(const std::string& dir, std::size_t fileCount) {
-    return dir + " stays: it holds " + filesOfYours(fileCount) + " (league files, reports), which you chose to keep.";
+    return dir + " stays: it holds " + filesOfYours(fileCount) +
+           " (league files, reports and the like), which you chose to keep.";
 }
 
 std::string stillRunningText(const std::string& fileInUse) {

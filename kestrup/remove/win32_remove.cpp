@@ -57,7 +57,7 @@ private:
         wc.lpszClassName = progressClass;
         RegisterClassExW(&wc);  // fails harmlessly when it is registered already
         const int width = 360;
-        const int height = 120;
+        const int height = 105;
         const int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
         const int y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
         window_ = CreateWindowExW(WS_EX_TOPMOST, progressClass, progressTitle, WS_POPUP | WS_CAPTION | WS_VISIBLE,

@@ -190,10 +190,14 @@ TEST(Uninstaller, UserFilesStayUnlessTheUserSaysOtherwise) {
                                        (deleteThem ? "" : "\r\n" + keptFilesText("C:\\TRELMO\\", 6)));
     }
     EXPECT_EQ(keepFilesQuestion("C:\\TRELMO\\", 1),
-              "C:\\TRELMO\\ still holds 1 file of yours, such as league files and reports.\r\n"
+              "C:\\TRELMO\\ still holds 1 file of yours (league files, reports and the like).\r\n"
+              "Do you want to delete it as well?\r\nChoose No to keep it; C:\\TRELMO\\ then stays.");
+    EXPECT_EQ(keepFilesQuestion("C:\\TRELMO\\", 6),
+              "C:\\TRELMO\\ still holds 6 files of yours (league files, reports and the like).\r\n"
               "Do you want to delete them as well?\r\nChoose No to keep them; C:\\TRELMO\\ then stays.");
     EXPECT_EQ(keptFilesText("C:\\TRELMO\\", 6),
-              "C:\\TRELMO\\ stays: it holds 6 files of yours (league files, reports), which you chose to keep.");
+              "C:\\TRELMO\\ stays: it holds 6 files of yours (league files, reports and the like), which you "
+              "chose to keep.");
 }
 
 TEST(Uninstaller, StartedFromElsewhereDeletesTheInstalledCopyAtOnce) {
