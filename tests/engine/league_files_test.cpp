@@ -918,6 +918,130 @@ TEST_F(HistoryTest, AFailedHistoryWriteLeavesTheOldHistoryWhole) {
     }
 }
 
+// ---------------------------------------------------------------- the settings file
+
+TEST_F(LeagueFilesTest, AWhsLeagueKeepsItsSettingsFileInTheSameCommit) {
+    LeagueData whs = sample();
+    whs.rules = HandicapRules::whs;
+    whs.par = 70.5F;
+    ASSERT_FALSE(saveLeagueFile(whs));
+    EXPECT_EQ(get("GOLF.SET"), "rules = whs\r\npar = 70.5\r\n");
+    // The classic files are the same as a classic league's.
+    EXPECT_EQ(get("GOLF.NAM"), sampleNames);
+    EXPECT_EQ(get("GOLF.SCR"), sampleScores);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"GOLF.HLD", "GOLF.NAM", "GOLF.SCR", "GOLF.SET"}));
+
+    LeagueData loaded = blank();
+    EXPECT_TRUE(loadLeagueFileCollect(loaded).empty());
+    expectSameLeague(loaded, whs);
+    EXPECT_EQ(loaded.rules, HandicapRules::whs);
+    EXPECT_EQ(loaded.par, 70.5F);
+    EXPECT_TRUE(loaded.settingsFile);
+
+    // Back to the classic rule: the file stays and says so.
+    loaded.rules = HandicapRules::classic;
+    ASSERT_FALSE(saveLeagueFile(loaded));
+    EXPECT_EQ(get("GOLF.SET"), "rules = classic\r\npar = 70.5\r\n");
+
+    // A league without a settings file is classic, whatever was open before.
+    fs::remove(dir_ / "GOLF.SET");
+    LeagueData again = blank();
+    again.rules = HandicapRules::whs;
+    again.par = 65.0F;
+    again.settingsFile = true;
+    EXPECT_TRUE(loadLeagueFileCollect(again).empty());
+    EXPECT_EQ(again.rules, HandicapRules::classic);
+    EXPECT_EQ(again.par, defaultPar);
+    EXPECT_FALSE(again.settingsFile);
+    ASSERT_FALSE(saveLeagueFile(again));
+    EXPECT_FALSE(has("GOLF.SET"));
+}
+
+TEST_F(LeagueFilesTest, TheSettingsFileFailsAndRecoversWithTheSet) {
+    ASSERT_FALSE(saveLeagueFile(sample()));
+    const auto oldSet = leagueSet();
+    LeagueData whs = sample();
+    whs.rules = HandicapRules::whs;
+    whs.player(1).name = "Anne";
+
+    {
+        SCOPED_TRACE("the settings file cannot be created: nothing changes");
+        FaultyOps ops;
+        ops.failOn = ".SET";
+        ops.failCreate = true;
+        const std::optional<FileError> e = saveLeagueFile(whs, ops);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->fileName, "GOLF.SET");
+        EXPECT_EQ(leagueSet(), oldSet);
+        EXPECT_EQ(entries(), (std::vector<std::string>{"GOLF.HLD", "GOLF.NAM", "GOLF.SCR"}));
+    }
+    {
+        SCOPED_TRACE("committed but not moved: the next load finishes it");
+        FaultyOps ops;
+        ops.failOn = ".SET";
+        ops.failRename = true;
+        ASSERT_TRUE(saveLeagueFile(whs, ops));
+        EXPECT_TRUE(has("GOLF.commit"));
+        EXPECT_NE(get("GOLF.commit").find("GOLF.SET"), std::string::npos);
+        LeagueData loaded = blank();
+        EXPECT_TRUE(loadLeagueFileCollect(loaded).empty());
+        EXPECT_EQ(loaded.rules, HandicapRules::whs);
+        EXPECT_EQ(loaded.player(1).name, "Anne");
+        EXPECT_EQ(entries(), (std::vector<std::string>{"GOLF.HLD", "GOLF.NAM", "GOLF.SCR", "GOLF.SET"}));
+    }
+    {
+        SCOPED_TRACE("a settings temporary without a marker is discarded");
+        fs::remove(dir_ / "GOLF.SET");
+        put("GOLF.SET.new", "rules = whs\r\n");
+        LeagueData loaded = blank();
+        EXPECT_TRUE(loadLeagueFileCollect(loaded).empty());
+        EXPECT_EQ(loaded.rules, HandicapRules::classic);
+        EXPECT_FALSE(has("GOLF.SET.new"));
+    }
+}
+
+TEST_F(LeagueFilesTest, SettingsFileLinesAndDamage) {
+    struct Case {
+        const char* label;
+        std::string bytes;
+        HandicapRules rules;
+        float par;
+        std::string message;  // empty: none
+    };
+    const std::string mismatch = damaged("Type mismatch", "GOLF.SET");
+    const std::vector<Case> cases = {
+        {"any letter case and blanks", "RULES=WHS\r\n  Par =  71 \r\n", HandicapRules::whs, 71.0F, ""},
+        {"unknown keys and other lines are passed over", "colour = green\nno equals here\n\nrules = whs\n",
+         HandicapRules::whs, defaultPar, ""},
+        {"a comma in the par", "par = 69,5\r\n", HandicapRules::classic, 69.5F, ""},
+        {"an empty file", "", HandicapRules::classic, defaultPar, ""},
+        {"unknown rules", "rules = stableford\r\npar = 70\r\n", HandicapRules::classic, defaultPar, mismatch},
+        {"a par that is no number keeps what was read before", "rules = whs\r\npar = abc\r\n", HandicapRules::whs,
+         defaultPar, mismatch},
+        {"a par below 1", "par = 0\r\n", HandicapRules::classic, defaultPar, mismatch},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        put("GOLF.NAM", sampleNames);
+        put("GOLF.SCR", sampleScores);
+        put("GOLF.HLD", sampleToday);
+        put("golf.set", c.bytes);
+        LeagueData l = blank();
+        const std::vector<Message> shown = loadLeagueFileCollect(l);
+        if (c.message.empty()) {
+            EXPECT_TRUE(shown.empty());
+        } else {
+            ASSERT_EQ(shown.size(), 1U);
+            EXPECT_EQ(shown[0].text, c.message);
+            EXPECT_EQ(shown[0].title, "Error!");
+        }
+        EXPECT_EQ(l.rules, c.rules);
+        EXPECT_EQ(l.par, c.par);
+        EXPECT_TRUE(l.settingsFile);
+        expectSameLeague(l, sample());
+    }
+}
+
 // ---------------------------------------------------------------- file system
 
 TEST_F(LeagueFilesTest, ExistenceTestsAndListings) {

@@ -581,6 +581,30 @@ TEST_F(BackupFiles, RetrieveLinesAndRoundTrip) {
     EXPECT_EQ(read(data + "GOLF.SCR"), "golf.SCR");
 }
 
+TEST_F(BackupFiles, TheSettingsFileTravelsWithItsLeague) {
+    for (const char* ext : {".NAM", ".SCR", ".HLD"}) write(data + "AAA" + ext, "aaa");
+    for (const char* ext : {".NAM", ".SCR", ".HLD"}) write(data + "GOLF" + ext, "golf");
+    write(data + "GOLF.SET", "rules = whs\r\n");
+    // An older backup of AAA had switched it to WHS; AAA is classic now.
+    write(disk + "aaa.set", "rules = whs\r\n");
+    run(BackupMode::backUp, disk);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Copied AAA.nam", "Copied AAA.scr", "Copied AAA.hld", "Done AAA",
+                                               "Copied GOLF.nam", "Copied GOLF.scr", "Copied GOLF.hld",
+                                               "Copied GOLF.set", "Done GOLF", "Done all."}));
+    EXPECT_EQ(read(disk + "GOLF.SET"), "rules = whs\r\n");
+    EXPECT_FALSE(fs::exists(disk + "aaa.set"));
+
+    // Retrieved over a data directory where AAA had been switched meanwhile.
+    write(data + "AAA.SET", "rules = whs\r\n");
+    fs::remove(data + "GOLF.SET");
+    run(BackupMode::retrieve, disk);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Copying AAA.nam", "Copying AAA.scr", "Copying AAA.hld",
+                                               "Copying GOLF.nam", "Copying GOLF.scr", "Copying GOLF.hld",
+                                               "Copying GOLF.set", "Done all."}));
+    EXPECT_FALSE(fs::exists(data + "AAA.SET"));
+    EXPECT_EQ(read(data + "GOLF.SET"), "rules = whs\r\n");
+}
+
 TEST_F(BackupFiles, RetrieveSettlesAHalfDoneSaveFirst) {
     // A committed save whose renames were cut off would otherwise be finished
     // over the retrieved files at the next load.

@@ -34,6 +34,11 @@ struct Player {
 
 enum class DateOrder { MonthDayYear, DayMonthYear, YearMonthDay };
 
+// The handicap rules a league follows: the classic rule unless its settings
+// file chooses the World Handicap System.
+enum class HandicapRules { classic, whs };
+inline constexpr float defaultPar = 72.0F;
+
 // What the platform's regional settings say. Passed in, never read from the
 // system inside the library, so tests can set it.
 struct Regional {
@@ -57,6 +62,11 @@ struct LeagueData {
     float defaultSlope = 0.0F;
     std::string pageHeading;
     float handicapFraction = 0.0F;
+    // From the league's settings file; a league without one is classic and
+    // its files stay exactly as they were.
+    HandicapRules rules = HandicapRules::classic;
+    float par = defaultPar;
+    bool settingsFile = false;  // the league has a settings file on disk
 
     // Index 0 is unused so that player numbers index directly (1..maxPlayers).
     std::vector<Player> players;
@@ -103,6 +113,17 @@ struct LeagueData {
     const std::string& gameDate(int p, int g) const;
     bool isUsedForIndex(int g) const {
         return g >= 1 && g <= static_cast<int>(usedForIndex.size()) && usedForIndex[static_cast<std::size_t>(g - 1)];
+    }
+
+    bool whs() const { return rules == HandicapRules::whs; }
+    // Whether a save writes the settings file: once a league has one, or
+    // once it differs from a classic league's.
+    bool keepsSettingsFile() const { return settingsFile || rules != HandicapRules::classic || par != defaultPar; }
+    // Back to a league without a settings file.
+    void clearLeagueSettings() {
+        rules = HandicapRules::classic;
+        par = defaultPar;
+        settingsFile = false;
     }
 
     // Creates every list anew, empty, at maxPlayers x gamesPerPlayer.

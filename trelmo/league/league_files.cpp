@@ -407,6 +407,43 @@ void readTodayFile(LeagueData& league, FileReader& in) {
     if (auto v = in.wholeLine()) league.todayLowNetPlayer = *v; else return;
 }
 
+std::string_view trimBlanks(std::string_view s) {
+    while (!s.empty() && isBlankChar(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isBlankChar(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// "key = value" lines; keys this program does not know are left alone, so
+// a later version's settings do not make the file damaged.
+void readSettingsFile(LeagueData& league, FileReader& in) {
+    while (!in.atEnd()) {
+        std::optional<std::string> line = in.text();
+        if (!line) return;
+        const std::size_t eq = line->find('=');
+        if (eq == std::string::npos) continue;
+        const std::string_view key = trimBlanks(std::string_view(*line).substr(0, eq));
+        const std::string_view value = trimBlanks(std::string_view(*line).substr(eq + 1));
+        if (equalsIgnoringCase(key, "rules")) {
+            if (equalsIgnoringCase(value, "whs")) {
+                league.rules = HandicapRules::whs;
+            } else if (equalsIgnoringCase(value, "classic")) {
+                league.rules = HandicapRules::classic;
+            } else {
+                in.fail(typeMismatchText);
+                return;
+            }
+        } else if (equalsIgnoringCase(key, "par")) {
+            const RealRead r = readDecimalLine(value);
+            // No par is below 1; a text without a number reads as 0.
+            if (r.error != NumberError::none || !(r.value >= 1.0F)) {
+                in.fail(r.error == NumberError::overflow ? overflowText : typeMismatchText);
+                return;
+            }
+            league.par = r.value;
+        }
+    }
+}
+
 // ---------------------------------------------------------------- writing
 
 // Collects lines and hands them to the file in large pieces; the first
@@ -490,6 +527,11 @@ void writeToday(const LeagueData& league, LineWriter& w) {
     w.line(printForm(league.todayLowNetPlayer, sep));
 }
 
+void writeSettings(const LeagueData& league, LineWriter& w) {
+    w.line(std::string("rules = ") + (league.whs() ? "whs" : "classic"));
+    w.line("par = " + plainText(league.par));
+}
+
 // Creates `path`, fills it and pushes it to the disk; 0 or the error. A
 // file that failed is removed again.
 int writeWholeFile(FileOps& ops, const std::string& path, const std::function<void(LineWriter&)>& fill) {
@@ -507,14 +549,19 @@ FileError fileError(const std::string& fileName, const std::string& path, int er
     return FileError{fileName, path, err == -1 ? std::string("Input/output error") : systemErrorText(err)};
 }
 
+bool always(const LeagueData&) { return true; }
+bool whenKept(const LeagueData& league) { return league.keepsSettingsFile(); }
+
 struct SetFile {
     std::string_view extension;
     void (*write)(const LeagueData&, LineWriter&);
+    bool (*wanted)(const LeagueData&);
 };
-constexpr std::array<SetFile, 3> savedFiles{{
-    {namesExtension, writeNames},
-    {scoresExtension, writeScores},
-    {todayExtension, writeToday},
+constexpr std::array<SetFile, 4> savedFiles{{
+    {namesExtension, writeNames, always},
+    {scoresExtension, writeScores, always},
+    {todayExtension, writeToday, always},
+    {settingsExtension, writeSettings, whenKept},
 }};
 
 }  // namespace
@@ -550,6 +597,18 @@ void loadLeagueFile(LeagueData& league, Messenger& messenger) {
         FileReader in;
         if (in.open(leagueFilePath(league, todayExtension))) readTodayFile(league, in);
         if (in.failure()) reportLoadFailure(messenger, displayName(league.leagueName, todayExtension), *in.failure());
+    }
+    {
+        // No settings file: a classic league, also after a league that had one.
+        league.clearLeagueSettings();
+        FileReader in;
+        if (in.open(leagueFilePath(league, settingsExtension))) {
+            league.settingsFile = true;
+            readSettingsFile(league, in);
+        }
+        if (in.failure() && *in.failure() != notFoundText) {
+            reportLoadFailure(messenger, displayName(league.leagueName, settingsExtension), *in.failure());
+        }
     }
 }
 
@@ -606,7 +665,10 @@ std::optional<FileError> saveLeagueFile(const LeagueData& league, FileOps& ops) 
         std::string name, finalPath, tempPath;
     };
     std::vector<Target> targets;
+    std::vector<const SetFile*> written;
     for (const SetFile& f : savedFiles) {
+        if (!f.wanted(league)) continue;
+        written.push_back(&f);
         Target t;
         t.name = displayName(league.leagueName, f.extension);
         t.finalPath = leagueFilePath(league, f.extension);
@@ -618,7 +680,7 @@ std::optional<FileError> saveLeagueFile(const LeagueData& league, FileOps& ops) 
     };
 
     for (std::size_t i = 0; i < targets.size(); ++i) {
-        auto fill = [&](LineWriter& w) { savedFiles[i].write(league, w); };
+        auto fill = [&](LineWriter& w) { written[i]->write(league, w); };
         if (const int err = writeWholeFile(ops, targets[i].tempPath, fill); err != 0) {
             discard(i);
             return fileError(targets[i].name, targets[i].finalPath, err);

@@ -1,5 +1,6 @@
 // The league file set on disk: the names (.NAM), scores (.SCR) and today
-// (.HLD) files, the low-score history (.LSD) and its temporary (.TEM).
+// (.HLD) files, the league's settings (.SET) when it has any, the low-score
+// history (.LSD) and its temporary (.TEM).
 //
 // Saving never overwrites a file in place: each file is written beside its
 // old version and renamed over it, and the three files of a save move
@@ -23,6 +24,9 @@ inline constexpr std::string_view scoresExtension = ".SCR";
 inline constexpr std::string_view todayExtension = ".HLD";
 inline constexpr std::string_view historyExtension = ".LSD";
 inline constexpr std::string_view historyTempExtension = ".TEM";
+// The league's own settings (handicap rules, par) as "key = value" lines;
+// only a league that chose them has one, and it is saved with the others.
+inline constexpr std::string_view settingsExtension = ".SET";
 
 // Suffix of a save's temporaries (GOLF.NAM.new) and the commit marker's
 // extension (GOLF.commit); neither matches a listing of league files.
@@ -40,7 +44,7 @@ struct FileError {
     std::string reason;    // the system's text
 };
 
-// Reads the names, scores and today files into the record. Each damaged
+// Reads the names, scores, today and settings files into the record. Each damaged
 // file is reported through the messenger ("Error!", stop icon) and loading
 // goes on with the next file; the record is always left usable. An
 // interrupted save is finished or discarded first.
@@ -48,7 +52,8 @@ void loadLeagueFile(LeagueData& league, Messenger& messenger);
 // The same load, handing back the messages instead of showing them.
 std::vector<Message> loadLeagueFileCollect(LeagueData& league);
 
-// Writes the names, scores and today files. On failure nothing on disk is
+// Writes the names, scores and today files, and the settings file when the
+// league keeps one, all in one commit. On failure nothing on disk is
 // torn: the old set stays (or the committed new one is finished next time).
 std::optional<FileError> saveLeagueFile(const LeagueData& league, FileOps& ops = realFileOps());
 

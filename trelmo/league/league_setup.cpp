@@ -98,6 +98,7 @@ void createNewLeague(LeagueData& league, const std::string& name, const NewLeagu
     league.highestPlayer = 0;
     league.reservedValue = 0.0F;
     league.clearRecords();
+    league.clearLeagueSettings();
 }
 
 }  // namespace scorvale

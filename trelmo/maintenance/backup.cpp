@@ -9,6 +9,8 @@ namespace scorvale {
 namespace {
 
 constexpr std::array<const char*, 4> leagueExtensions = {".nam", ".scr", ".hld", ".lsd"};
+// A classic league has no settings file; it travels only when there is one.
+constexpr const char* settingsMember = ".set";
 
 // Copies a whole file through a temporary beside the target; 0 or the error.
 int copyWholeFile(const std::string& from, const std::string& to, FileOps& ops) {
@@ -48,6 +50,15 @@ int copyLeagueMember(const std::string& fromDir, const std::string& toDir, const
     return copyWholeFile(fromDir + source, toDir + target, ops);
 }
 
+// The league's settings file goes where the league goes; a league without
+// one must not pick up an older copy's at the other end.
+int carrySettings(const std::string& fromDir, const std::string& toDir, const std::string& league, FileOps& ops) {
+    const std::string name = league + settingsMember;
+    if (findFileIgnoringCase(fromDir, name)) return copyLeagueMember(fromDir, toDir, name, ops);
+    if (const std::optional<std::string> stale = findFileIgnoringCase(toDir, name)) return ops.remove(toDir + *stale);
+    return 0;
+}
+
 }  // namespace
 
 std::string backupLocation(const std::string& typed) {
@@ -77,6 +88,12 @@ std::vector<std::string> copyLeagueFiles(BackupMode mode, const std::string& loc
                     line(errorText(err) + " occurred trying to copy " + league + ext);
                 }
             }
+            const bool hasSettings = findFileIgnoringCase(fromDir, league + settingsMember).has_value();
+            if (const int err = carrySettings(fromDir, toDir, league, ops); err != 0) {
+                line(errorText(err) + " occurred trying to copy " + league + settingsMember);
+            } else if (hasSettings) {
+                line("Copied " + league + settingsMember);
+            }
             line("Done " + league);
         } else {
             // A save of this league left half done in the data directory
@@ -87,6 +104,8 @@ std::vector<std::string> copyLeagueFiles(BackupMode mode, const std::string& loc
                 if (std::string_view(ext) != ".lsd") line("Copying " + league + ext);
                 if (copyLeagueMember(fromDir, toDir, league + ext, ops) != 0) failed = true;
             }
+            if (findFileIgnoringCase(fromDir, league + settingsMember)) line("Copying " + league + settingsMember);
+            if (carrySettings(fromDir, toDir, league, ops) != 0) failed = true;
             if (!failed) line("Copying " + league + ".lsd");
         }
     }
