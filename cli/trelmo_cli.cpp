@@ -1,6 +1,7 @@
 // trelmo-cli: the league engine from the command line, for scripting and for
 // reports without a window.
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <ctime>
@@ -45,6 +46,8 @@ const char* const usageText =
     "  --use-all-games                  use all earlier games (default: UseAll.dat beside the league)\n"
     "  --date-order mdy|dmy|ymd         order of day and month in date texts (default: mdy)\n"
     "  --decimal-comma                  the regional decimal separator is a comma\n"
+    "  --rules classic|whs              the handicap rules (default: the league's own)\n"
+    "  --par N                          the par for WHS course handicaps (default: the league's own)\n"
     "  --help                           this text\n";
 
 struct UsageError {
@@ -73,7 +76,8 @@ const std::map<std::string, bool> knownOptions = {
     // name -> takes a value
     {"--today", true},        {"--use-all-games", false}, {"--player", true},
     {"--form", true},         {"--alphabetical", false},  {"--output", true},
-    {"--date-order", true},   {"--decimal-comma", false},
+    {"--date-order", true},   {"--decimal-comma", false}, {"--rules", true},
+    {"--par", true},
 };
 
 Args parseArgs(int argc, char** argv) {
@@ -188,6 +192,37 @@ private:
     std::string buffer_;
 };
 
+// The league's rules and par as it keeps them.
+struct LeagueRules {
+    sv::HandicapRules rules = sv::HandicapRules::classic;
+    float par = sv::defaultPar;
+    bool settingsFile = false;
+};
+
+// --rules and --par change what this run computes, never what the league
+// keeps; returns the league's own settings.
+LeagueRules applyRuleOptions(sv::LeagueData& league, const Args& a) {
+    const LeagueRules own{league.rules, league.par, league.settingsFile};
+    if (auto it = a.values.find("--rules"); it != a.values.end()) {
+        if (it->second == "classic") league.rules = sv::HandicapRules::classic;
+        else if (it->second == "whs") league.rules = sv::HandicapRules::whs;
+        else throw UsageError{"invalid rules " + it->second + " (classic or whs)"};
+    }
+    if (auto it = a.values.find("--par"); it != a.values.end()) {
+        const std::optional<float> par = sv::typedReal(it->second);
+        if (!par || !(*par >= 1.0F) || !std::isfinite(*par)) throw UsageError{"invalid par " + it->second};
+        league.par = *par;
+    }
+    return own;
+}
+
+// The index column: the classic rule's plain number text; by WHS one
+// decimal, "-" before the player has an index.
+std::string indexColumn(const sv::LeagueData& league, float index, bool noIndex) {
+    if (!league.whs()) return sv::plainText(index);
+    return noIndex ? std::string("-") : sv::oneDecimalText(index, '.');
+}
+
 int cmdHandicaps(sv::LeagueData& league) {
     BlockOutput out;
     out << "player\tname\tgames\tindex\thandicap\n";
@@ -197,8 +232,8 @@ int cmdHandicaps(sv::LeagueData& league) {
         sv::playerHandicaps(league, p, pass, sv::PassScope::current);
         const sv::Int16 n = pass.gameCount;
         const sv::Handicap h = pass.current;
-        out << p << '\t' << league.playerName(p) << '\t' << n << '\t' << sv::plainText(h.index) << '\t'
-            << sv::plainText(h.course) << '\n';
+        out << p << '\t' << league.playerName(p) << '\t' << n << '\t' << indexColumn(league, h.index, h.noIndex)
+            << '\t' << sv::plainText(h.course) << '\n';
     }
     return 0;
 }
@@ -223,8 +258,8 @@ int cmdGames(const sv::LeagueData& league, int only) {
             const sv::Game& game = games[static_cast<std::size_t>(g)];
             const sv::GameHandicap& h = pass.games[static_cast<std::size_t>(g)];
             out << player << (g + 1) << '\t' << game.date << '\t' << sv::plainText(game.score) << '\t'
-                << sv::plainText(game.rating) << '\t' << sv::plainText(game.slope) << '\t' << sv::plainText(h.index)
-                << '\t' << sv::plainText(h.course) << '\t' << sv::plainText(h.net) << '\t' << (h.counted ? '1' : '0')
+                << sv::plainText(game.rating) << '\t' << sv::plainText(game.slope) << '\t'
+                << indexColumn(league, h.index, h.noIndex) << '\t' << sv::plainText(h.course) << '\t' << sv::plainText(h.net) << '\t' << (h.counted ? '1' : '0')
                 << '\t' << (g == low ? '1' : '0') << '\n';
         }
     }
@@ -253,8 +288,11 @@ int reportFailure(const sv::FileError& e) {
     return 1;
 }
 
-int cmdRecompute(sv::LeagueData& league) {
+int cmdRecompute(sv::LeagueData& league, const LeagueRules& own) {
     sv::recomputeLowScores(league);
+    league.rules = own.rules;
+    league.par = own.par;
+    league.settingsFile = own.settingsFile;
     if (auto e = sv::saveLeagueFile(league)) return reportFailure(*e);
     if (auto e = sv::updateLowScoreHistory(league)) return reportFailure(*e);
     return 0;
@@ -311,12 +349,13 @@ int run(int argc, char** argv) {
     sv::loadLeagueFile(league, messenger);
     if (a.command == "check") return messenger.count > 0 ? 1 : 0;
 
+    const LeagueRules own = applyRuleOptions(league, a);
     const int only = playerOption(a, league);
     int code = 0;
     if (a.command == "handicaps") code = cmdHandicaps(league);
     else if (a.command == "games") code = cmdGames(league, only);
     else if (a.command == "records") code = cmdRecords(league);
-    else if (a.command == "recompute") code = cmdRecompute(league);
+    else if (a.command == "recompute") code = cmdRecompute(league, own);
     else code = cmdReport(league, a, only);
     // Every output is written and closed; the league's millions of games
     // need no taking apart one by one when the process ends anyway.

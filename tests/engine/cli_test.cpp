@@ -172,6 +172,69 @@ TEST_F(CliTest, RecordsRecomputeAndHistory) {
     EXPECT_EQ(history.rfind("04-02-2026:\r\nLowest gross score= " + plainText(l.todayLowGross) + " earned by ", 0), 0U);
 }
 
+std::string whsIndex(const GameFigures& g) { return g.noIndex ? std::string("-") : oneDecimalText(g.index, '.'); }
+
+TEST_F(CliTest, GamesUnderWhsKeepTheColumns) {
+    const Result r = run("games " + league + " --player 3 --rules whs --par 71");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto out = lines(r.out);
+    EXPECT_EQ(out[0], "player\tslot\tdate\tgross\trating\tslope\tindex\thandicap\tnet\tcounted\tlow");
+    LeagueData l = loaded();
+    l.rules = HandicapRules::whs;
+    l.par = 71.0F;
+    const PlayerFigures f = workOutPlayer(l, 3);
+    ASSERT_EQ(out.size(), f.games.size() + 1);
+    int counted = 0;
+    for (std::size_t i = 0; i < f.games.size(); ++i) {
+        const GameFigures& g = f.games[i];
+        EXPECT_EQ(out[i + 1], "3\t" + std::to_string(g.slot) + "\t" + g.date + "\t" + plainText(g.gross) + "\t" +
+                                  plainText(g.rating) + "\t" + plainText(g.slope) + "\t" + whsIndex(g) + "\t" +
+                                  plainText(g.courseHandicap) + "\t" + plainText(g.net) + "\t" +
+                                  (g.counted ? "1" : "0") + "\t" + (g.lowMark ? "1" : "0"));
+        EXPECT_EQ(g.net, g.gross - g.courseHandicap);
+        counted += g.counted;
+    }
+    // No index before three scores, then one decimal; 8 of the latest 20 count.
+    EXPECT_NE(out[1].find("\t-\t0\t"), std::string::npos);
+    EXPECT_NE(out[3].find("\t-\t0\t"), std::string::npos);
+    EXPECT_EQ(out[4].find("\t-\t"), std::string::npos);
+    EXPECT_EQ(counted, 8);
+    // Options never change the league's files.
+    EXPECT_FALSE(fs::exists(dir / "GOLF.SET"));
+}
+
+TEST_F(CliTest, TheLeaguesOwnRulesAndTheirOverride) {
+    const Result classic = run("handicaps " + league);
+    ASSERT_EQ(classic.code, 0) << classic.err;
+    std::ofstream(dir / "GOLF.SET", std::ios::binary) << "rules = whs\r\npar = 70\r\n";
+
+    const Result whs = run("handicaps " + league);
+    ASSERT_EQ(whs.code, 0) << whs.err;
+    LeagueData l = loaded();
+    ASSERT_TRUE(l.whs());
+    const auto out = lines(whs.out);
+    std::vector<std::string> expected{"player\tname\tgames\tindex\thandicap"};
+    PlayerHandicaps pass;
+    for (int p = 1; p <= l.highestPlayer; ++p) {
+        if (!l.inUse(p)) continue;
+        playerHandicaps(l, p, pass, PassScope::current);
+        expected.push_back(std::to_string(p) + "\t" + l.playerName(p) + "\t" + std::to_string(pass.gameCount) + "\t" +
+                           (pass.current.noIndex ? "-" : oneDecimalText(pass.current.index, '.')) + "\t" +
+                           plainText(pass.current.course));
+    }
+    EXPECT_EQ(out, expected);
+    EXPECT_NE(whs.out, classic.out);
+
+    EXPECT_EQ(run("handicaps " + league + " --rules classic").out, classic.out);
+    // The par moves every playing handicap of the default course.
+    EXPECT_NE(run("handicaps " + league + " --par 74").out, whs.out);
+
+    // recompute saves the league as it keeps itself.
+    const std::string settings = slurp(dir / "GOLF.SET");
+    ASSERT_EQ(run("recompute " + league + " --rules classic --par 60").code, 0);
+    EXPECT_EQ(slurp(dir / "GOLF.SET"), settings);
+}
+
 TEST_F(CliTest, CheckReportsDamage) {
     Result r = run("check " + league);
     EXPECT_EQ(r.code, 0);
@@ -197,6 +260,9 @@ TEST_F(CliTest, UsageErrorsExitWithTwoAndOneLine) {
         "report " + league,
         "report " + league + " --form wide",
         "records " + league + " --today",
+        "games " + league + " --rules stableford",
+        "games " + league + " --par x",
+        "games " + league + " --par 0",
     };
     for (const std::string& args : bad) {
         const Result r = run(args);

@@ -101,7 +101,13 @@ StoredGame storeGame(LeagueData& league, int player, const TypedGame& typed) {
     const char sep = league.regional.decimalSeparator;
     out.lines[0] = "Player's handicap for this game is " + signedText(out.courseHandicap);
     out.lines[1] = "Player's net score is" + signedText(out.net);
-    out.lines[2] = "Player's slope index is " + generalText(out.nextIndex, sep) + ".";
+    if (!league.whs()) {
+        out.lines[2] = "Player's slope index is " + generalText(out.nextIndex, sep) + ".";
+    } else if (league.noHandicapIndex) {
+        out.lines[2] = "Player has no handicap index yet (it takes 3 scores).";
+    } else {
+        out.lines[2] = "Player's handicap index is " + oneDecimalText(out.nextIndex, sep) + ".";
+    }
     out.lines[3] = "Handicap for next game will be " + generalText(out.nextHandicap, sep) + " on the default course.";
     return out;
 }

@@ -10,10 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
+#include <span>
 #include <system_error>
 #include <utility>
 #include <vector>
 
+#include "handicap/whs.h"
 #include "league/numbers.h"
 
 namespace scorvale {
@@ -329,7 +332,93 @@ Handicap finish(const LeagueData& league, int player, int game, const Counted& c
 
 }  // namespace
 
+// ---------------------------------------------------------------- WHS
+
+namespace {
+
+int storedGameCount(const LeagueData& league, int player) {
+    if (!league.validPlayer(player)) return 0;
+    const auto& games = league.player(player).games;
+    int count = 0;
+    while (static_cast<std::size_t>(count) < games.size() && games[static_cast<std::size_t>(count)].score != 0) ++count;
+    return count;
+}
+
+// The first `count` games of the player under WHS.
+whs::PlayerRecord whsRecord(const LeagueData& league, int player, int count) {
+    const auto& games = league.player(player).games;
+    whs::RecordSettings settings;
+    settings.defaultSlope = league.defaultSlope;
+    settings.maxIndex = league.player(player).maxIndex;
+    settings.regional = league.regional;
+    return whs::playerRecord(std::span<const Game>(games.data(), static_cast<std::size_t>(count)), settings);
+}
+
+// The playing handicap off `index` at a rating and slope; a slot without a
+// usable slope of its own takes the league's default.
+Handicap whsHandicap(const LeagueData& league, std::optional<whs::Tenths> index, float rating, float slope) {
+    Handicap h;
+    if (!index) {
+        h.noIndex = true;
+        return h;
+    }
+    h.index = static_cast<float>(*index) / 10.0F;
+    const float usable = divisorSlope(slope, league.defaultSlope);
+    h.course = static_cast<Int16>(whs::playingHandicap(*index, usable, rating, league.par, league.handicapFraction));
+    return h;
+}
+
+Int16 grossLess(Int16 gross, Int16 handicap) {
+    const int net = static_cast<int>(gross) - handicap;
+    return static_cast<Int16>(net < -32768 ? -32768 : (net > 32767 ? 32767 : net));
+}
+
+// Slot `game` of the player: its own rating and slope when it holds a game
+// within the slots, the league's defaults for the next game.
+Handicap whsHandicapFor(const LeagueData& league, int player, int game) {
+    if (!league.validPlayer(player) || game < 1) return {};
+    const int count = storedGameCount(league, player);
+    const int before = game - 1 < count ? game - 1 : count;
+    const whs::PlayerRecord record = whsRecord(league, player, before);
+    if (game <= count && game <= league.gamesPerPlayer) {
+        const Game& g = league.player(player).games[static_cast<std::size_t>(game - 1)];
+        return whsHandicap(league, record.currentIndex, g.rating, g.slope);
+    }
+    return whsHandicap(league, record.currentIndex, league.defaultRating, league.defaultSlope);
+}
+
+}  // namespace
+
+void whsHandicaps(const LeagueData& league, int player, PlayerHandicaps& out, PassScope scope) {
+    out.gameCount = 0;
+    out.games.clear();
+    out.current = {};
+    if (!league.validPlayer(player)) return;
+    const int count = storedGameCount(league, player);
+    out.gameCount = static_cast<Int16>(count);
+    const whs::PlayerRecord record = whsRecord(league, player, count);
+    out.current = whsHandicap(league, record.currentIndex, league.defaultRating, league.defaultSlope);
+    if (scope == PassScope::current) return;
+
+    const auto& games = league.player(player).games;
+    out.games.resize(static_cast<std::size_t>(count));
+    for (int g = 0; g < count; ++g) {
+        const auto at = static_cast<std::size_t>(g);
+        const Game& game = games[at];
+        const Handicap h = whsHandicap(league, record.games[at].indexPlayedOff, game.rating, game.slope);
+        GameHandicap& result = out.games[at];
+        result.index = h.index;
+        result.course = h.course;
+        result.noIndex = h.noIndex;
+        result.net = grossLess(game.score, h.course);
+        result.counted = record.games[at].counted;
+    }
+}
+
+// ---------------------------------------------------------------- dispatch
+
 Handicap handicapFor(const LeagueData& league, int player, int game) {
+    if (league.whs()) return whsHandicapFor(league, player, game);
     Counted c;
     collectCounted(league, player, game, c);
     return finish(league, player, game, c);
@@ -447,7 +536,11 @@ void classicHandicaps(const LeagueData& league, int player, PlayerHandicaps& out
 
 void playerHandicaps(const LeagueData& league, int player, PlayerHandicaps& out, PassScope scope) {
     // The league's rule set chooses the pass; a new rule set adds its case here.
-    classicHandicaps(league, player, out, scope);
+    if (league.whs()) {
+        whsHandicaps(league, player, out, scope);
+    } else {
+        classicHandicaps(league, player, out, scope);
+    }
 }
 
 void handicapsOfPlayer(const LeagueData& league, int player, std::vector<Handicap>& out) {
@@ -464,6 +557,7 @@ void computeHandicap(LeagueData& league) {
     const Handicap h = handicapFor(league, league.currentPlayer, league.currentGame);
     league.handicapIndex = h.index;
     league.courseHandicap = h.course;
+    league.noHandicapIndex = h.noIndex;
 }
 
 Int16 netScoreFor(Int16 gross, Int16 courseHandicap, float handicapFraction) {
@@ -479,6 +573,7 @@ Int16 netScoreFor(Int16 gross, Int16 courseHandicap, float handicapFraction) {
 }
 
 Int16 netScore(const LeagueData& league, Int16 gross) {
+    if (league.whs()) return grossLess(gross, league.courseHandicap);
     return netScoreFor(gross, league.courseHandicap, league.handicapFraction);
 }
 
@@ -486,6 +581,13 @@ void markIndexGames(LeagueData& league, Int16 n) {
     const int p = league.currentPlayer;
     const std::size_t stored = league.validPlayer(p) ? league.player(p).games.size() : 0;
     league.usedForIndex.assign(stored, false);
+    if (league.whs()) {
+        if (stored == 0 || n < 1) return;
+        const int count = storedGameCount(league, p);
+        const whs::PlayerRecord record = whsRecord(league, p, n < count ? n : count);
+        for (std::size_t g = 0; g < record.games.size(); ++g) league.usedForIndex[g] = record.games[g].counted;
+        return;
+    }
     Counted c;
     collectCounted(league, p, static_cast<int>(n) + 1, c);
     for (int i = 0; i < c.m; ++i) {

@@ -11,19 +11,21 @@ namespace scorvale {
 
 struct Handicap {
     float index = 0.0F;    // handicapIndex
-    Int16 course = 0;      // courseHandicap, -3..40
+    Int16 course = 0;      // courseHandicap: -3..40 by the classic rule, the playing handicap by WHS
+    bool noIndex = false;  // WHS: too few scores for an index yet (index and handicap 0)
 };
 
 // Handicap of game slot `game` (1..gamesPerPlayer + 1) of `player`, from the
-// latest up to 20 games in the slots before it.
+// latest up to 20 games in the slots before it, under the league's rules.
 Handicap handicapFor(const LeagueData& league, int player, int game);
 
 // One stored game as a player's pass gives it.
 struct GameHandicap {
     float index = 0.0F;     // the index in force for the game, from the games before it
     Int16 course = 0;       // the course handicap for the game
-    Int16 net = 0;          // netScoreFor(gross, course, handicapFraction)
+    Int16 net = 0;          // netScoreFor(gross, course, handicapFraction); WHS: gross - course
     bool counted = false;   // counts in the current index (the reports' "#")
+    bool noIndex = false;   // WHS: played before the player had an index
 };
 
 // Everything the reports, the command line and the records need of one
@@ -49,17 +51,25 @@ void playerHandicaps(const LeagueData& league, int player, PlayerHandicaps& out,
 // and the earlier games kept in key order as the window slides.
 void classicHandicaps(const LeagueData& league, int player, PlayerHandicaps& out, PassScope scope);
 
+// The World Handicap System's pass: each game played off the index after the
+// game before it, its handicap the playing handicap at its own rating and
+// slope, its net gross minus that; the current handicap at the league's
+// default rating and slope; "counted" marks the differentials of the
+// current index.
+void whsHandicaps(const LeagueData& league, int player, PlayerHandicaps& out, PassScope scope);
+
 // Handicaps of games 1..gameCount + 1 of `player` into `out` (element g - 1
 // for game g), from the pass. Empty for an invalid player.
 void handicapsOfPlayer(const LeagueData& league, int player, std::vector<Handicap>& out);
 
 // The record-based form: reads currentPlayer and currentGame, writes
-// handicapIndex and courseHandicap.
+// handicapIndex, courseHandicap and noHandicapIndex.
 void computeHandicap(LeagueData& league);
 
 // Net score from a gross score and a course handicap.
 Int16 netScoreFor(Int16 gross, Int16 courseHandicap, float handicapFraction);
-// Net score with the record's current courseHandicap.
+// Net score with the record's current courseHandicap, under the league's
+// rules (by WHS the handicap already holds the percentage).
 Int16 netScore(const LeagueData& league, Int16 gross);
 
 // Clears usedForIndex, then marks the games counted in the index of game

@@ -82,6 +82,7 @@ struct LeagueData {
     Int16 currentGame = 0;
     float handicapIndex = 0.0F;
     Int16 courseHandicap = 0;
+    bool noHandicapIndex = false;  // WHS: too few scores for an index yet
     // Games counted in the index after the last game of the player last
     // passed to markIndexGames (slot g at index g-1).
     std::vector<bool> usedForIndex;

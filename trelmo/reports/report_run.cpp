@@ -88,6 +88,8 @@ PlayerFigures workOutPlayer(const LeagueData& league, Int16 player) {
     playerHandicaps(league, player, pass);
     const Int16 count = pass.gameCount;
     f.gameCount = count;
+    f.whs = league.whs();
+    f.noIndex = pass.current.noIndex;
     if (count == 0) return f;
 
     const auto& games = league.player(player).games;
@@ -105,6 +107,7 @@ PlayerFigures workOutPlayer(const LeagueData& league, Int16 player) {
         x.courseHandicap = h.course;
         x.net = h.net;
         x.counted = h.counted;
+        x.noIndex = h.noIndex;
         f.games.push_back(std::move(x));
     }
 

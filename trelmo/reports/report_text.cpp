@@ -37,14 +37,14 @@ std::size_t utf8Sequence(std::string_view s, std::size_t i) {
     return len;
 }
 
-std::string heading(Int16 player, std::string_view name, std::string_view beforeIndex, float index,
+std::string heading(Int16 player, std::string_view name, std::string_view beforeIndex, std::string_view index,
                     float defaultSlope, Int16 handicap) {
     std::string s = "Player #";
     s += signedText(player);
     s += ": ";
     s += name;
     s += beforeIndex;
-    s += plainText(index);
+    s += index;
     s += " Handicap (at slope";
     s += signedText(defaultSlope);
     s += ") = ";
@@ -72,19 +72,28 @@ int textLength(std::string_view text) {
 std::string blanks(int k) { return k > 0 ? std::string(static_cast<std::size_t>(k), ' ') : std::string(); }
 
 std::string screenHeading(Int16 player, std::string_view name, float index, float defaultSlope, Int16 handicap) {
-    return heading(player, name, "  Current Index = ", index, defaultSlope, handicap);
+    return heading(player, name, "  Current Index = ", plainText(index), defaultSlope, handicap);
 }
 
 std::string printHeading(Int16 player, std::string_view name, float index, float defaultSlope, Int16 handicap) {
-    return heading(player, name, "\r Current Index = ", index, defaultSlope, handicap);
+    return heading(player, name, "\r Current Index = ", plainText(index), defaultSlope, handicap);
+}
+
+std::string headingIndexText(const PlayerFigures& f) {
+    if (!f.whs) return plainText(f.currentIndex);
+    return f.noIndex ? std::string("none yet") : oneDecimalText(f.currentIndex, '.');
+}
+
+std::string rowIndexText(const GameFigures& game, char sep) {
+    return game.noIndex ? std::string("-") : oneDecimalText(game.index, sep);
 }
 
 std::string screenHeading(const PlayerFigures& f, float defaultSlope) {
-    return screenHeading(f.player, f.name, f.currentIndex, defaultSlope, f.currentHandicap);
+    return heading(f.player, f.name, "  Current Index = ", headingIndexText(f), defaultSlope, f.currentHandicap);
 }
 
 std::string printHeading(const PlayerFigures& f, float defaultSlope) {
-    return printHeading(f.player, f.name, f.currentIndex, defaultSlope, f.currentHandicap);
+    return heading(f.player, f.name, "\r Current Index = ", headingIndexText(f), defaultSlope, f.currentHandicap);
 }
 
 std::string noScoresText(Int16 player, std::string_view name) {
@@ -126,7 +135,7 @@ std::string screenRow(const GameFigures& game, char sep) {
     s += blanks(29 - widthFactor * textLength(rating));
     s += slope;
     s += blanks(22 - widthFactor * textLength(slope));
-    s += oneDecimalText(game.index, sep);
+    s += rowIndexText(game, sep);
     return s;
 }
 
@@ -170,7 +179,7 @@ void writeLongRow(LineOutput& out, const GameFigures& game, char sep) {
     out.toColumn(60);
     out.write(oneDecimalText(game.slope, sep));
     out.toColumn(72);
-    out.write(oneDecimalText(game.index, sep));
+    out.write(rowIndexText(game, sep));
     out.endLine();
 }
 

@@ -36,6 +36,7 @@ struct GameFigures {
     Int16 net = 0;
     bool counted = false;        // "#": counts in the current index
     bool lowMark = false;        // "*": first game with the lowest net
+    bool noIndex = false;        // WHS: played before the player had an index
 };
 
 // One player's part of the report.
@@ -46,6 +47,8 @@ struct PlayerFigures {
     Int16 lowestNet = 0;             // lowest net of the games ("*")
     float currentIndex = 0.0F;       // from all stored games
     Int16 currentHandicap = 0;       // at the league's default slope
+    bool whs = false;                // figures by the World Handicap System
+    bool noIndex = false;            // WHS: no current index yet
     std::vector<GameFigures> games;  // slot order
 };
 
@@ -61,6 +64,12 @@ std::string screenHeading(Int16 player, std::string_view name, float index, floa
 // The same with a lone carriage return (character 13) after the name and one
 // blank fewer before "Current": two lines on screen and on paper.
 std::string printHeading(Int16 player, std::string_view name, float index, float defaultSlope, Int16 handicap);
+// The index as the headings show it: the classic rule's plain number text;
+// by WHS one decimal, or "none yet".
+std::string headingIndexText(const PlayerFigures& figures);
+// The index of a game as the Long Form rows show it: one decimal; "-" for a
+// WHS game played before the player had an index.
+std::string rowIndexText(const GameFigures& game, char decimalSeparator);
 std::string screenHeading(const PlayerFigures& figures, float defaultSlope);
 std::string printHeading(const PlayerFigures& figures, float defaultSlope);
 
