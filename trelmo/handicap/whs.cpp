@@ -9,7 +9,7 @@
 namespace scorvale::whs {
 namespace {
 
-using Wide = __int128;
+__extension__ typedef __int128 Wide;
 
 // A damaged file can hold any float; beyond this every figure is meaningless
 // anyway, and the products below stay far inside 128 bits.
