@@ -436,6 +436,43 @@ TEST(ChangeData, DeleteMovesLaterGamesDown) {
     EXPECT_TRUE(gameListLines(league, 1).empty());
 }
 
+// ---------------------------------------------------------------- handicap rules
+
+TEST(HandicapRulesSettings, RuleChoiceParAndTheOfferOfTwentySlots) {
+    LeagueData league = test::makeLeague(5, 12);
+    EXPECT_EQ(handicapRulesQuestion(league).text,
+              "This league's handicaps follow the classic rule.\r\nShould they follow the World Handicap System? "
+              "(No: the classic rule)");
+    EXPECT_EQ(handicapRulesQuestion(league).buttons, Buttons::yesNo);
+    EXPECT_FALSE(gameSlotsOffer(league));  // a classic league needs no more slots
+
+    applyHandicapRules(league, true);
+    EXPECT_TRUE(league.whs());
+    EXPECT_NE(handicapRulesQuestion(league).text.find("follow the World Handicap System."), std::string::npos);
+    const std::optional<Message> offer = gameSlotsOffer(league);
+    ASSERT_TRUE(offer);
+    EXPECT_EQ(offer->text, "The World Handicap System needs 20 game slots per player; this league keeps 12.\r\n"
+                           "Raise them to 20?");
+    test::addPlayer(league, 1, "Ann", std::vector<Game>(12, test::game(90)));
+    raiseGameSlots(league);
+    EXPECT_EQ(league.gamesPerPlayer, 20);
+    EXPECT_EQ(league.gameCount(1), 12);
+    EXPECT_FALSE(gameSlotsOffer(league));
+    league.gamesPerPlayer = 40;
+    raiseGameSlots(league);  // never lowers
+    EXPECT_EQ(league.gamesPerPlayer, 40);
+
+    EXPECT_EQ(settingPrompt(LeagueSetting::par), "Par of the default course?");
+    EXPECT_EQ(settingText(league, LeagueSetting::par), " 72");
+    EXPECT_TRUE(applySetting(league, LeagueSetting::par, "0.5"));
+    EXPECT_FALSE(applySetting(league, LeagueSetting::par, "70.5"));
+    EXPECT_EQ(league.par, 70.5F);
+    EXPECT_TRUE(league.keepsSettingsFile());
+
+    applyHandicapRules(league, false);
+    EXPECT_FALSE(league.whs());
+}
+
 // ---------------------------------------------------------------- backup
 
 class BackupFiles : public ::testing::Test {

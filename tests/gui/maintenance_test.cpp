@@ -14,6 +14,7 @@
 
 #include "app/gui/dialogs.h"
 #include "app/gui/main_menu.h"
+#include "entry/gui/player_menu.h"
 #include "gui_harness.h"
 #include "handicap/records.h"
 #include "league/league_files.h"
@@ -133,6 +134,7 @@ private slots:
     void raisedScoreGivesRecordBackOnExit();
     void backupAndRetrieveRoundTrip();
     void retrieveOverOpenLeagueReloadsIt();
+    void whsLeaguePlayedThroughScoreEntry();
 };
 
 void MaintenanceTest::menuOpensAndExitSaves() {
@@ -162,6 +164,11 @@ void MaintenanceTest::menuOpensAndExitSaves() {
             QVERIFY(b->y() > above->y());
         }
     }
+    // The rule choice stands above the exit.
+    auto* rules = child<QPushButton>(s.fileMod(), "Command13");
+    QCOMPARE(rules->text(), QString("Handicap rules: classic or &WHS"));
+    QVERIFY(rules->y() > child<QPushButton>(s.fileMod(), "Command11")->y());
+    QVERIFY(rules->y() < child<QPushButton>(s.fileMod(), "Command12")->y());
     // Esc does not leave the menu.
     QTest::keyClick(s.fileMod(), Qt::Key_Escape);
     QVERIFY(s.fileMod()->isVisible());
@@ -1026,4 +1033,103 @@ void MaintenanceTest::retrieveOverOpenLeagueReloadsIt() {
 }
 
 QTEST_MAIN(MaintenanceTest)
+// A league switched to the World Handicap System in the file modification
+// menu, then played through the player's menu and the score form.
+void MaintenanceTest::whsLeaguePlayedThroughScoreEntry() {
+    Session s(20, 12);
+    LeagueData& league = s.app.league;
+    league.defaultRating = 71.0F;
+    league.defaultSlope = 125.0F;
+    league.handicapFraction = 0.85F;
+    s.add(1, "Ann");
+    s.add(2, "Bob", {makeGame(90, "Mar 01, 2026")});
+    click(&s.menu, "Command2");
+    QVERIFY(s.fileMod()->isVisible());
+
+    // Yes to WHS, par 71, yes to 20 game slots.
+    s.messenger.answers = {Answer::yes, Answer::yes};
+    s.driver.then("InputForm", [](QWidget* f) {
+        QCOMPARE(labelText(f, "Label1"), QString("Par of the default course?"));
+        QCOMPARE(child<QLineEdit>(f, "Text1")->text(), QString(" 72"));
+        answer(f, "71");
+    });
+    s.press("Command13");
+    QVERIFY(s.driver.done());
+    QVERIFY(s.fileMod()->isVisible());
+    QCOMPARE(s.messenger.texts(),
+             (std::vector<std::string>{"This league's handicaps follow the classic rule.\r\nShould they follow the "
+                                       "World Handicap System? (No: the classic rule)",
+                                       "The World Handicap System needs 20 game slots per player; this league "
+                                       "keeps 12.\r\nRaise them to 20?"}));
+    QVERIFY(league.whs());
+    QCOMPARE(league.par, 71.0F);
+    QCOMPARE(league.gamesPerPlayer, Int16(20));
+    // Raising the slots saved the league, its settings file in the same commit.
+    QCOMPARE(readFile(league.dataDir + "GOLF.SET"), std::string("rules = whs\r\npar = 71\r\n"));
+    QCOMPARE(s.reloaded().gamesPerPlayer, Int16(20));
+    s.press("Command12");
+    QVERIFY(s.menu.isVisible());
+    s.messenger.shown.clear();
+
+    // Four scores for Ann through the player's menu.
+    showPlayerMenu(s.app);
+    PlayerMenuForm& pm = *s.app.forms.find<PlayerMenuForm>();
+    struct Entry {
+        const char *score, *rating, *slope;
+        QStringList results;
+    };
+    const std::vector<Entry> entries = {
+        {"87", "71.7", "113",
+         {"Player's handicap for this game is  0", "Player's net score is 87",
+          "Player has no handicap index yet (it takes 3 scores).",
+          "Handicap for next game will be 0 on the default course."}},
+        {"87", "71.8", "113",
+         {"Player's handicap for this game is  0", "Player's net score is 87",
+          "Player has no handicap index yet (it takes 3 scores).",
+          "Handicap for next game will be 0 on the default course."}},
+        // Three differentials, 15.3, 15.2 and 16.6: 15.2 - 2.0.
+        {"88", "71.4", "113",
+         {"Player's handicap for this game is  0", "Player's net score is 88", "Player's handicap index is 13.2.",
+          "Handicap for next game will be 12 on the default course."}},
+        // 13.2 x 125 / 113 + (71.0 - 71) = 14.60, 85 %: 12; differential 9.9.
+        {"82", "71", "125",
+         {"Player's handicap for this game is  12", "Player's net score is 70", "Player's handicap index is 8.9.",
+          "Handicap for next game will be 8 on the default course."}},
+    };
+    for (const Entry& e : entries) {
+        s.driver.then("SelectPlayer", [](QWidget* f) { pick(f, "Ann"); });
+        s.driver.then("PlayerScoreInput", [&e](QWidget* f) {
+            type(f, "Text1", e.score);
+            type(f, "Text2", e.rating);
+            type(f, "Text3", e.slope);
+            child<QComboBox>(f, "Combo1")->setEditText("Mar 05, 2026");
+            click(f, "Command1");
+        });
+        s.driver.then("PlayerScoreInput", [&e](QWidget* f) {
+            const QStringList shown = {labelText(f, "Label6"), labelText(f, "Label7"), labelText(f, "Label8"),
+                                       labelText(f, "Label9")};
+            QCOMPARE(shown, e.results);
+            click(f, "Command3");
+        });
+        click(&pm, "Command2");
+        QVERIFY(s.driver.done());
+    }
+    QCOMPARE(labelText(&pm, "Label2"), QString("Lowest net score this season= 70, earned by Ann"));
+    QTest::keyClick(&pm, Qt::Key_Escape);  // "&Quit" saves
+    QVERIFY(s.messenger.shown.empty());
+
+    const LeagueData back = s.reloaded();
+    QVERIFY(back.whs());
+    QCOMPARE(back.gameCount(1), Int16(4));
+    QCOMPARE(back.seasonLowNet, Int16(70));
+
+    // Back to the classic rule: the settings file says so, the par stays.
+    click(&s.menu, "Command2");
+    s.messenger.answers = {Answer::no};
+    s.press("Command13");
+    QVERIFY(!s.app.league.whs());
+    s.press("Command12");
+    QCOMPARE(readFile(league.dataDir + "GOLF.SET"), std::string("rules = classic\r\npar = 71\r\n"));
+}
+
 #include "maintenance_test.moc"

@@ -13,6 +13,7 @@ std::string settingPrompt(LeagueSetting setting) {
         case LeagueSetting::courseRating: return "Course rating?";
         case LeagueSetting::courseSlope: return "Course slope?";
         case LeagueSetting::handicapPercentage: return "Percentage of handicap to use?";
+        case LeagueSetting::par: return "Par of the default course?";
     }
     return {};
 }
@@ -25,6 +26,7 @@ std::string settingText(const LeagueData& league, LeagueSetting setting) {
             const float percent = league.handicapFraction * 100.0F;
             return signedText(percent);
         }
+        case LeagueSetting::par: return signedText(league.par);
     }
     return {};
 }
@@ -37,8 +39,31 @@ std::optional<Message> applySetting(LeagueData& league, LeagueSetting setting, c
         case LeagueSetting::courseRating: league.defaultRating = *value; break;
         case LeagueSetting::courseSlope: league.defaultSlope = *value; break;
         case LeagueSetting::handicapPercentage: league.handicapFraction = *value / 100.0F; break;
+        case LeagueSetting::par: league.par = *value; break;
     }
     return std::nullopt;
+}
+
+Message handicapRulesQuestion(const LeagueData& league) {
+    const std::string now = league.whs() ? "the World Handicap System" : "the classic rule";
+    return {"This league's handicaps follow " + now +
+                ".\r\nShould they follow the World Handicap System? (No: the classic rule)",
+            "Handicap rules", Icon::question, Buttons::yesNo};
+}
+
+void applyHandicapRules(LeagueData& league, bool whs) {
+    league.rules = whs ? HandicapRules::whs : HandicapRules::classic;
+}
+
+std::optional<Message> gameSlotsOffer(const LeagueData& league) {
+    if (!league.whs() || league.gamesPerPlayer >= whsGameSlots) return std::nullopt;
+    return Message{"The World Handicap System needs 20 game slots per player; this league keeps " +
+                       plainText(league.gamesPerPlayer) + ".\r\nRaise them to 20?",
+                   "Handicap rules", Icon::question, Buttons::yesNo};
+}
+
+void raiseGameSlots(LeagueData& league) {
+    if (league.gamesPerPlayer < whsGameSlots) league.gamesPerPlayer = whsGameSlots;
 }
 
 void applyPageHeading(LeagueData& league, const std::string& typed, bool ok) {

@@ -12,7 +12,7 @@
 
 namespace scorvale {
 
-enum class LeagueSetting { courseRating, courseSlope, handicapPercentage };
+enum class LeagueSetting { courseRating, courseSlope, handicapPercentage, par };
 
 inline constexpr const char* answerRequiredText = "An answer is required unless you cancel.";
 
@@ -23,6 +23,19 @@ std::string settingText(const LeagueData& league, LeagueSetting setting);
 // Stores the typed answer when its leading number is 1 or more; otherwise
 // the refusal to show, and nothing changes.
 std::optional<Message> applySetting(LeagueData& league, LeagueSetting setting, const std::string& typed);
+
+// The rule choice: a Yes/No question whose Yes is the World Handicap System.
+Message handicapRulesQuestion(const LeagueData& league);
+void applyHandicapRules(LeagueData& league, bool whs);
+
+// Game slots the World Handicap System needs per player (its index looks at
+// the latest 20 scores).
+inline constexpr Int16 whsGameSlots = 20;
+// The offer to raise a WHS league's game slots to 20; nullopt when there is
+// nothing to offer.
+std::optional<Message> gameSlotsOffer(const LeagueData& league);
+// Raises the league's game slots to 20; every stored game stays.
+void raiseGameSlots(LeagueData& league);
 
 // The heading changes only for a non-empty answer given with OK.
 void applyPageHeading(LeagueData& league, const std::string& typed, bool ok);

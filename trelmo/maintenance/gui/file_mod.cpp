@@ -68,6 +68,7 @@ FileModForm::FileModForm(App& app) {
     connect(ui().Command10, &QPushButton::clicked, this, shown(showUseAllForm));
     connect(ui().Command11, &QPushButton::clicked, this, shown(showMaxPlayersForm));
     connect(ui().Command12, &QPushButton::clicked, this, shown(exitFileModification));
+    connect(ui().Command13, &QPushButton::clicked, this, hidden(askHandicapRules));
 }
 
 FileModForm::~FileModForm() = default;
@@ -123,6 +124,20 @@ void askSetting(App& app, LeagueSetting setting) {
 void askCourseRating(App& app) { askSetting(app, LeagueSetting::courseRating); }
 void askCourseSlope(App& app) { askSetting(app, LeagueSetting::courseSlope); }
 void askHandicapPercentage(App& app) { askSetting(app, LeagueSetting::handicapPercentage); }
+
+void askHandicapRules(App& app) {
+    LeagueData& league = app.league;
+    applyHandicapRules(league, app.messages().show(handicapRulesQuestion(league)) == Answer::yes);
+    if (!league.whs()) return;
+    askSetting(app, LeagueSetting::par);
+    if (const std::optional<Message> offer = gameSlotsOffer(league)) {
+        if (app.messages().show(*offer) == Answer::yes) {
+            // Written at once, as a new number of player slots is.
+            raiseGameSlots(league);
+            saveLeague(app);
+        }
+    }
+}
 
 void changePageHeading(App& app) {
     const InputResult r = inputText(app.dialogs, "New page heading label?", app.league.pageHeading);

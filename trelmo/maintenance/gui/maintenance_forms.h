@@ -24,6 +24,9 @@ void correctPlayerGames(App& app);
 void sortAllGameDates(App& app);
 void changePageHeading(App& app);
 void askHandicapPercentage(App& app);
+// The league's handicap rules, the par for WHS, and the offer of 20 game
+// slots to a WHS league with fewer.
+void askHandicapRules(App& app);
 // The two forms that finish their work by their own buttons.
 void showUseAllForm(App& app);
 void showMaxPlayersForm(App& app);
