@@ -179,7 +179,14 @@ public:
         buffer_.push_back(c);
         return *this;
     }
-    BlockOutput& operator<<(int v) { return *this << std::string_view(sv::plainText(static_cast<sv::Int16>(v))); }
+    BlockOutput& operator<<(int v) {
+        sv::appendPlainText(buffer_, static_cast<sv::Int16>(v));
+        return *this;
+    }
+    BlockOutput& operator<<(float v) {
+        sv::appendPlainText(buffer_, v);
+        return *this;
+    }
     void flush() {
         std::cout.flush();
         if (!buffer_.empty()) std::fwrite(buffer_.data(), 1, buffer_.size(), stdout);
@@ -257,10 +264,15 @@ int cmdGames(const sv::LeagueData& league, int only) {
         for (int g = 0; g < pass.gameCount; ++g) {
             const sv::Game& game = games[static_cast<std::size_t>(g)];
             const sv::GameHandicap& h = pass.games[static_cast<std::size_t>(g)];
-            out << player << (g + 1) << '\t' << game.date << '\t' << sv::plainText(game.score) << '\t'
-                << sv::plainText(game.rating) << '\t' << sv::plainText(game.slope) << '\t'
-                << indexColumn(league, h.index, h.noIndex) << '\t' << sv::plainText(h.course) << '\t' << sv::plainText(h.net) << '\t' << (h.counted ? '1' : '0')
-                << '\t' << (g == low ? '1' : '0') << '\n';
+            out << player << (g + 1) << '\t' << game.date << '\t' << int{game.score} << '\t' << game.rating << '\t'
+                << game.slope << '\t';
+            if (league.whs()) {
+                out << indexColumn(league, h.index, h.noIndex);
+            } else {
+                out << h.index;
+            }
+            out << '\t' << int{h.course} << '\t' << int{h.net} << '\t' << (h.counted ? '1' : '0') << '\t'
+                << (g == low ? '1' : '0') << '\n';
         }
     }
     return 0;

@@ -481,6 +481,9 @@ TEST(QuickPath, TextsOfTenthsMatchTheGeneralWay) {
         ASSERT_EQ(generalText(v, ','), generalRealText(v, ',', true)) << v;
         ASSERT_EQ(oneDecimalText(v, '.'), generalOneDecimalText(v, '.')) << v;
         ASSERT_EQ(oneDecimalText(v, ','), generalOneDecimalText(v, ',')) << v;
+        std::string appended = "x";
+        appendPlainText(appended, v);
+        ASSERT_EQ(appended, "x" + generalRealText(v, '.', false)) << v;
     };
     auto around = [&](std::int32_t t) {
         const auto v = static_cast<float>(static_cast<double>(t) / 10.0);
@@ -497,6 +500,19 @@ TEST(QuickPath, TextsOfTenthsMatchTheGeneralWay) {
     for (std::int32_t t : {9'999'999, -9'999'999, 9'999'990, 1'048'575, 1'048'576, 8'388'607, 8'388'608})
         around(t);
     for (float v : {0.0F, -0.0F, 1e7F, 1e6F, 999999.94F, 0.05F, 1e-5F, 18.45F, 71.35F, nan, inf, -inf}) check(v);
+}
+
+TEST(QuickPath, WholeNumbersInEveryForm) {
+    for (int v = -32768; v <= 32767; ++v) {
+        const auto w = static_cast<Int16>(v);
+        const std::string digits = std::to_string(v);
+        ASSERT_EQ(plainText(w), digits);
+        ASSERT_EQ(signedText(w), v < 0 ? digits : " " + digits);
+        ASSERT_EQ(printForm(w), (v < 0 ? digits : " " + digits) + " ");
+        std::string appended = "x";
+        appendPlainText(appended, w);
+        ASSERT_EQ(appended, "x" + digits);
+    }
 }
 
 TEST(QuickPath, ReadersAgreeWithTheGeneralWay) {

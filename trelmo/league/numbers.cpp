@@ -174,10 +174,8 @@ char* digitsBefore(char* end, std::uint32_t v) {
     return end;
 }
 
-// t / 10 as the seven-digit layout writes it.
-std::string tenthsText(std::int32_t t, char sep, bool leadingZero) {
-    char buf[16];
-    char* end = buf + sizeof buf;
+// t / 10 as the seven-digit layout writes it, backwards from `end`.
+char* tenthsBefore(char* end, std::int32_t t, char sep, bool leadingZero) {
     char* p = end;
     const std::uint32_t a = t < 0 ? static_cast<std::uint32_t>(-static_cast<std::int64_t>(t)) : static_cast<std::uint32_t>(t);
     const std::uint32_t whole = a / 10;
@@ -190,7 +188,13 @@ std::string tenthsText(std::int32_t t, char sep, bool leadingZero) {
         p = digitsBefore(p, whole);
     }
     if (t < 0) *--p = '-';
-    return std::string(p, end);
+    return p;
+}
+
+std::string tenthsText(std::int32_t t, char sep, bool leadingZero) {
+    char buf[16];
+    char* end = buf + sizeof buf;
+    return std::string(tenthsBefore(end, t, sep, leadingZero), end);
 }
 
 std::string realText(float value, char sep, bool leadingZero) {
@@ -337,6 +341,26 @@ std::string wholeText(Int16 value, bool blank, bool trailing) {
 }  // namespace
 
 std::string signedText(Int16 value) { return wholeText(value, true, false); }
+
+void appendPlainText(std::string& out, Int16 value) {
+    char buf[8];
+    char* end = buf + sizeof buf;
+    const int v = value;
+    char* p = digitsBefore(end, static_cast<std::uint32_t>(v < 0 ? -v : v));
+    if (v < 0) *--p = '-';
+    out.append(p, end);
+}
+
+void appendPlainText(std::string& out, float value) {
+    std::int32_t t = 0;
+    if (asTenths(value, t)) {
+        char buf[16];
+        char* end = buf + sizeof buf;
+        out.append(tenthsBefore(end, t, '.', false), end);
+        return;
+    }
+    out += generalRealText(value, '.', false);
+}
 std::string signedText(float value) {
     const std::string t = realText(value, '.', false);
     return t[0] == '-' ? t : " " + t;

@@ -21,6 +21,9 @@ std::string signedText(float value);
 // The signed text without its leading blank: "72", ".4", "-2".
 std::string plainText(Int16 value);
 std::string plainText(float value);
+// The plain text appended to `out` (for long tables, without a temporary).
+void appendPlainText(std::string& out, Int16 value);
+void appendPlainText(std::string& out, float value);
 // "72", "0.4", "12,3": regional separator, zero before it.
 std::string generalText(Int16 value, char decimalSeparator = '.');
 std::string generalText(float value, char decimalSeparator = '.');
