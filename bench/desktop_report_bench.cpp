@@ -12,7 +12,6 @@
 #include <string>
 
 #include "app/gui/app.h"
-#include "entry/gui/entry_forms.h"
 #include "league/league_files.h"
 #include "reports/gui/report_forms.h"
 
@@ -55,14 +54,14 @@ int main(int argc, char** argv) {
     int waits = 0;
     app.dialogs.onWait = [&] {
         ++waits;
-        auto& options = *sv::gui::entryForms(app).displayFormat;
-        (longForm ? options.ui.Option2 : options.ui.Option1)->setChecked(true);
-        options.ui.Check1->setChecked(false);
-        options.ui.chkFile->setChecked(true);
-        options.ui.Check2->setChecked(false);
-        options.ui.Command1->click();
+        auto& options = app.forms.get<sv::gui::DisplayFormatForm>(app.dialogs);
+        (longForm ? options.ui().Option2 : options.ui().Option1)->setChecked(true);
+        options.ui().Check1->setChecked(false);
+        options.ui().chkFile->setChecked(true);
+        options.ui().Check2->setChecked(false);
+        options.ui().Command1->click();
     };
-    sv::gui::reportPlayerScores(app);
+    sv::gui::reportPlayerScores(app, 0);
     app.dialogs.onWait = nullptr;
     std::printf("%d wait(s), report: %s\n", waits, (app.league.dataDir + "Report.txt").c_str());
     return waits == 1 ? 0 : 1;

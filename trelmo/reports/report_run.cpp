@@ -150,6 +150,7 @@ void ScreenReport::playerHeading(const PlayerFigures& player, std::string_view p
     pending_ = Pending::nothing;
     if (options_.hardCopy) return;
     if (options_.kind == ReportKind::longForm) {
+        if (!screen_.wantsView(!options_.saveToFile)) return;
         pending_ = Pending::longForm;
         longView_.heading = screenHeading(player, defaultSlope_);
         longView_.rows.clear();
@@ -158,6 +159,7 @@ void ScreenReport::playerHeading(const PlayerFigures& player, std::string_view p
     }
     const bool shortForm = options_.kind == ReportKind::shortForm;
     if (!shortForm && options_.saveToFile) return;
+    if (!screen_.wantsView(!shortForm || !options_.saveToFile)) return;
     pending_ = Pending::shortForm;
     shortView_.heading = printHeading;
     shortView_.scoreLabels = shortForm;

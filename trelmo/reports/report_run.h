@@ -39,6 +39,13 @@ struct LongFormView {
 class ReportScreen {
 public:
     virtual ~ReportScreen() = default;
+    // Whether the next player's window is worth its view: a window that
+    // waits always is; one that goes by (`wait` false) may be skipped when
+    // the screen could not show it anyway.
+    virtual bool wantsView(bool wait) {
+        (void)wait;
+        return true;
+    }
     // A fresh ShortForm window, filled and shown; waits for OK or Cancel
     // only when `wait`. closeShortForm follows for every player shown.
     virtual bool showShortForm(const ShortFormView& view, bool wait) = 0;

@@ -1,6 +1,7 @@
 #include "reports/gui/report_forms.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -35,34 +36,41 @@ DisplayFormatForm& displayFormatForm(App& app) { return app.forms.get<DisplayFor
 
 PlayerReportForm& playerReportForm(App& app) { return app.forms.get<PlayerReportForm>(app.dialogs); }
 
-// The report's windows for the engine's report.
+// The report's windows for the engine's report. One ShortForm window serves
+// the whole report, filled afresh for each player. A report saved to a file
+// goes by without waiting; its windows are brought up to date at most every
+// tenth of a second, since the screen could show no more of them, so the
+// players in between build no window at all.
 class GuiReportScreen : public ReportScreen {
 public:
     explicit GuiReportScreen(App& app) : app_(app) {}
 
+    bool wantsView(bool wait) override { return wait || due(); }
+
     bool showShortForm(const ShortFormView& view, bool wait) override {
-        shortForm_ = std::make_unique<ShortFormForm>(app_.dialogs);
+        if (!wait && !due()) return false;
+        if (!shortForm_) shortForm_ = std::make_unique<ShortFormForm>(app_.dialogs);
         shortForm_->fill(view);
-        shortForm_->showCentred();
+        if (!shortForm_->isVisible()) shortForm_->showCentred();
         shortForm_->ui().Command1->setFocus();
         if (!wait) {
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            shown();
             return false;
         }
         return waitCancelled(app_.dialogs);
     }
 
-    void closeShortForm() override { shortForm_.reset(); }
+    // The next player's view replaces this one's; the window stays.
+    void closeShortForm() override {}
 
     bool showLongForm(const LongFormView& view, bool wait) override {
+        if (!wait && !due()) return false;
         PlayerReportForm& form = playerReportForm(app_);
-        form.showCentred();
+        if (!form.isVisible()) form.showCentred();
         form.ui().Command1->setFocus();
-        form.ui().List1->clear();
-        form.ui().Label1->setText(toQ(view.heading));
-        for (const auto& row : view.rows) form.ui().List1->addItem(toQ(row));
+        form.fill(view);
         if (!wait) {
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            shown();
             return false;
         }
         return waitCancelled(app_.dialogs);
@@ -93,8 +101,19 @@ public:
     void hideWait() override { app_.wait().hide(); }
 
 private:
+    static constexpr qint64 frameMs = 100;
+
+    // A window that goes by is worth building when the screen last changed
+    // a frame ago or more.
+    bool due() const { return !sinceShown_.isValid() || sinceShown_.elapsed() >= frameMs; }
+    void shown() {
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        sinceShown_.start();
+    }
+
     App& app_;
     std::unique_ptr<ShortFormForm> shortForm_;
+    QElapsedTimer sinceShown_;
 };
 
 }  // namespace
@@ -137,12 +156,16 @@ void ShortFormForm::fill(const ShortFormView& view) {
     ui().Label3->setVisible(view.scoreLabels);
     ui().Label4->setVisible(view.scoreLabels);
     ui().Label5->setVisible(view.scoreLabels);
-    if (!view.scoreLabels) return;  // Handicaps only: the heading alone
+    if (!view.scoreLabels) {  // Handicaps only: the heading alone
+        for (QLabel* c : cells_) c->clear();
+        return;
+    }
 
     QLabel* first = ui().txtScores_1;
     const int innerWidth = width();
     QWidget* grid = ui().gridCells;
-    for (int g = 2; g <= view.gridCells; ++g) {
+    // The cells made for an earlier player serve again.
+    for (int g = cellCount() + 1; g <= view.gridCells; ++g) {
         const QLabel* prev = cells_.back();
         auto* c = new QLabel(grid);
         c->setObjectName(QString("txtScores_%1").arg(g));
@@ -173,6 +196,19 @@ PlayerReportForm::PlayerReportForm(DialogState& state) {
     ui_ = std::make_unique<Ui::PlayerReport>();
     ui_->setupUi(this);
     connectOkCancel(*this, ui().Command1, ui().Command2, state);
+    // One line of the same font each: the list need not measure every row.
+    ui().List1->setUniformItemSizes(true);
+}
+
+void PlayerReportForm::fill(const LongFormView& view) {
+    QStringList rows;
+    rows.reserve(static_cast<qsizetype>(view.rows.size()));
+    for (const auto& row : view.rows) rows << toQ(row);
+    ui().List1->setUpdatesEnabled(false);
+    ui().List1->clear();
+    ui().List1->addItems(rows);
+    ui().List1->setUpdatesEnabled(true);
+    ui().Label1->setText(toQ(view.heading));
 }
 
 // ---------------------------------------------------------------- the report

@@ -33,7 +33,7 @@ private:
     std::unique_ptr<Ui::DisplayFormat> ui_;
 };
 
-// A fresh window for each player of the short flow.
+// The short flow's window, filled afresh for each player.
 class ShortFormForm : public Form {
 public:
     explicit ShortFormForm(DialogState& state);
@@ -58,6 +58,8 @@ private:
 class PlayerReportForm : public Form {
 public:
     explicit PlayerReportForm(DialogState& state);
+    // The screen heading and the rows, in place of what was there.
+    void fill(const LongFormView& view);
     ~PlayerReportForm() override;
     // For the GUI library's own sources, which see the generated form.
     Ui::PlayerReport& ui() const { return *ui_; }
