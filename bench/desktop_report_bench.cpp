@@ -55,11 +55,11 @@ int main(int argc, char** argv) {
     app.dialogs.onWait = [&] {
         ++waits;
         auto& options = app.forms.get<sv::gui::DisplayFormatForm>(app.dialogs);
-        (longForm ? options.ui().Option2 : options.ui().Option1)->setChecked(true);
-        options.ui().Check1->setChecked(false);
-        options.ui().chkFile->setChecked(true);
-        options.ui().Check2->setChecked(false);
-        options.ui().Command1->click();
+        options.findChild<QRadioButton*>(longForm ? "Option2" : "Option1")->setChecked(true);
+        options.findChild<QCheckBox*>("Check1")->setChecked(false);
+        options.findChild<QCheckBox*>("chkFile")->setChecked(true);
+        options.findChild<QCheckBox*>("Check2")->setChecked(false);
+        options.findChild<QPushButton*>("Command1")->click();
     };
     sv::gui::reportPlayerScores(app, 0);
     app.dialogs.onWait = nullptr;
