@@ -206,7 +206,7 @@ TEST(AddPlayer, MaxIndexAndInformation) {
 
 TEST(AddPlayer, EarlierGameFields) {
     struct Case {
-        GameFields fields;
+        ScoreFields fields;
         const char* message;  // "" accepted
     };
     const Case cases[] = {

@@ -62,16 +62,18 @@ struct Fixture {
         addPlayer(app.league, 3, "Bob");
         addPlayer(app.league, 5, "Dee", series({80, 82, 79, 85, 81, 83}));
     }
-    std::string reportText(ReportOptions o, Int16 selection) {
-        std::ostringstream out;
-        writeReportText(app.league, selection, o, out);
-        return out.str();
-    }
     QTemporaryDir dir;
     App app;
     ScriptedMessenger messenger;
     Driver driver{app};
 };
+
+// The bytes a saved report must hold, kept beside the tests.
+std::string expectedReport(const std::string& name) {
+    std::ifstream in(std::string(SCORVALE_GUI_FIXTURES) + "/" + name, std::ios::binary);
+    if (!in) qFatal("no fixture %s", name.c_str());
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 void pick(QWidget* f, const QString& entry) {
     auto* list = child<QListWidget>(f, "List1");
@@ -437,15 +439,14 @@ void EntryTest::screenReportsInEveryForm() {
 
 void EntryTest::savedReportsWriteTheReportText_data() {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<int>("reportKind");
-    QTest::newRow("handicaps only") << "Option3" << int(ReportKind::handicapsOnly);
-    QTest::newRow("short form") << "Option1" << int(ReportKind::shortForm);
-    QTest::newRow("long form") << "Option2" << int(ReportKind::longForm);
+    // Each row's expected file is tests/gui/fixtures/report_all_<row>.txt.
+    QTest::newRow("handicaps only") << "Option3";
+    QTest::newRow("short form") << "Option1";
+    QTest::newRow("long form") << "Option2";
 }
 
 void EntryTest::savedReportsWriteTheReportText() {
     QFETCH(QString, kind);
-    QFETCH(int, reportKind);
     Fixture fx;
     fx.reportLeague();
     {
@@ -460,11 +461,9 @@ void EntryTest::savedReportsWriteTheReportText() {
     displayPlayerData(fx.app);
     QVERIFY(fx.driver.done());
     QCOMPARE(fx.driver.visited, (QStringList{"SelectPlayer", "DisplayFormat", "SelectPlayer"}));
-    ReportOptions o;
-    o.kind = ReportKind(reportKind);
-    o.saveToFile = true;
     const std::string text = readFile(fx.path("Report.txt"));
-    QCOMPARE(text, fx.reportText(o, 0));
+    const QString fixture = "report_all_" + QString(QTest::currentDataTag()).replace(' ', '_') + ".txt";
+    QCOMPARE(text, expectedReport(fixture.toStdString()));
     QVERIFY(text.rfind("Thursday League\r\n\r\n\r\n", 0) == 0);
     QVERIFY(text.find("No scores for player #  3: Bob") != std::string::npos);
     QVERIFY(!QFile::exists(QString::fromStdString(fx.path("Report.tmp"))));
@@ -537,11 +536,7 @@ void EntryTest::hardCopyWithoutPrinterWritesPdfWithPageBreaks() {
     }
     // The file was written too, the same as without the printer but with the
     // printer's cell filler.
-    ReportOptions o;
-    o.kind = ReportKind::longForm;
-    o.hardCopy = true;
-    o.saveToFile = true;
-    QCOMPARE(readFile(fx.path("Report.txt")), fx.reportText(o, 0));
+    QCOMPARE(readFile(fx.path("Report.txt")), expectedReport("report_printed_long_form.txt"));
 }
 
 void EntryTest::shortFormGridScrollsInsteadOfRunningUnderTheButtons() {
@@ -600,10 +595,7 @@ void EntryTest::optionsPersistAndAlphabeticalIsGreyedForOnePlayer() {
     fx.driver.then("SelectPlayer", [](QWidget* f) { click(f, "Command2"); });
     displayPlayerData(fx.app);
     QVERIFY(fx.driver.done());
-    ReportOptions o;
-    o.kind = ReportKind::longForm;
-    o.saveToFile = true;
-    QCOMPARE(readFile(fx.path("Report.txt")), fx.reportText(o, 5));
+    QCOMPARE(readFile(fx.path("Report.txt")), expectedReport("report_dee_long_form.txt"));
 }
 
 QTEST_MAIN(EntryTest)

@@ -21,8 +21,6 @@ constexpr char separator = '/';
 
 bool endsWithSeparator(const std::string& s) { return !s.empty() && (s.back() == '/' || s.back() == '\\'); }
 
-Message problemMessage(std::string text) { return {std::move(text), "Error", Icon::exclamation, Buttons::ok}; }
-
 }  // namespace
 
 std::string withSeparator(std::string dir) {
@@ -99,7 +97,7 @@ StartOutcome startUp(LeagueData& league, const StartupEnv& env, Messenger& messe
         std::error_code ec;
         std::filesystem::create_directories(chosen, ec);
         if (ec || !directoryExists(chosen)) {
-            messenger.show(problemMessage("Scorvale could not create its data directory " + chosen + " (" +
+            messenger.show(errorMessage("Scorvale could not create its data directory " + chosen + " (" +
                                           ec.message() + "). Please choose a directory for your league files."));
             auto picked = ui.pickDataDirectory();
             if (!picked) return StartOutcome::cancelled;
@@ -113,10 +111,10 @@ StartOutcome startUp(LeagueData& league, const StartupEnv& env, Messenger& messe
         const SettingsRead read = readSettingsFile(ini);
         const std::string fallback = " Scorvale will use " + chosen + " as its data directory for this run.";
         if (!read.dataDir) {
-            messenger.show(problemMessage("The settings file " + ini + " could not be read (" + read.problem + ")." +
+            messenger.show(errorMessage("The settings file " + ini + " could not be read (" + read.problem + ")." +
                                           fallback));
         } else if (!directoryExists(*read.dataDir)) {
-            messenger.show(problemMessage("The data directory " + *read.dataDir + " named in " + ini +
+            messenger.show(errorMessage("The data directory " + *read.dataDir + " named in " + ini +
                                           " does not exist." + fallback + " Correct the line in " + ini +
                                           " to use another directory."));
         } else {
@@ -126,7 +124,7 @@ StartOutcome startUp(LeagueData& league, const StartupEnv& env, Messenger& messe
         }
     } else {
         if (auto problem = writeSettingsFile(ini, chosen)) {
-            messenger.show(problemMessage("The settings file " + ini + " could not be written (" + *problem +
+            messenger.show(errorMessage("The settings file " + ini + " could not be written (" + *problem +
                                           "). Scorvale will use " + chosen +
                                           " as its data directory for this run."));
         }

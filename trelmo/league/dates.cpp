@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "league/text_compare.h"
+
 namespace scorvale {
 namespace {
 
@@ -13,16 +15,6 @@ constexpr std::array<const char*, 12> englishShort = {"Jan", "Feb", "Mar", "Apr"
 constexpr std::array<const char*, 12> englishFull = {"January", "February", "March",     "April",
                                                      "May",     "June",     "July",      "August",
                                                      "September", "October", "November", "December"};
-
-// Only ASCII letters change case: the library must not consult the locale,
-// and bytes of other scripts compare as they are.
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string lowerAscii(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = lowerAscii(c);
-    return out;
-}
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isBlank(char c) { return c == ' ' || c == '\t'; }

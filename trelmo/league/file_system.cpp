@@ -1,7 +1,6 @@
 #include "league/file_system.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 #ifdef _WIN32
@@ -17,10 +16,10 @@
 #include <unistd.h>
 #endif
 
+#include "league/text_compare.h"
+
 namespace scorvale {
 namespace {
-
-char lowerAscii(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
 int compareIgnoringCase(std::string_view a, std::string_view b) {
     const std::size_t n = std::min(a.size(), b.size());

@@ -3,12 +3,22 @@
 // valid UTF-8 and single bytes (Latin-1) otherwise.
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace scorvale {
 
 // <0, 0, >0 like strcmp, on case-folded characters.
 int compareIgnoreCase(std::string_view a, std::string_view b);
-inline bool equalsIgnoreCase(std::string_view a, std::string_view b) { return compareIgnoreCase(a, b) == 0; }
+
+// Only ASCII letters change case: the locale is never consulted, and bytes
+// of other scripts stay as they are.
+inline char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+std::string lowerAscii(std::string_view s);
+
+// Length of the valid UTF-8 sequence that starts at s[i]; 0 when there is
+// none (overlong forms, surrogates and values past U+10FFFF included).
+std::size_t utf8SequenceLength(std::string_view s, std::size_t i);
 
 }  // namespace scorvale

@@ -73,7 +73,7 @@ std::string earlierGameHeading(int gameNumber) {
     return "Player's score number" + signedText(static_cast<Int16>(gameNumber)) + "?";
 }
 
-std::variant<Game, Message> checkEarlierGame(const GameFields& fields, const Regional& regional) {
+std::variant<Game, Message> checkEarlierGame(const ScoreFields& fields, const Regional& regional) {
     if (fields.score.empty() || fields.rating.empty() || fields.slope.empty() || fields.date.empty()) {
         return errorMessage("You must input data for all fields or else cancel.");
     }

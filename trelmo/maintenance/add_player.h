@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "league/league_data.h"
+#include "entry/score_entry.h"
 #include "league/messages.h"
 
 namespace scorvale {
@@ -38,18 +39,10 @@ Message scoresInfoMessage(const std::string& name);
 // "Player's score number 3?"
 std::string earlierGameHeading(int gameNumber);
 
-// The four fields of the score form as typed.
-struct GameFields {
-    std::string score;
-    std::string rating;
-    std::string slope;
-    std::string date;
-};
-
 // The fields' tests in order, stopping at the first failure. A score below 1
 // is refused too: a game with score 0 would end the player's games at the
 // next save and lose the games typed after it.
-std::variant<Game, Message> checkEarlierGame(const GameFields& fields, const Regional& regional);
+std::variant<Game, Message> checkEarlierGame(const ScoreFields& fields, const Regional& regional);
 
 // Stores `game` as the player's next game and lowers the records with it.
 void storeEarlierGame(LeagueData& league, Int16 number, const Game& game);

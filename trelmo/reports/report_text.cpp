@@ -1,41 +1,13 @@
 #include "reports/report_text.h"
 
 #include "league/numbers.h"
+#include "league/text_compare.h"
 
 namespace scorvale {
 namespace {
 
 // In the window's rows one digit is taken to be as wide as two blanks.
 constexpr int widthFactor = 2;
-
-bool isContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
-
-// Length of a valid UTF-8 sequence starting at s[i], 0 when there is none.
-std::size_t utf8Sequence(std::string_view s, std::size_t i) {
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    std::size_t len = 0;
-    if (b0 < 0x80) return 1;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        len = 2;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        len = 3;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        len = 4;
-    } else {
-        return 0;
-    }
-    if (i + len > s.size()) return 0;
-    for (std::size_t k = 1; k < len; ++k) {
-        if (!isContinuation(static_cast<unsigned char>(s[i + k]))) return 0;
-    }
-    const auto b1 = static_cast<unsigned char>(s[i + 1]);
-    // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
-    if (b0 == 0xE0 && b1 < 0xA0) return 0;
-    if (b0 == 0xED && b1 > 0x9F) return 0;
-    if (b0 == 0xF0 && b1 < 0x90) return 0;
-    if (b0 == 0xF4 && b1 > 0x8F) return 0;
-    return len;
-}
 
 std::string heading(Int16 player, std::string_view name, std::string_view beforeIndex, std::string_view index,
                     float defaultSlope, Int16 handicap) {
@@ -61,7 +33,7 @@ int textLength(std::string_view text) {
     if (ascii == text.size()) return static_cast<int>(ascii);
     std::size_t chars = 0;
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t len = utf8Sequence(text, i);
+        const std::size_t len = utf8SequenceLength(text, i);
         if (len == 0) return static_cast<int>(text.size());
         i += len;
         ++chars;

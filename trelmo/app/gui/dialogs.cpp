@@ -157,10 +157,7 @@ bool askYesNo(Messenger& messenger, const std::string& question) {
 
 InputForm::InputForm(DialogState& state, QWidget* parent) : Form(parent), ui_(std::make_unique<Ui::InputForm>()) {
     ui_->setupUi(this);
-    setCancelButton(ui_->Command2);
-    setDefault(ui_->Command1);
-    connect(ui_->Command1, &QPushButton::clicked, this, [&state] { state.accept(); });
-    connect(ui_->Command2, &QPushButton::clicked, this, [&state] { state.refuse(); });
+    connectOkCancel(*this, ui_->Command1, ui_->Command2, state);
 }
 InputForm::~InputForm() = default;
 QLabel* InputForm::label1() const { return ui_->Label1; }
@@ -230,6 +227,21 @@ void ProgressForm::closeEvent(QCloseEvent* event) {
     // Closing by the title bar ends the wait like the button does.
     event->ignore();
     state_.done();
+}
+
+void connectAccept(QAbstractButton* button, DialogState& state) {
+    QObject::connect(button, &QAbstractButton::clicked, button, [&state] { state.accept(); });
+}
+
+void connectRefuse(QAbstractButton* button, DialogState& state) {
+    QObject::connect(button, &QAbstractButton::clicked, button, [&state] { state.refuse(); });
+}
+
+void connectOkCancel(Form& form, QPushButton* ok, QPushButton* cancel, DialogState& state) {
+    form.setCancelButton(cancel);
+    form.setDefault(ok);
+    connectAccept(ok, state);
+    connectRefuse(cancel, state);
 }
 
 }  // namespace scorvale::gui

@@ -97,6 +97,14 @@ class InputForm;
 
 // The input box: prompt and starting text in; the text and 1 (OK) or 2
 // (Cancel, with an empty text) out.
+// The closing buttons of the modal-wait convention: "&Ok" the default
+// button (Enter) that accepts, "&Cancel" the cancel button (Esc) that
+// refuses.
+void connectOkCancel(Form& form, QPushButton* ok, QPushButton* cancel, DialogState& state);
+// A further button that accepts or refuses.
+void connectAccept(QAbstractButton* button, DialogState& state);
+void connectRefuse(QAbstractButton* button, DialogState& state);
+
 InputResult inputText(DialogState& state, const std::string& prompt, const std::string& defaultText,
                       QWidget* parent = nullptr);
 

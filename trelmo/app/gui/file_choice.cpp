@@ -17,10 +17,7 @@ class FileLoadForm : public Form {
 public:
     explicit FileLoadForm(DialogState& state) {
         ui.setupUi(this);
-        setCancelButton(ui.Command2);
-        setDefault(ui.Command1);
-        connect(ui.Command1, &QPushButton::clicked, this, [&state] { state.accept(); });
-        connect(ui.Command2, &QPushButton::clicked, this, [&state] { state.refuse(); });
+        connectOkCancel(*this, ui.Command1, ui.Command2, state);
         // The editable list keeps Enter to itself; it still means "&Ok".
         connect(ui.Combo1->lineEdit(), &QLineEdit::returnPressed, ui.Command1, &QPushButton::click);
     }
@@ -41,8 +38,8 @@ public:
             connect(boxes[i], &QLineEdit::returnPressed, next, [next] { next->setFocus(); });
         }
         ui.Command1->setAutoDefault(true);
-        connect(ui.Command1, &QPushButton::clicked, this, [&state] { state.accept(); });
-        connect(ui.Command2, &QPushButton::clicked, this, [&state] { state.refuse(); });
+        connectAccept(ui.Command1, state);
+        connectRefuse(ui.Command2, state);
     }
     QLineEdit* box(int n) const {
         QLineEdit* boxes[] = {ui.Text1, ui.Text2, ui.Text3, ui.Text4, ui.Text5, ui.Text6};

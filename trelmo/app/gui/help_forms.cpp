@@ -37,7 +37,7 @@ public:
         setCancelButton(ui.Command1);
         // The manual lines up its tables in columns.
         ui.Text1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-        connect(ui.Command1, &QPushButton::clicked, this, [&state] { state.accept(); });
+        connectAccept(ui.Command1, state);
     }
     Ui::Instform ui;
 };
@@ -77,7 +77,7 @@ public:
         ui.lblWebSite->setText(webAddress);
         ui.lblWebSite->setCursor(Qt::PointingHandCursor);
         ui.lblWebSite->installEventFilter(new LinkFilter(ui.lblWebSite, [&app] { openWebSite(app); }));
-        connect(ui.Command1, &QPushButton::clicked, this, [&app] { app.dialogs.accept(); });
+        connectAccept(ui.Command1, app.dialogs);
     }
     Ui::AboutBox ui;
 };

@@ -14,10 +14,11 @@ class HighLowForm : public Form {
 public:
     explicit HighLowForm(DialogState& state) {
         ui.setupUi(this);
+        // "&No" is both the default and the cancel button.
         setCancelButton(ui.Command2);
         setDefault(ui.Command2);
-        connect(ui.Command1, &QPushButton::clicked, this, [&state] { state.accept(); });
-        connect(ui.Command2, &QPushButton::clicked, this, [&state] { state.refuse(); });
+        connectAccept(ui.Command1, state);
+        connectRefuse(ui.Command2, state);
     }
     Ui::HighLow ui;
 };

@@ -12,12 +12,9 @@ namespace scorvale::gui {
 PlayerScoreInputForm::PlayerScoreInputForm(App& app) {
     ui_ = std::make_unique<Ui::PlayerScoreInput>();
     ui_->setupUi(this);
-    setCancelButton(ui().Command2);
-    setDefault(ui().Command1);
     DialogState& state = app.dialogs;
-    connect(ui().Command1, &QPushButton::clicked, this, [&state] { state.accept(); });
-    connect(ui().Command2, &QPushButton::clicked, this, [&state] { state.refuse(); });
-    connect(ui().Command3, &QPushButton::clicked, this, [&state] { state.accept(); });
+    connectOkCancel(*this, ui().Command1, ui().Command2, state);
+    connectAccept(ui().Command3, state);
     // The editable date list keeps Enter to itself; it still means "&Ok".
     connect(ui().Combo1->lineEdit(), &QLineEdit::returnPressed, this, [this] {
         if (ui().Command1->isVisible()) ui().Command1->click();

@@ -18,11 +18,7 @@ class ChangeDataForm : public Form {
 public:
     explicit ChangeDataForm(App& app) : league_(app.league) {
         ui.setupUi(this);
-        setCancelButton(ui.Command2);
-        setDefault(ui.Command1);
-        DialogState& state = app.dialogs;
-        connect(ui.Command1, &QPushButton::clicked, this, [&state] { state.accept(); });
-        connect(ui.Command2, &QPushButton::clicked, this, [&state] { state.refuse(); });
+        connectOkCancel(*this, ui.Command1, ui.Command2, app.dialogs);
         connect(ui.List1, &QListWidget::currentRowChanged, this,
                 [this](int row) { league_.currentGame = static_cast<Int16>(row + 1); });
         const GameParameter values[] = {GameParameter::date, GameParameter::score, GameParameter::rating,

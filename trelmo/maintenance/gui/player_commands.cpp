@@ -83,7 +83,7 @@ void addPlayer(App& app) {
                 return;
             }
             const ScoreFields typed = form.fields();
-            const auto checked = checkEarlierGame({typed.score, typed.rating, typed.slope, typed.date}, league.regional);
+            const auto checked = checkEarlierGame(typed, league.regional);
             if (const auto* refusal = std::get_if<Message>(&checked)) {
                 app.messages().show(*refusal);
                 continue;

@@ -24,13 +24,6 @@ QString shownHeading(const std::string& heading) {
     return s;
 }
 
-void connectOkCancel(Form& form, QPushButton* ok, QPushButton* cancel, DialogState& state) {
-    form.setCancelButton(cancel);
-    form.setDefault(ok);
-    QObject::connect(ok, &QPushButton::clicked, &form, [&state] { state.accept(); });
-    QObject::connect(cancel, &QPushButton::clicked, &form, [&state] { state.refuse(); });
-}
-
 // Kept for the run: the options stay set for the next report.
 DisplayFormatForm& displayFormatForm(App& app) { return app.forms.get<DisplayFormatForm>(app.dialogs); }
 

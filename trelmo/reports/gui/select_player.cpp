@@ -20,10 +20,7 @@ constexpr int playerRole = Qt::UserRole;
 SelectPlayerForm::SelectPlayerForm(DialogState& state) {
     ui_ = std::make_unique<Ui::SelectPlayer>();
     ui_->setupUi(this);
-    setCancelButton(ui().Command2);
-    setDefault(ui().Command1);
-    connect(ui().Command1, &QPushButton::clicked, this, [&state] { state.accept(); });
-    connect(ui().Command2, &QPushButton::clicked, this, [&state] { state.refuse(); });
+    connectOkCancel(*this, ui().Command1, ui().Command2, state);
     connect(ui().List1, &QListWidget::itemDoubleClicked, this, [&state] { state.accept(); });
 }
 
