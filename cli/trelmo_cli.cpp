@@ -22,6 +22,7 @@
 #include "league/messages.h"
 #include "league/numbers.h"
 #include "reports/report_run.h"
+#include "csv_commands.h"
 
 namespace sv = scorvale;
 
@@ -40,6 +41,10 @@ const char* const usageText =
     "  records LEAGUE                   the season's and today's low scores\n"
     "  recompute LEAGUE                 recompute the low scores from all games, save, update the history\n"
     "  check LEAGUE                     load the league and print every damage message; exit 1 if any\n"
+    "  export LEAGUE --what games|handicaps [--output FILE]\n"
+    "                                   CSV of every game or of every player's handicap\n"
+    "  import LEAGUE FILE               enter the scores of a CSV file (player,date,gross[,rating,slope]),\n"
+    "                                   all or none, and save\n"
     "\n"
     "options:\n"
     "  --today MM-DD-YYYY               today's date (default: the current date)\n"
@@ -68,6 +73,7 @@ public:
 struct Args {
     std::string command;
     std::string league;
+    std::string file;  // import's CSV file
     std::map<std::string, std::string> values;
     std::map<std::string, bool> flags;
 };
@@ -77,7 +83,7 @@ const std::map<std::string, bool> knownOptions = {
     {"--today", true},        {"--use-all-games", false}, {"--player", true},
     {"--form", true},         {"--alphabetical", false},  {"--output", true},
     {"--date-order", true},   {"--decimal-comma", false}, {"--rules", true},
-    {"--par", true},
+    {"--par", true},           {"--what", true},
 };
 
 Args parseArgs(int argc, char** argv) {
@@ -101,8 +107,14 @@ Args parseArgs(int argc, char** argv) {
     if (positional.empty()) throw UsageError{"no command given (try --help)"};
     a.command = positional[0];
     if (positional.size() < 2) throw UsageError{"no league given for " + a.command};
-    if (positional.size() > 2) throw UsageError{"unexpected argument " + positional[2]};
     a.league = positional[1];
+    if (a.command == "import") {
+        if (positional.size() < 3) throw UsageError{"import needs a CSV file after the league"};
+        a.file = positional[2];
+        if (positional.size() > 3) throw UsageError{"unexpected argument " + positional[3]};
+    } else if (positional.size() > 2) {
+        throw UsageError{"unexpected argument " + positional[2]};
+    }
     return a;
 }
 
@@ -342,6 +354,15 @@ int cmdReport(const sv::LeagueData& league, const Args& a, int only) {
     return 0;
 }
 
+int cmdExport(sv::LeagueData& league, const Args& a) {
+    auto what = a.values.find("--what");
+    if (what == a.values.end()) throw UsageError{"export needs --what games|handicaps"};
+    if (what->second != "games" && what->second != "handicaps") throw UsageError{"invalid export " + what->second};
+    auto out = a.values.find("--output");
+    return sv::cli::exportCsv(league, what->second,
+                              out == a.values.end() ? std::nullopt : std::optional<std::string>(out->second));
+}
+
 int run(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
@@ -350,7 +371,7 @@ int run(int argc, char** argv) {
         }
     }
     const Args a = parseArgs(argc, argv);
-    static const char* const commands[] = {"handicaps", "games", "report", "records", "recompute", "check"};
+    static const char* const commands[] = {"handicaps", "games", "report", "records", "recompute", "check", "export", "import"};
     bool known = false;
     for (const char* c : commands) known = known || a.command == c;
     if (!known) throw UsageError{"unknown command " + a.command + " (try --help)"};
@@ -360,6 +381,8 @@ int run(int argc, char** argv) {
     StderrMessenger messenger;
     sv::loadLeagueFile(league, messenger);
     if (a.command == "check") return messenger.count > 0 ? 1 : 0;
+    if (a.command == "export") return cmdExport(league, a);
+    if (a.command == "import") return sv::cli::importCsv(league, a.file);
 
     const LeagueRules own = applyRuleOptions(league, a);
     const int only = playerOption(a, league);

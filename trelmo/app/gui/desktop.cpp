@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 
 #include "app/gui/file_choice.h"
+#include "exchange/gui/exchange_commands.h"
 #include "app/gui/help_forms.h"
 #include "app/gui/main_menu.h"
 #include "app/platform/platform.h"
@@ -107,6 +108,7 @@ void wireCommands(App& app, MainMenu& menu) {
     menu.displayPlayerData = [&app] { displayPlayerData(app); };
     menu.fileModification = [&app] { showFileModification(app); };
     menu.backup = [&app](BackupMode mode) { showBackupForm(app, mode); };
+    wireExchange(app, menu);
 }
 
 }  // namespace scorvale::gui

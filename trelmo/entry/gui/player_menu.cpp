@@ -4,6 +4,7 @@
 
 #include "entry/score_entry.h"
 #include "entry/gui/score_form.h"
+#include "reports/gui/handicap_chart.h"
 #include "reports/gui/report_forms.h"
 #include "reports/gui/select_player.h"
 #include "ui_PlayerMenu.h"
@@ -18,6 +19,11 @@ PlayerMenuForm::PlayerMenuForm(App& app) : app_(app) {
     connect(ui().Command1, &QPushButton::clicked, this, [this] { seeScores(); });
     connect(ui().Command2, &QPushButton::clicked, this, [this] { addScores(); });
     connect(ui().Command3, &QPushButton::clicked, this, [this] { quit(); });
+    connect(ui().Command4, &QPushButton::clicked, this, [this] {
+        hide();
+        showHandicapChart(app_);
+        show();
+    });
     centreForm(this);
 }
 

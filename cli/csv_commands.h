@@ -1,0 +1,20 @@
+// trelmo-cli's export and import commands: the league's data out to CSV and
+// scores in from CSV.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "league/league_data.h"
+
+namespace scorvale::cli {
+
+// what: "games" or "handicaps"; output: a file, or standard output when empty.
+// Returns the exit code; a wrong `what` is the caller's usage error.
+int exportCsv(LeagueData& league, const std::string& what, const std::optional<std::string>& output);
+
+// Enters every row of the file as the score form does and saves once; a file
+// with any bad row is refused whole (exit 1) with every bad row on standard error.
+int importCsv(LeagueData& league, const std::string& file);
+
+}  // namespace scorvale::cli

@@ -1,0 +1,199 @@
+// trelmo-cli export and import on copies of the sample league; the exported
+// CSV is read back by Python's csv module, as a spreadsheet would read it.
+// (POSIX only: it runs the programs through the shell.)
+#ifndef _WIN32
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "league/league_files.h"
+#include "reports/report_run.h"
+#include "league_fixture.h"
+
+namespace fs = std::filesystem;
+using namespace scorvale;
+
+namespace {
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void spill(const fs::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+class CliCsvTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("trelmo-cli-csv-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        for (const char* ext : {".NAM", ".SCR", ".HLD"}) {
+            fs::copy_file(fs::path(SCORVALE_SAMPLES) / (std::string("GOLF") + ext), dir / (std::string("GOLF") + ext));
+        }
+        league = (dir / "GOLF").string();
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    struct Result {
+        int code = -1;
+        std::string out, err;
+    };
+    Result run(const std::string& command) {
+        const std::string cmd = command + " > '" + (dir / "out").string() + "' 2> '" + (dir / "err").string() + "'";
+        const int status = std::system(cmd.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir / "out"), slurp(dir / "err")};
+    }
+    Result cli(const std::string& args) { return run(std::string("'") + TRELMO_CLI_PATH + "' " + args); }
+
+    LeagueData loaded() {
+        LeagueData l;
+        l.dataDir = dir.string() + "/";
+        l.leagueName = "GOLF";
+        l.today = "08-20-2026";
+        l.clearRecords();
+        test::RecordingMessenger m;
+        loadLeagueFile(l, m);
+        EXPECT_TRUE(m.shown.empty());
+        return l;
+    }
+
+    fs::path dir;
+    std::string league;
+};
+
+// Python's csv module reads the file and prints one line per record: the
+// field count, then the fields joined by "|".
+const char* const pythonReader =
+    "import csv, sys\n"
+    "with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:\n"
+    "    for row in csv.reader(f, strict=True):\n"
+    "        print(str(len(row)) + '|' + '|'.join(row))\n";
+
+TEST_F(CliCsvTest, ExportedGamesReadInPythonLikeTheGamesCommand) {
+    ASSERT_EQ(cli("export '" + league + "' --what games --output '" + (dir / "games.csv").string() +
+                  "' --today 08-20-2026 --decimal-comma")
+                  .code,
+              0);
+    const std::string csv = slurp(dir / "games.csv");
+    EXPECT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_NE(csv.find("\r\n"), std::string::npos);
+    spill(dir / "read.py", pythonReader);
+    const auto py = run("python3 '" + (dir / "read.py").string() + "' '" + (dir / "games.csv").string() + "'");
+    ASSERT_EQ(py.code, 0) << py.err;
+    const auto rows = lines(py.out);
+
+    // The tab-separated games command gives the same figures.
+    const auto games = lines(cli("games '" + league + "' --today 08-20-2026").out);
+    ASSERT_EQ(rows.size(), games.size());
+    EXPECT_EQ(rows[0], "13|player|name|slot|date|iso_date|gross|rating|slope|index|handicap|net|counted|lowest_net");
+    LeagueData l = loaded();
+    std::size_t row = 1;
+    for (int p = 1; p <= l.highestPlayer; ++p) {
+        if (!l.inUse(p)) continue;
+        for (const GameFigures& g : workOutPlayer(l, static_cast<Int16>(p)).games) {
+            ASSERT_LT(row, rows.size());
+            const std::string& r = rows[row++];
+            EXPECT_EQ(r.rfind("13|" + std::to_string(p) + "|" + l.playerName(p) + "|" + std::to_string(g.slot) +
+                                  "|" + g.date + "|",
+                              0),
+                      0U)
+                << r;
+            EXPECT_NE(r.find("|" + std::to_string(g.gross) + "|"), std::string::npos) << r;
+            // The figures after the dates carry a point, never the regional comma.
+            const std::string figures = r.substr(r.find(g.date) + g.date.size());
+            EXPECT_EQ(figures.find(','), std::string::npos) << r;
+        }
+    }
+    EXPECT_EQ(row, rows.size());
+}
+
+TEST_F(CliCsvTest, ExportedHandicapsMatchTheHandicapsCommand) {
+    const auto csv = cli("export '" + league + "' --what handicaps");
+    ASSERT_EQ(csv.code, 0) << csv.err;
+    const auto tabs = lines(cli("handicaps '" + league + "'").out);
+    const auto rows = lines(csv.out);
+    ASSERT_EQ(rows.size(), tabs.size());
+    EXPECT_EQ(rows[0], "player,name,games,index,handicap,max_index\r");
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        std::istringstream t(tabs[i]);
+        std::string number, name, games, index, handicap;
+        std::getline(t, number, '\t');
+        std::getline(t, name, '\t');
+        std::getline(t, games, '\t');
+        std::getline(t, index, '\t');
+        std::getline(t, handicap, '\t');
+        if (index.rfind('.', 0) == 0) index = "0" + index;  // the plain text has no zero before the point
+        EXPECT_EQ(rows[i].rfind(number + "," + name + "," + games + "," + index + "," + handicap + ",", 0), 0U)
+            << rows[i];
+    }
+}
+
+TEST_F(CliCsvTest, ExportUsageErrors) {
+    EXPECT_EQ(cli("export '" + league + "'").code, 2);
+    EXPECT_EQ(cli("export '" + league + "' --what players").code, 2);
+    EXPECT_EQ(cli("import '" + league + "'").code, 2);
+}
+
+TEST_F(CliCsvTest, ImportEntersAGoodFileAndSavesIt) {
+    const LeagueData before = loaded();
+    spill(dir / "week.csv",
+          "player,date,gross,rating,slope\r\n"
+          "1,08-20-2026,79\r\n"
+          "\"" + before.playerName(2) + "\",2026-08-19,95,70.1,118\r\n");
+    const auto r = cli("import '" + league + "' '" + (dir / "week.csv").string() + "' --today 08-20-2026");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("2 games entered"), std::string::npos) << r.out;
+    const LeagueData after = loaded();
+    const auto& one = after.player(1).games;
+    const auto& two = after.player(2).games;
+    ASSERT_FALSE(one.empty());
+    EXPECT_EQ(one.back().score, 79);
+    EXPECT_EQ(one.back().date, "08-20-2026");
+    EXPECT_EQ(one.back().rating, before.defaultRating);
+    EXPECT_EQ(two.back().date, "2026-08-19");
+    EXPECT_FLOAT_EQ(two.back().slope, 118.0F);
+    // Today's game made today's records, and the history holds today.
+    EXPECT_NE(slurp(dir / "GOLF.HLD").find("08-20-2026"), std::string::npos);
+    EXPECT_TRUE(fs::exists(dir / "GOLF.LSD"));
+}
+
+TEST_F(CliCsvTest, ImportRefusesABadFileWholeAndChangesNothing) {
+    const std::string scr = slurp(dir / "GOLF.SCR");
+    spill(dir / "bad.csv",
+          "1,08-20-2026,79\n"
+          "Nobody,08-20-2026,80\n"
+          "2,08-20-2026,-3\n"
+          "3,08-20-2026\n");
+    const auto r = cli("import '" + league + "' '" + (dir / "bad.csv").string() + "' --today 08-20-2026");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("line 2: unknown player Nobody"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("line 3: Invalid score value."), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("line 4: 2 columns"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("line 1:"), std::string::npos) << r.err;
+    EXPECT_EQ(slurp(dir / "GOLF.SCR"), scr);
+    EXPECT_FALSE(fs::exists(dir / "GOLF.LSD"));
+    EXPECT_EQ(cli("import '" + league + "' '" + (dir / "missing.csv").string() + "'").code, 1);
+}
+
+}  // namespace
+#endif

@@ -1,0 +1,39 @@
+// Comma-separated values as RFC 4180 has them: fields separated by commas,
+// records ended by CR LF, a field quoted when it holds a comma, a quote or a
+// line end, a quote inside a quoted field doubled. Texts are UTF-8.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace scorvale {
+
+// A field as it is written: quoted only when it must be.
+std::string csvField(std::string_view text);
+// One record, ended by CR LF.
+void writeCsvRecord(std::ostream& out, const std::vector<std::string>& fields);
+
+// Texts held by the league are UTF-8 where they are valid UTF-8 and single
+// bytes (Latin-1) otherwise; this gives UTF-8 either way.
+std::string toUtf8(std::string_view text);
+
+struct CsvRecord {
+    int line = 0;  // the line of the file on which the record starts, from 1
+    std::vector<std::string> fields;
+};
+
+struct CsvRead {
+    std::vector<CsvRecord> records;  // empty lines are no records
+    std::optional<std::string> problem;  // why the text is no CSV, with its line
+};
+
+// Reads CSV text: a UTF-8 byte order mark at the start is passed over; lines
+// may end in CR LF or LF alone; a quoted field may hold line ends. A quote
+// that is never closed, or text after a closing quote, makes the whole text
+// unreadable.
+CsvRead readCsv(std::string_view text);
+
+}  // namespace scorvale

@@ -1,0 +1,153 @@
+#include "exchange/gui/exchange_commands.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "app/gui/main_menu.h"
+#include "league/numbers.h"
+#include "ui_MainMenu.h"
+
+namespace scorvale::gui {
+namespace {
+
+std::string baseName(const std::string& path) {
+    const auto cut = path.find_last_of("/\\");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+void problem(App& app, const std::string& text) { app.messages().show({text, "Error", Icon::exclamation, Buttons::ok}); }
+
+}  // namespace
+
+ExchangeFiles systemExchangeFiles() {
+    ExchangeFiles f;
+    f.exportFile = [](App& app) -> std::pair<std::string, ExportKind> {
+        const QString games = "Every game with its index, handicap and net (*.csv)";
+        const QString handicaps = "Every player's index and handicap (*.csv)";
+        QString chosen = games;
+        const QString path =
+            QFileDialog::getSaveFileName(app.mainMenu, "Export to a CSV file",
+                                         toQ(app.league.dataDir + app.league.leagueName + ".csv"),
+                                         games + ";;" + handicaps, &chosen);
+        return {fromQ(path), chosen == handicaps ? ExportKind::handicaps : ExportKind::games};
+    };
+    f.importFile = [](App& app) {
+        return fromQ(QFileDialog::getOpenFileName(app.mainMenu, "Import scores from a CSV file", toQ(app.league.dataDir),
+                                                  "CSV files (*.csv *.CSV);;All files (*)"));
+    };
+    return f;
+}
+
+bool exportCsvFile(App& app, ExportKind kind, const std::string& path) {
+    // Written beside the file and moved into its place when whole, so a
+    // failed export leaves the earlier file as it was.
+    const std::string temporary = path + ".part";
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (out) {
+        out << "\xEF\xBB\xBF";  // tells a spreadsheet that the file is UTF-8
+        if (kind == ExportKind::games) exportGamesCsv(app.league, out);
+        else exportHandicapsCsv(app.league, out);
+        out.close();
+        if (out && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
+    }
+    std::remove(temporary.c_str());
+    problem(app, "The file " + path + " could not be written.");
+    return false;
+}
+
+ImportPreviewForm::ImportPreviewForm(App& app, const ImportPlan& plan, const std::string& fileName) {
+    ui.setupUi(this);
+    setCancelButton(ui.Command2);
+    setDefault(ui.Command1);
+    const std::size_t n = plan.rows.size();
+    ui.Label1->setText(toQ("Enter these " + std::to_string(n) + (n == 1 ? " score" : " scores") + " from " +
+                           fileName + "? Each is entered as on the score form, in this order, and the league is "
+                           "saved once at the end."));
+    const QStringList headings = {"Line", "Player", "Name", "Date", "Gross", "Rating", "Slope"};
+    ui.Table1->setColumnCount(static_cast<int>(headings.size()));
+    ui.Table1->setHorizontalHeaderLabels(headings);
+    ui.Table1->setRowCount(static_cast<int>(n));
+    ui.Table1->verticalHeader()->hide();
+    for (std::size_t i = 0; i < n; ++i) {
+        const ImportRow& r = plan.rows[i];
+        const QString cells[] = {QString::number(r.line),        QString::number(r.player),
+                                 toQ(app.league.playerName(r.player)), toQ(r.game.date),
+                                 QString::number(r.game.score),  toQ(generalText(r.game.rating, '.')),
+                                 toQ(generalText(r.game.slope, '.'))};
+        for (int c = 0; c < static_cast<int>(headings.size()); ++c) {
+            ui.Table1->setItem(static_cast<int>(i), c, new QTableWidgetItem(cells[c]));
+        }
+    }
+    ui.Table1->resizeColumnsToContents();
+    connect(ui.Command1, &QPushButton::clicked, this, [&app] { app.dialogs.accept(); });
+    connect(ui.Command2, &QPushButton::clicked, this, [&app] { app.dialogs.refuse(); });
+}
+
+int importScoresFile(App& app, const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    if (in) text << in.rdbuf();
+    if (!in || in.bad()) {
+        problem(app, "The file " + path + " could not be read.");
+        return 0;
+    }
+    const ImportPlan plan = planImport(app.league, text.str());
+    if (!plan.ok()) {
+        std::string message = "No score of " + baseName(path) + " was entered:";
+        for (const ImportProblem& p : plan.problems) message += "\n" + problemText(p);
+        problem(app, message);
+        return 0;
+    }
+    {
+        ImportPreviewForm preview(app, plan, baseName(path));
+        preview.showCentred();
+        const bool cancelled = waitCancelled(app.dialogs);
+        preview.close();
+        if (cancelled) return 0;
+    }
+    const auto stored = enterImport(app.league, plan);
+    // One save for the whole file, as leaving the player's menu saves.
+    saveLeague(app);
+    updateHistory(app);
+    const std::size_t n = stored.size();
+    app.messages().show({std::to_string(n) + (n == 1 ? " score was" : " scores were") + " entered.", "Import",
+                         Icon::information, Buttons::ok});
+    return static_cast<int>(n);
+}
+
+void wireExchange(App& app, MainMenu& menu, ExchangeFiles files) {
+    QMenu* fileMenu = menu.ui().mnuFiles;
+    QAction* before = menu.ui().mnuUninstallScorvale;
+    // Beside backing up and retrieving, before the uninstall entry's separator.
+    const auto actions = fileMenu->actions();
+    for (int i = 1; i < actions.size(); ++i) {
+        if (actions[i] == before && actions[i - 1]->isSeparator()) before = actions[i - 1];
+    }
+    auto* exportAction = new QAction(QString::fromUtf8("&Export\u2026"), &menu);
+    auto* importAction = new QAction(QString::fromUtf8("&Import scores\u2026"), &menu);
+    exportAction->setObjectName("mnuExport");
+    importAction->setObjectName("mnuImportScores");
+    fileMenu->insertAction(before, exportAction);
+    fileMenu->insertAction(before, importAction);
+    QObject::connect(exportAction, &QAction::triggered, &menu, [&app, files] {
+        const auto [path, kind] = files.exportFile(app);
+        if (!path.empty()) exportCsvFile(app, kind, path);
+    });
+    QObject::connect(importAction, &QAction::triggered, &menu, [&app, files] {
+        if (app.league.highestPlayer == 0) {
+            app.messages().show({"No players in file!", "Sorry.", Icon::none, Buttons::ok});
+            return;
+        }
+        const std::string path = files.importFile(app);
+        if (!path.empty()) importScoresFile(app, path);
+    });
+}
+
+}  // namespace scorvale::gui

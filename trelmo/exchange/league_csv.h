@@ -1,0 +1,58 @@
+// A league's games and handicaps out to CSV, and games in from CSV through
+// the same score entry as the score form.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "entry/score_entry.h"
+#include "league/league_data.h"
+
+namespace scorvale {
+
+// Every stored game of every player in use, in player and slot order:
+// player,name,slot,date,iso_date,gross,rating,slope,index,handicap,net,counted,lowest_net
+// iso_date is YYYY-MM-DD when the stored date text reads as a date, else empty;
+// counted and lowest_net are 1 or 0 (the reports' "#" and "*").
+void exportGamesCsv(const LeagueData& league, std::ostream& out);
+
+// Every player in use: player,name,games,index,handicap,max_index
+// (the current index and the handicap at the league's default slope).
+void exportHandicapsCsv(const LeagueData& league, std::ostream& out);
+
+// A number as a spreadsheet reads it: point, zero before it ("0.4", "71.5", "-2").
+std::string csvNumber(float value);
+
+// One row of an import file that passed every check.
+struct ImportRow {
+    int line = 0;
+    int player = 0;
+    TypedGame game;
+};
+
+struct ImportProblem {
+    int line = 0;  // 0: the file as a whole
+    std::string text;
+};
+
+struct ImportPlan {
+    std::vector<ImportRow> rows;          // file order
+    std::vector<ImportProblem> problems;  // every bad row; nothing is entered when any
+    bool ok() const { return problems.empty(); }
+};
+
+// Reads rows player,date,gross[,rating,slope]; a first row that starts with
+// "player" is a header. The player is a number in use or a name (letter case
+// ignored); an empty or missing rating or slope is the league's default. Each
+// row goes through the score form's checks.
+ImportPlan planImport(const LeagueData& league, std::string_view csvText);
+
+// "line 4: unknown player Zed" / the file's own problem.
+std::string problemText(const ImportProblem& problem);
+
+// Enters every row in file order as the score form does; plan must be ok().
+std::vector<StoredGame> enterImport(LeagueData& league, const ImportPlan& plan);
+
+}  // namespace scorvale

@@ -1,0 +1,46 @@
+#include "reports/gui/handicap_chart.h"
+
+#include <QFileDialog>
+#include <QPushButton>
+
+#include "reports/gui/select_player.h"
+
+namespace scorvale::gui {
+
+HandicapChartForm::HandicapChartForm(App& app, HandicapHistory history) : app_(app) {
+    ui.setupUi(this);
+    setCancelButton(ui.Command2);
+    setDefault(ui.Command2);
+    const std::string name = history.name;
+    ui.Chart1->setHistory(std::move(history));
+    pickFile = [this, name] {
+        const QString suggested = toQ(app_.league.dataDir + name + " handicap.png");
+        return QFileDialog::getSaveFileName(this, "Save chart as PNG", suggested, "PNG image (*.png)");
+    };
+    connect(ui.Command1, &QPushButton::clicked, this, [this] {
+        const QString path = pickFile ? pickFile() : QString();
+        if (!path.isEmpty()) saveAs(fromQ(path));
+    });
+    connect(ui.Command2, &QPushButton::clicked, this, [this] { app_.dialogs.accept(); });
+}
+
+bool HandicapChartForm::saveAs(const std::string& path) {
+    const QImage image = ui.Chart1->image(QSize(1000, 600));
+    if (!image.save(toQ(path), "PNG")) {
+        app_.messages().show({"The chart could not be saved as " + path + ".", "Error", Icon::exclamation, Buttons::ok});
+        return false;
+    }
+    return true;
+}
+
+void showHandicapChart(App& app) {
+    const PlayerChoice choice = choosePlayer(app, "Handicap chart for player", false);
+    if (choice.player <= 0) return;
+    HandicapChartForm form(app, handicapHistory(app.league, choice.player));
+    form.showCentred();
+    waitForDialog(app.dialogs);
+    app.dialogs.dialogCancelled = false;
+    form.close();
+}
+
+}  // namespace scorvale::gui
