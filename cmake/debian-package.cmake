@@ -31,8 +31,14 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_VENDOR "The Scorvale Team")
 set(CPACK_PACKAGE_CONTACT "The Scorvale Team <team@scorvale.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "golf league scores and handicaps")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "golf league scores and handicaps\n Scorvale keeps the games of a golf league's players and works out every\n game's handicap index, course handicap and net score. It keeps the season's\n and the day's low scores, prints player score reports, exchanges scores\n with spreadsheets as CSV files and charts a player's handicap.\n .\n trelmo is the desktop program; trelmo-cli works on league files from the\n command line.")
+# The synopsis is the summary above; cpack indents this text and marks its empty line.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Scorvale keeps the games of a golf league's players and works out every
+game's handicap index, course handicap and net score. It keeps the season's
+and the day's low scores, prints player score reports, exchanges scores
+with spreadsheets as CSV files and charts a player's handicap.
+
+trelmo is the desktop program; trelmo-cli works on league files from the
+command line.")
 set(CPACK_DEBIAN_FILE_NAME scorvale_${PROJECT_VERSION}_${deb_arch}.deb)
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${deb_arch})
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
@@ -44,5 +50,5 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The package manager removes a package's files; the uninstall script of a
 # plain installation stays out of it.
-set(CPACK_COMPONENTS_ALL Unspecified)
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};Unspecified;/")
 include(CPack)

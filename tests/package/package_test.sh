@@ -15,7 +15,7 @@ deb="$work/out/scorvale_${version}_${arch}.deb"
 [ -f "$deb" ] || { ls "$work/out" >&2; fail "no $deb"; }
 
 # lintian: no errors (warnings are shown, not failed on).
-lintian --no-tag-display-limit "$deb" > "$work/lintian.txt" 2>&1 || true
+lintian --tag-display-limit 0 "$deb" > "$work/lintian.txt" 2>&1 || true
 cat "$work/lintian.txt"
 if grep -q '^E: ' "$work/lintian.txt"; then fail "lintian reports errors"; fi
 

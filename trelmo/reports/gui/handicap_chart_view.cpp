@@ -62,7 +62,7 @@ void HandicapChartView::draw(QPainter& p, const QRect& area) const {
     p.setFont(QFont(p.font().family(), p.font().pointSize()));
 
     const QRect plot(area.left() + 10 + fm.horizontalAdvance("00.0") + 8, area.top() + 2 * line + 12,
-                     area.width() - fm.horizontalAdvance("00.0") - 40, area.height() - 5 * line - 24);
+                     area.width() - fm.horizontalAdvance("00.0") - 18 - fm.horizontalAdvance("Mar 00"), area.height() - 5 * line - 24);
     if (history_.points.empty()) {
         p.drawText(plot, Qt::AlignCenter, "No games with a date to chart.");
         return;
