@@ -79,7 +79,7 @@ void HandicapChartView::draw(QPainter& p, const QRect& area) const {
     auto xOf = [&](const Date& d) {
         const long days = daysFromCivil(d) - first;
         return history_.points.size() == 1 ? plot.center().x()
-                                           : plot.left() + static_cast<int>(plot.width() * double(days) / span);
+                                           : plot.left() + static_cast<int>(plot.width() * static_cast<double>(days) / static_cast<double>(span));
     };
     auto yOf = [&](double v) { return plot.bottom() - static_cast<int>(plot.height() * v / yMax); };
 
