@@ -17,7 +17,6 @@
 #include "league/league_files.h"
 #include "reports/gui/handicap_chart.h"
 #include "reports/gui/handicap_chart_view.h"
-#include "ui_MainMenu.h"
 
 using namespace scorvale;
 using namespace scorvale::gui;
@@ -66,7 +65,7 @@ struct Fixture {
 };
 
 QAction* menuEntry(MainMenu& menu, const char* name) {
-    for (QAction* a : menu.ui().mnuFiles->actions()) {
+    for (QAction* a : menu.findChild<QMenu*>("mnuFiles")->actions()) {
         if (a->objectName() == name) return a;
     }
     qFatal("no file menu entry %s", name);
@@ -83,7 +82,7 @@ void ExchangeTest::fileMenuExportsTheChosenCsv() {
     files.exportFile = [&](App&) { return std::make_pair(fx.path("out.csv"), kind); };
     wireExchange(fx.app, menu, files);
     // The two entries stand before the separator of the uninstall entry.
-    const auto actions = menu.ui().mnuFiles->actions();
+    const auto actions = menu.findChild<QMenu*>("mnuFiles")->actions();
     QCOMPARE(actions[2]->text(), QString::fromUtf8("&Export\u2026"));
     QCOMPARE(actions[3]->text(), QString::fromUtf8("&Import scores\u2026"));
     QVERIFY(actions[4]->isSeparator());

@@ -12,6 +12,7 @@
 
 #include "app/gui/main_menu.h"
 #include "league/numbers.h"
+#include "ui_ImportPreview.h"
 #include "ui_MainMenu.h"
 
 namespace scorvale::gui {
@@ -62,7 +63,11 @@ bool exportCsvFile(App& app, ExportKind kind, const std::string& path) {
     return false;
 }
 
-ImportPreviewForm::ImportPreviewForm(App& app, const ImportPlan& plan, const std::string& fileName) {
+ImportPreviewForm::~ImportPreviewForm() = default;
+
+ImportPreviewForm::ImportPreviewForm(App& app, const ImportPlan& plan, const std::string& fileName)
+    : ui_(std::make_unique<Ui::ImportPreview>()) {
+    Ui::ImportPreview& ui = *ui_;
     ui.setupUi(this);
     setCancelButton(ui.Command2);
     setDefault(ui.Command1);

@@ -4,12 +4,16 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/gui/app.h"
 #include "app/gui/dialogs.h"
 #include "exchange/league_csv.h"
-#include "ui_ImportPreview.h"
+
+namespace Ui {
+class ImportPreview;
+}  // namespace Ui
 
 namespace scorvale::gui {
 
@@ -37,7 +41,10 @@ bool exportCsvFile(App& app, ExportKind kind, const std::string& path);
 class ImportPreviewForm : public Form {
 public:
     ImportPreviewForm(App& app, const ImportPlan& plan, const std::string& fileName);
-    Ui::ImportPreview ui;
+    ~ImportPreviewForm() override;
+
+private:
+    std::unique_ptr<Ui::ImportPreview> ui_;
 };
 
 // Reads the file, refuses it with every bad row listed, or shows the preview

@@ -3,11 +3,17 @@
 #include <QFileDialog>
 #include <QPushButton>
 
+#include "reports/gui/handicap_chart_view.h"
 #include "reports/gui/select_player.h"
+#include "ui_HandicapChart.h"
 
 namespace scorvale::gui {
 
-HandicapChartForm::HandicapChartForm(App& app, HandicapHistory history) : app_(app) {
+HandicapChartForm::~HandicapChartForm() = default;
+
+HandicapChartForm::HandicapChartForm(App& app, HandicapHistory history)
+    : ui_(std::make_unique<Ui::HandicapChart>()), app_(app) {
+    Ui::HandicapChart& ui = *ui_;
     ui.setupUi(this);
     setCancelButton(ui.Command2);
     setDefault(ui.Command2);
@@ -25,7 +31,7 @@ HandicapChartForm::HandicapChartForm(App& app, HandicapHistory history) : app_(a
 }
 
 bool HandicapChartForm::saveAs(const std::string& path) {
-    const QImage image = ui.Chart1->image(QSize(1000, 600));
+    const QImage image = ui_->Chart1->image(QSize(1000, 600));
     if (!image.save(toQ(path), "PNG")) {
         app_.messages().show({"The chart could not be saved as " + path + ".", "Error", Icon::exclamation, Buttons::ok});
         return false;

@@ -2,24 +2,30 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/gui/app.h"
 #include "app/gui/dialogs.h"
-#include "ui_HandicapChart.h"
+#include "reports/handicap_history.h"
+
+namespace Ui {
+class HandicapChart;
+}  // namespace Ui
 
 namespace scorvale::gui {
 
 class HandicapChartForm : public Form {
 public:
     HandicapChartForm(App& app, HandicapHistory history);
-    Ui::HandicapChart ui;
+    ~HandicapChartForm() override;
     // Writes the chart as PNG; false (after telling the user) when it cannot.
     bool saveAs(const std::string& path);
     // Where "Save as PNG..." writes; empty when the user cancelled.
     std::function<QString()> pickFile;
 
 private:
+    std::unique_ptr<Ui::HandicapChart> ui_;
     App& app_;
 };
 
