@@ -371,7 +371,8 @@ int run(int argc, char** argv) {
         }
     }
     const Args a = parseArgs(argc, argv);
-    static const char* const commands[] = {"handicaps", "games", "report", "records", "recompute", "check", "export", "import"};
+    static const char* const commands[] = {"handicaps", "games",  "report", "records",
+                                           "recompute", "check", "export", "import"};
     bool known = false;
     for (const char* c : commands) known = known || a.command == c;
     if (!known) throw UsageError{"unknown command " + a.command + " (try --help)"};
@@ -381,10 +382,15 @@ int run(int argc, char** argv) {
     StderrMessenger messenger;
     sv::loadLeagueFile(league, messenger);
     if (a.command == "check") return messenger.count > 0 ? 1 : 0;
-    if (a.command == "export") return cmdExport(league, a);
-    if (a.command == "import") return sv::cli::importCsv(league, a.file);
+    if (a.command == "import") {
+        // What is entered and saved follows the league's own rules.
+        if (a.values.count("--rules") || a.values.count("--par"))
+            throw UsageError{"import enters scores by the league's own rules; --rules and --par do not apply"};
+        return sv::cli::importCsv(league, a.file);
+    }
 
     const LeagueRules own = applyRuleOptions(league, a);
+    if (a.command == "export") return cmdExport(league, a);
     const int only = playerOption(a, league);
     int code = 0;
     if (a.command == "handicaps") code = cmdHandicaps(league);

@@ -152,6 +152,10 @@ TEST_F(CliCsvTest, ExportUsageErrors) {
     EXPECT_EQ(cli("export '" + league + "'").code, 2);
     EXPECT_EQ(cli("export '" + league + "' --what players").code, 2);
     EXPECT_EQ(cli("import '" + league + "'").code, 2);
+    spill(dir / "one.csv", "1,08-20-2026,79\n");
+    const std::string scr = slurp(dir / "GOLF.SCR");
+    EXPECT_EQ(cli("import '" + league + "' '" + (dir / "one.csv").string() + "' --rules whs").code, 2);
+    EXPECT_EQ(slurp(dir / "GOLF.SCR"), scr);
 }
 
 TEST_F(CliCsvTest, ImportEntersAGoodFileAndSavesIt) {
