@@ -1015,7 +1015,7 @@ void MaintenanceTest::retrieveOverOpenLeagueReloadsIt() {
     QVERIFY(saveLeague(s.app));
     QTemporaryDir disk;
     QVERIFY(copyLeagueFiles(BackupMode::backUp, slashed(disk.path()), s.app.league.dataDir,
-                            [](const std::string&) {}).size() == 1);
+                            [](const std::string&) {}).copied.size() == 1);
     // After the backup a game is added and saved; the retrieval brings the
     // backup back, and the next save must not undo that.
     s.app.league.player(1).games.push_back(makeGame(99));

@@ -137,11 +137,11 @@ bool runCopy(App& app, BackupForm* form, BackupMode mode) {
         app.messages().show({noLeagueFilesText, "Error", Icon::question, Buttons::ok});
         return false;
     }
-    std::vector<std::string> copied;
+    CopyResult result;
     {
         ProgressForm progress(app.dialogs);
         progress.showCentred();
-        copied = copyLeagueFiles(mode, location, app.league.dataDir, [&progress](const std::string& line) {
+        result = copyLeagueFiles(mode, location, app.league.dataDir, [&progress](const std::string& line) {
             progress.addLine(toQ(line));
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
@@ -149,10 +149,11 @@ bool runCopy(App& app, BackupForm* form, BackupMode mode) {
         waitForDialog(app.dialogs);
         progress.hide();
     }
+    if (!result.failures.empty()) app.messages().show(copyFailureMessage(mode, result.failures));
     // The open league's files were replaced: its data in memory are the old
     // ones, and the next save would write them back over the retrieved files.
     if (mode == BackupMode::retrieve && !app.league.leagueName.empty()) {
-        for (const std::string& name : copied) {
+        for (const std::string& name : result.copied) {
             if (equalsIgnoringCase(name, app.league.leagueName)) {
                 loadLeague(app);
                 if (app.showLeagueName) app.showLeagueName();
