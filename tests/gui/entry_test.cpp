@@ -477,8 +477,12 @@ void EntryTest::reportFileThatCannotBeWrittenKeepsTheOldOne() {
         std::ofstream old(fx.path("Report.txt"), std::ios::binary);
         old << "good old report";
     }
-    // Something in the way of the file the report is written into.
+    // Something in the way of every name the report could be written into
+    // beside Report.txt (the plain one and the unique ones after it).
     QVERIFY(QDir(fx.dir.path()).mkdir("Report.tmp"));
+    for (int i = 1; i <= 64; ++i) {
+        QVERIFY(QDir(fx.dir.path()).mkdir(QString("Report.tmp-%1-%2").arg(QCoreApplication::applicationPid()).arg(i)));
+    }
     fx.driver.then("SelectPlayer", [](QWidget* f) { pick(f, "Carl"); });
     fx.driver.then("DisplayFormat", [](QWidget* f) { chooseOptions(f, "Option2", false, true); });
     fx.driver.then("SelectPlayer", [](QWidget* f) { click(f, "Command2"); });
