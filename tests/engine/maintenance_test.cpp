@@ -559,41 +559,13 @@ TEST_F(BackupFiles, BackUpErrorsNamedAndCarriedOn) {
     EXPECT_EQ(lines[2], "Done all.");
 }
 
-// A file layer whose writes fail after a number of bytes, as a full disk.
-class FullDisk : public FileOps {
-public:
-    class Out : public OutputFile {
-    public:
-        Out(std::unique_ptr<OutputFile> real, std::size_t& room) : real_(std::move(real)), room_(room) {}
-        int write(std::string_view d) override {
-            if (d.size() > room_) return ENOSPC;
-            room_ -= d.size();
-            return real_->write(d);
-        }
-        int flush() override { return real_->flush(); }
-        int close() override { return real_->close(); }
-
-    private:
-        std::unique_ptr<OutputFile> real_;
-        std::size_t& room_;
-    };
-    std::unique_ptr<OutputFile> create(const std::string& path, int& error) override {
-        auto real = realFileOps().create(path, error);
-        if (!real) return nullptr;
-        return std::make_unique<Out>(std::move(real), room);
-    }
-    int rename(const std::string& from, const std::string& to) override { return realFileOps().rename(from, to); }
-    int remove(const std::string& path) override { return realFileOps().remove(path); }
-    std::size_t room = 0;
-};
-
 TEST_F(BackupFiles, InterruptedCopyLeavesOldFileWhole) {
     write(data + "GOLF.NAM", std::string(100, 'n'));
     write(data + "GOLF.SCR", std::string(100, 's'));
     write(data + "GOLF.HLD", "h");
     write(disk + "GOLF.SCR", "old scores");
-    FullDisk ops;
-    ops.room = 150;  // the names file fits, the scores file does not
+    test::FakeDisk ops;
+    ops.byteBudget = 150;  // the names file fits, the scores file does not
     run(BackupMode::backUp, disk, ops);
     EXPECT_EQ(lines, (std::vector<std::string>{systemErrorText(ENOSPC) + " occurred trying to copy GOLF.scr",
                                                "Done GOLF", "Done all."}));
