@@ -38,9 +38,20 @@ std::string resolvedPath(const std::string& dataDir, const std::string& name) {
 // last line without an ending still counts.
 class LineSource {
 public:
-    LineSource() : buffer_(std::make_unique<char[]>(bufferSize)) {}
+    LineSource() = default;
 
-    int open(const std::string& path) { return file_.open(path); }
+    int open(const std::string& path) {
+        // Filled by each read: no need to clear it first.
+        if (!buffer_) buffer_.reset(new char[bufferSize]);
+        data_ = buffer_.get();
+        return file_.open(path);
+    }
+    // Lines of bytes already in memory (read in place, never copied).
+    void openMemory(std::string_view bytes) {
+        memory_ = bytes;
+        inMemory_ = true;
+        data_ = bytes.data();
+    }
 
     // The next line, valid until the next call; false at the end of the
     // file or on a read error (error() then says which). A line that lies
@@ -56,13 +67,13 @@ public:
             }
             if (skipLineFeed_) {
                 skipLineFeed_ = false;
-                if (buffer_[pos_] == '\n') {
+                if (data_[pos_] == '\n') {
                     advance(1);
                     continue;
                 }
             }
-            const char* start = buffer_.get() + pos_;
-            const char* end = buffer_.get() + len_;
+            const char* start = data_ + pos_;
+            const char* end = data_ + len_;
             // One comparison per byte for the common case: both line ends
             // lie at or below CR.
             const char* stop = start;
@@ -91,7 +102,7 @@ public:
             if (pos_ == len_ && !fill()) return error_ == 0;
             if (skipLineFeed_) {
                 skipLineFeed_ = false;
-                if (buffer_[pos_] == '\n') {
+                if (data_[pos_] == '\n') {
                     advance(1);
                     continue;
                 }
@@ -101,15 +112,23 @@ public:
     }
 
     int error() const { return error_; }
-    std::uint64_t size() const { return file_.size(); }
+    std::uint64_t size() const { return inMemory_ ? memory_.size() : file_.size(); }
     // Bytes of the file not read yet, judged by its size when opened.
-    std::uint64_t remaining() const { return file_.size() > consumed_ ? file_.size() - consumed_ : 0; }
+    std::uint64_t remaining() const { return size() > consumed_ ? size() - consumed_ : 0; }
 
 private:
     static constexpr std::size_t bufferSize = 64 * 1024;
 
     bool fill() {
         if (eof_ || error_ != 0) return false;
+        if (inMemory_) {
+            // The whole of it at once, then the end.
+            eof_ = len_ != 0 || memory_.empty();
+            if (eof_) return false;
+            pos_ = 0;
+            len_ = memory_.size();
+            return true;
+        }
         const std::ptrdiff_t n = file_.read(buffer_.get(), bufferSize);
         if (n < 0) {
             error_ = file_.error();
@@ -132,6 +151,9 @@ private:
 
     InputFile file_;
     std::unique_ptr<char[]> buffer_;
+    const char* data_ = nullptr;  // the buffer, or the bytes in memory
+    std::string_view memory_;
+    bool inMemory_ = false;
     std::string carry_;  // a line that runs across the end of the buffer
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
@@ -218,6 +240,15 @@ public:
         if (err == 0) return true;
         failure_ = isNotFoundError(err) ? notFoundText : systemErrorText(err);
         return false;
+    }
+    // Bytes in memory; none is a missing file.
+    bool openMemory(std::optional<std::string_view> bytes) {
+        if (!bytes) {
+            failure_ = notFoundText;
+            return false;
+        }
+        source_.openMemory(*bytes);
+        return true;
     }
 
     bool line(std::string_view& out) {
@@ -557,24 +588,20 @@ std::string leagueFilePath(const LeagueData& league, std::string_view extension)
 
 // ---------------------------------------------------------------- loading
 
-void loadLeagueFile(LeagueData& league, Messenger& messenger) {
+namespace {
+
+// The three files in load order; `open(reader, extension)` opens one.
+template <typename Open>
+void readLeagueSet(LeagueData& league, Messenger& messenger, Open open) {
     league.damagedFiles.clear();
     league.keptOriginals.clear();
-    // Another program that holds the league may be in the middle of a save:
-    // its temporaries are not ours to finish or remove.
-    if (leagueLockState(league.dataDir, league.leagueName) != LockState::elsewhere) {
-        if (std::optional<FileError> e = recoverInterruptedSave(league.dataDir, league.leagueName)) {
-            reportLoadFailure(messenger, e->fileName, e->reason);
-        }
-    }
     auto damaged = [&](std::string_view extension, const std::string& description) {
         league.damagedFiles.emplace_back(extension);
         reportLoadFailure(messenger, displayName(league.leagueName, extension), description);
     };
-
     {
         FileReader in;
-        if (in.open(leagueFilePath(league, namesExtension))) {
+        if (open(in, namesExtension)) {
             readNamesFile(league, in);
         } else {
             becomeLeagueWithoutPlayers(league, std::nullopt, std::nullopt);
@@ -583,26 +610,50 @@ void loadLeagueFile(LeagueData& league, Messenger& messenger) {
     }
     {
         FileReader in;
-        if (in.open(leagueFilePath(league, scoresExtension))) readScoresFile(league, in);
+        if (open(in, scoresExtension)) readScoresFile(league, in);
         if (in.failure()) damaged(scoresExtension, *in.failure());
     }
     {
         league.todayLowGross = league.todayLowNet = noScore;
         league.todayLowGrossPlayer = league.todayLowNetPlayer = 0;
         FileReader in;
-        if (in.open(leagueFilePath(league, todayExtension))) readTodayFile(league, in);
+        if (open(in, todayExtension)) readTodayFile(league, in);
         if (in.failure()) damaged(todayExtension, *in.failure());
     }
     {
         // No settings file: a classic league, also after a league that had one.
         league.clearLeagueSettings();
         FileReader in;
-        if (in.open(leagueFilePath(league, settingsExtension))) {
+        if (open(in, settingsExtension)) {
             league.settingsFile = true;
             readSettingsFile(league, in);
         }
         if (in.failure() && *in.failure() != notFoundText) damaged(settingsExtension, *in.failure());
     }
+}
+
+}  // namespace
+
+void loadLeagueFile(LeagueData& league, Messenger& messenger) {
+    // Another program that holds the league may be in the middle of a save:
+    // its temporaries are not ours to finish or remove.
+    if (leagueLockState(league.dataDir, league.leagueName) != LockState::elsewhere) {
+        if (std::optional<FileError> e = recoverInterruptedSave(league.dataDir, league.leagueName)) {
+            reportLoadFailure(messenger, e->fileName, e->reason);
+        }
+    }
+    readLeagueSet(league, messenger, [&](FileReader& in, std::string_view extension) {
+        return in.open(leagueFilePath(league, extension));
+    });
+}
+
+void loadLeagueFromMemory(LeagueData& league, const LeagueBytes& bytes, Messenger& messenger) {
+    readLeagueSet(league, messenger, [&](FileReader& in, std::string_view extension) {
+        return in.openMemory(extension == namesExtension    ? bytes.names
+                             : extension == scoresExtension ? bytes.scores
+                             : extension == todayExtension  ? bytes.today
+                                                            : bytes.settings);
+    });
 }
 
 std::vector<Message> loadLeagueFileCollect(LeagueData& league) {

@@ -50,6 +50,14 @@ struct FileError {
 // goes on with the next file; the record is always left usable. An
 // interrupted save is finished or discarded first.
 void loadLeagueFile(LeagueData& league, Messenger& messenger);
+// The three files' bytes, for reading without the disk; nullopt: a missing file.
+struct LeagueBytes {
+    std::optional<std::string_view> names, scores, today, settings;
+};
+// The same reading and the same messages from bytes in memory (no recovery,
+// no files touched).
+void loadLeagueFromMemory(LeagueData& league, const LeagueBytes& bytes, Messenger& messenger);
+
 // The same load, handing back the messages instead of showing them.
 std::vector<Message> loadLeagueFileCollect(LeagueData& league);
 
