@@ -20,6 +20,7 @@ MainMenu::MainMenu(App& app) : app_(app), ui_(std::make_unique<Ui::MainMenu>()) 
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(size());
     ui_->Label1->clear();
+    enterPressesButtons(this);
 
     connect(ui_->Command2, &QPushButton::clicked, this, [this] {
         if (fileModification) fileModification();

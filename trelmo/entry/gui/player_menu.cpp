@@ -4,6 +4,7 @@
 
 #include "entry/score_entry.h"
 #include "entry/gui/score_form.h"
+#include "entry/gui/week_form.h"
 #include "reports/gui/report_forms.h"
 #include "reports/gui/select_player.h"
 #include "ui_PlayerMenu.h"
@@ -18,6 +19,7 @@ PlayerMenuForm::PlayerMenuForm(App& app) : app_(app) {
     connect(ui().Command1, &QPushButton::clicked, this, [this] { seeScores(); });
     connect(ui().Command2, &QPushButton::clicked, this, [this] { addScores(); });
     connect(ui().Command3, &QPushButton::clicked, this, [this] { quit(); });
+    connect(ui().Command4, &QPushButton::clicked, this, [this] { weekScores(); });
     centreForm(this);
 }
 
@@ -35,6 +37,12 @@ void PlayerMenuForm::addScores() {
         return;
     }
     enterScore(app_);
+    showPlayerMenu(app_);
+}
+
+void PlayerMenuForm::weekScores() {
+    hide();
+    gui::weekScores(app_);
     showPlayerMenu(app_);
 }
 

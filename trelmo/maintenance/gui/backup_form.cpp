@@ -65,7 +65,12 @@ public:
         connect(ui.Dir1, &QListWidget::itemActivated, this,
                 [this](QListWidgetItem* item) { setDirectory(item->data(pathRole).toString()); });
         ui.Dir1->installEventFilter(this);
-        setDirectory(ui.Drive1->currentText());
+        // Start where the league files are (or at home), not at the root
+        // among the system's folders.
+        QString startDir = toQ(app.league.dataDir);
+        if (startDir.isEmpty() || !QDir(startDir).exists()) startDir = QDir::homePath();
+        setDirectory(startDir);
+        if (directory_.isEmpty()) setDirectory(ui.Drive1->currentText());
     }
 
     // The directory list shows the path's directories down from the root,
