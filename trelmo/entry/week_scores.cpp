@@ -51,7 +51,12 @@ WeekSaved saveWeekSheet(LeagueData& league, WeekSheet& sheet) {
         const StoredGame stored = storeGame(league, row.player, readScoreFields(fields));
         row.state = WeekRow::State::entered;
         row.reason.clear();
-        row.index = generalText(stored.nextIndex, sep);
+        // The index as the score form words it under the league's rules.
+        if (!league.whs()) {
+            row.index = generalText(stored.nextIndex, sep);
+        } else {
+            row.index = league.noHandicapIndex ? std::string("none yet") : oneDecimalText(stored.nextIndex, sep);
+        }
         row.courseHandicap = plainText(stored.courseHandicap);
         row.net = plainText(stored.net);
         ++saved.entered;
