@@ -33,8 +33,8 @@ WeekScoresForm::WeekScoresForm(App& app) {
     setCancelButton(ui().Command2);
     setDefault(nullptr);  // Enter in a score moves on; only a focused button takes it
     DialogState& state = app.dialogs;
-    connect(ui().Command1, &QPushButton::clicked, this, [&state] { state.accept(); });
-    connect(ui().Command2, &QPushButton::clicked, this, [&state] { state.refuse(); });
+    connectAccept(ui().Command1, state);
+    connectRefuse(ui().Command2, state);
 
     sheet = startWeekSheet(app.league);
     for (const std::string& d : scoreFormDates(app.league)) ui().Combo1->addItem(toQ(d));
