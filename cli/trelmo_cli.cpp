@@ -10,6 +10,8 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <sstream>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,8 +21,11 @@
 #include "league/dates.h"
 #include "league/file_system.h"
 #include "league/league_files.h"
+#include "league/league_lock.h"
 #include "league/messages.h"
 #include "league/numbers.h"
+#include "maintenance/backup.h"
+#include "league/atomic_file.h"
 #include "reports/report_run.h"
 #include "csv_commands.h"
 
@@ -39,12 +44,14 @@ const char* const usageText =
     "  report LEAGUE --form handicaps|short|long [--player N] [--alphabetical] [--output FILE]\n"
     "                                   the text a saved report holds\n"
     "  records LEAGUE                   the season's and today's low scores\n"
-    "  recompute LEAGUE                 recompute the low scores from all games, save, update the history\n"
+    "  recompute LEAGUE [--force]       recompute the low scores from all games, save, update the history\n"
     "  check LEAGUE                     load the league and print every damage message; exit 1 if any\n"
     "  export LEAGUE --what games|handicaps [--output FILE]\n"
     "                                   CSV of every game or of every player's handicap\n"
     "  import LEAGUE FILE               enter the scores of a CSV file (player,date,gross[,rating,slope]),\n"
     "                                   all or none, and save\n"
+    "  backup LEAGUE DIR                copy the league's files to the directory DIR, all or none\n"
+    "  retrieve LEAGUE DIR              copy the league's files back from DIR, all or none\n"
     "\n"
     "options:\n"
     "  --today MM-DD-YYYY               today's date (default: the current date)\n"
@@ -53,6 +60,8 @@ const char* const usageText =
     "  --decimal-comma                  the regional decimal separator is a comma\n"
     "  --rules classic|whs              the handicap rules (default: the league's own)\n"
     "  --par N                          the par for WHS course handicaps (default: the league's own)\n"
+    "  --force                          save a league whose files are damaged; their originals are kept\n"
+    "                                   beside the league as NAME.EXT.damaged-YYYY-MM-DD\n"
     "  --help                           this text\n";
 
 struct UsageError {
@@ -74,6 +83,7 @@ struct Args {
     std::string command;
     std::string league;
     std::string file;  // import's CSV file
+    std::string directory;  // backup and retrieve
     std::map<std::string, std::string> values;
     std::map<std::string, bool> flags;
 };
@@ -83,8 +93,10 @@ const std::map<std::string, bool> knownOptions = {
     {"--today", true},        {"--use-all-games", false}, {"--player", true},
     {"--form", true},         {"--alphabetical", false},  {"--output", true},
     {"--date-order", true},   {"--decimal-comma", false}, {"--rules", true},
-    {"--par", true},           {"--what", true},
+    {"--par", true},           {"--what", true},          {"--force", false},
 };
+
+bool takesDirectory(const std::string& command) { return command == "backup" || command == "retrieve"; }
 
 Args parseArgs(int argc, char** argv) {
     Args a;
@@ -112,9 +124,12 @@ Args parseArgs(int argc, char** argv) {
         if (positional.size() < 3) throw UsageError{"import needs a CSV file after the league"};
         a.file = positional[2];
         if (positional.size() > 3) throw UsageError{"unexpected argument " + positional[3]};
-    } else if (positional.size() > 2) {
-        throw UsageError{"unexpected argument " + positional[2]};
+        return a;
     }
+    const std::size_t wanted = takesDirectory(a.command) ? 3 : 2;
+    if (positional.size() < wanted) throw UsageError{a.command + " needs a directory: " + a.command + " LEAGUE DIR"};
+    if (positional.size() > wanted) throw UsageError{"unexpected argument " + positional[wanted]};
+    if (wanted == 3) a.directory = positional[2];
     return a;
 }
 
@@ -169,6 +184,7 @@ void prepare(sv::LeagueData& league, const Args& a) {
     league.today = sv::todayText(today);
     league.useAllGames = a.flags.count("--use-all-games") ? true : sv::useAllGamesFlag(league.dataDir);
     league.clearRecords();
+    if (!sv::isDirectory(league.dataDir)) throw UsageError{"directory " + league.dataDir + " does not exist"};
     if (!sv::fileExists(sv::leagueFilePath(league, ".NAM"))) {
         throw UsageError{"no league file " + a.league + " (its .NAM file is missing)"};
     }
@@ -307,19 +323,84 @@ int cmdRecords(const sv::LeagueData& league) {
     return 0;
 }
 
+// An output stream's buffer that writes into an AtomicFile.
+class AtomicFileBuffer : public std::streambuf {
+public:
+    explicit AtomicFileBuffer(sv::AtomicFile& file) : file_(file) { setp(buffer_, buffer_ + sizeof buffer_); }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (drain() != 0) return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    int sync() override { return drain(); }
+
+private:
+    int drain() {
+        const auto n = static_cast<std::size_t>(pptr() - pbase());
+        setp(buffer_, buffer_ + sizeof buffer_);
+        return n == 0 || file_.write(std::string_view(buffer_, n)) == 0 ? 0 : -1;
+    }
+    sv::AtomicFile& file_;
+    char buffer_[64 * 1024];
+};
+
 int reportFailure(const sv::FileError& e) {
     std::cerr << "trelmo-cli: could not write " << e.fileName << " (" << e.path << "): " << e.reason << "\n";
     return 1;
 }
 
-int cmdRecompute(sv::LeagueData& league, const LeagueRules& own) {
+// A league whose load reported damage is saved only with --force, and then
+// only after the damaged files are kept aside (the save does that).
+bool maySave(const sv::LeagueData& league, const Args& a) {
+    if (league.damagedFiles.empty() || a.flags.count("--force")) return true;
+    std::cerr << "trelmo-cli: " << league.leagueName
+              << " was not saved: its files are damaged (see above) and nothing on disk was changed. "
+                 "--force saves what could be read and keeps the damaged files beside the league.\n";
+    return false;
+}
+
+int cmdRecompute(sv::LeagueData& league, const LeagueRules& own, const Args& a, sv::Messenger& messenger) {
+    if (!maySave(league, a)) return 1;
     sv::recomputeLowScores(league);
     league.rules = own.rules;
     league.par = own.par;
     league.settingsFile = own.settingsFile;
     if (auto e = sv::saveLeagueFile(league)) return reportFailure(*e);
-    if (auto e = sv::updateLowScoreHistory(league)) return reportFailure(*e);
+    sv::tellKeptOriginals(league, messenger);
+    if (auto e = sv::updateLowScoreHistory(league)) {
+        std::cerr << "trelmo-cli: " << sv::historyFailureMessage(*e, true).text << "\n";
+        return 1;
+    }
     return 0;
+}
+
+// backup / retrieve: the league's files, all together or none.
+int cmdCopy(const Args& a) {
+    sv::LeagueData league;
+    setLeaguePath(league, a.league);
+    const sv::BackupMode mode = a.command == "backup" ? sv::BackupMode::backUp : sv::BackupMode::retrieve;
+    const std::string location = sv::backupLocation(a.directory);
+    if (!sv::isDirectory(league.dataDir)) throw UsageError{"directory " + league.dataDir + " does not exist"};
+    if (!sv::isDirectory(location)) throw UsageError{"directory " + a.directory + " does not exist"};
+    const std::string& from = mode == sv::BackupMode::backUp ? league.dataDir : location;
+    if (!sv::findFileIgnoringCase(from, league.leagueName + ".NAM")) {
+        std::cerr << "trelmo-cli: no league file " << league.leagueName << " in " << from << "\n";
+        return 1;
+    }
+    const sv::CopyResult r = sv::copyLeagueFiles(
+        mode, location, league.dataDir, [](const std::string& line) { std::cout << line << "\n"; }, sv::realFileOps(),
+        league.leagueName);
+    std::cout.flush();
+    if (!r.failures.empty()) {
+        std::cerr << "trelmo-cli: " << sv::copyFailureMessage(mode, r.failures).text << "\n";
+        return 1;
+    }
+    return r.copied.empty() ? 1 : 0;
 }
 
 int cmdReport(const sv::LeagueData& league, const Args& a, int only) {
@@ -340,15 +421,19 @@ int cmdReport(const sv::LeagueData& league, const Args& a, int only) {
         std::cout.flush();
         return r.end == sv::ReportEnd::completed && std::cout ? 0 : 1;
     }
-    std::ofstream file(out->second, std::ios::binary | std::ios::trunc);
-    if (!file) {
-        std::cerr << "trelmo-cli: cannot create " << out->second << "\n";
-        return 1;
+    // Written beside the file and put in its place only when complete.
+    sv::AtomicFile file(out->second);
+    int err = file.open();
+    if (err == 0) {
+        AtomicFileBuffer buffer(file);
+        std::ostream stream(&buffer);
+        const sv::ReportResult r = sv::writeReportText(league, selection, options, stream);
+        stream.flush();
+        err = r.end != sv::ReportEnd::completed || !stream ? (file.error() != 0 ? file.error() : -1) : file.commit();
     }
-    const sv::ReportResult r = sv::writeReportText(league, selection, options, file);
-    file.close();
-    if (r.end != sv::ReportEnd::completed || !file) {
-        std::cerr << "trelmo-cli: could not write " << out->second << "\n";
+    if (err != 0) {
+        std::cerr << "trelmo-cli: could not write " << out->second << ": "
+                  << (err == -1 ? std::string("Input/output error") : sv::systemErrorText(err)) << "\n";
         return 1;
     }
     return 0;
@@ -372,13 +457,23 @@ int run(int argc, char** argv) {
     }
     const Args a = parseArgs(argc, argv);
     static const char* const commands[] = {"handicaps", "games",  "report", "records",
-                                           "recompute", "check", "export", "import"};
+                                           "recompute", "check",  "backup", "retrieve",
+                                           "export",    "import"};
     bool known = false;
     for (const char* c : commands) known = known || a.command == c;
     if (!known) throw UsageError{"unknown command " + a.command + " (try --help)"};
 
+    if (takesDirectory(a.command)) return cmdCopy(a);
+
     sv::LeagueData league;
     prepare(league, a);
+    // A command that saves holds the league for its whole run.
+    sv::LeagueLock lock;
+    const bool saves = a.command == "recompute" || a.command == "import";
+    if (saves && !lock.acquire(league.dataDir, league.leagueName)) {
+        std::cerr << "trelmo-cli: " << sv::lockedElsewhereText(league.leagueName) << "; nothing was changed\n";
+        return 1;
+    }
     StderrMessenger messenger;
     sv::loadLeagueFile(league, messenger);
     if (a.command == "check") return messenger.count > 0 ? 1 : 0;
@@ -386,7 +481,10 @@ int run(int argc, char** argv) {
         // What is entered and saved follows the league's own rules.
         if (a.values.count("--rules") || a.values.count("--par"))
             throw UsageError{"import enters scores by the league's own rules; --rules and --par do not apply"};
-        return sv::cli::importCsv(league, a.file);
+        if (!maySave(league, a)) return 1;
+        const int code = sv::cli::importCsv(league, a.file);
+        sv::tellKeptOriginals(league, messenger);
+        return code;
     }
 
     const LeagueRules own = applyRuleOptions(league, a);
@@ -396,13 +494,14 @@ int run(int argc, char** argv) {
     if (a.command == "handicaps") code = cmdHandicaps(league);
     else if (a.command == "games") code = cmdGames(league, only);
     else if (a.command == "records") code = cmdRecords(league);
-    else if (a.command == "recompute") code = cmdRecompute(league, own);
+    else if (a.command == "recompute") code = cmdRecompute(league, own, a, messenger);
     else code = cmdReport(league, a, only);
     // Every output is written and closed; the league's millions of games
     // need no taking apart one by one when the process ends anyway.
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);
+    lock.release();
     std::_Exit(code);
 }
 

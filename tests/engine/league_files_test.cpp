@@ -716,55 +716,13 @@ TEST_F(HistoryTest, NegativeScoresAndFreeSlotsInTheRecord) {
 
 // ---------------------------------------------------------------- failures
 
-// Passes everything to the real file system, except the chosen failure.
-class FaultyOps : public FileOps {
-public:
-    std::string failOn;        // part of the path of the file to fail
-    long failAfterBytes = -1;  // write fails once this many bytes went to it
-    bool failCreate = false, failFlush = false, failRename = false;
-
-    std::unique_ptr<OutputFile> create(const std::string& path, int& error) override {
-        const bool target = matches(path);
-        if (target && failCreate) {
-            error = accessDenied;
-            return nullptr;
-        }
-        std::unique_ptr<OutputFile> real = realFileOps().create(path, error);
-        if (!real) return nullptr;
-        return std::make_unique<File>(std::move(real), target ? this : nullptr);
+// The real file system with the chosen failure; creates and renames fail
+// as access denied, writes past the limit and flushes as a full disk.
+struct FaultyOps : test::FakeDisk {
+    FaultyOps() {
+        error = accessDenied;
+        fullError = diskFull;
     }
-    int rename(const std::string& from, const std::string& to) override {
-        if (failRename && matches(from)) return accessDenied;
-        return realFileOps().rename(from, to);
-    }
-    int remove(const std::string& path) override { return realFileOps().remove(path); }
-
-private:
-    bool matches(const std::string& path) const { return !failOn.empty() && path.find(failOn) != std::string::npos; }
-
-    class File : public OutputFile {
-    public:
-        File(std::unique_ptr<OutputFile> real, FaultyOps* faults) : real_(std::move(real)), faults_(faults) {}
-        int write(std::string_view data) override {
-            if (faults_ && faults_->failAfterBytes >= 0) {
-                const auto room = static_cast<std::size_t>(std::max(0L, faults_->failAfterBytes - written_));
-                if (data.size() > room) {
-                    real_->write(data.substr(0, room));
-                    written_ += static_cast<long>(room);
-                    return diskFull;
-                }
-            }
-            written_ += static_cast<long>(data.size());
-            return real_->write(data);
-        }
-        int flush() override { return faults_ && faults_->failFlush ? diskFull : real_->flush(); }
-        int close() override { return real_->close(); }
-
-    private:
-        std::unique_ptr<OutputFile> real_;
-        FaultyOps* faults_;
-        long written_ = 0;
-    };
 };
 
 TEST_F(LeagueFilesTest, AFailedSaveLeavesTheOldFilesWhole) {
@@ -788,7 +746,7 @@ TEST_F(LeagueFilesTest, AFailedSaveLeavesTheOldFilesWhole) {
          "disk"},
         {"scores file fails at once", [](FaultyOps& f) { f.failOn = ".SCR"; f.failAfterBytes = 0; }, "GOLF.SCR",
          "disk"},
-        {"today file cannot be flushed", [](FaultyOps& f) { f.failOn = ".HLD"; f.failFlush = true; }, "GOLF.HLD",
+        {"today file cannot be flushed", [](FaultyOps& f) { f.failOn = ".HLD"; f.failFlush = true; f.error = diskFull; }, "GOLF.HLD",
          "disk"},
         {"marker cannot be written", [](FaultyOps& f) { f.failOn = ".commit"; f.failAfterBytes = 3; },
          "GOLF.commit", "disk"},
@@ -900,7 +858,7 @@ TEST_F(HistoryTest, AFailedHistoryWriteLeavesTheOldHistoryWhole) {
         {"temporary cannot be created", [](FaultyOps& f) { f.failOn = ".TEM"; f.failCreate = true; }, "GOLF.TEM",
          accessDenied},
         {"disk full", [](FaultyOps& f) { f.failOn = ".TEM"; f.failAfterBytes = 50; }, "GOLF.TEM", diskFull},
-        {"flush fails", [](FaultyOps& f) { f.failOn = ".TEM"; f.failFlush = true; }, "GOLF.TEM", diskFull},
+        {"flush fails", [](FaultyOps& f) { f.failOn = ".TEM"; f.failFlush = true; f.error = diskFull; }, "GOLF.TEM", diskFull},
         {"rename fails", [](FaultyOps& f) { f.failOn = ".TEM"; f.failRename = true; }, "GOLF.LSD", accessDenied},
     };
     for (const Case& c : cases) {

@@ -12,6 +12,7 @@
 #include "league/file_system.h"
 #include "league/league_data.h"
 #include "league/messages.h"
+#include "fake_disk.h"
 
 namespace scorvale::test {
 
@@ -76,35 +77,8 @@ public:
 };
 
 // Real files without waiting for the disk, for tests that save often.
-class UnsyncedOps : public FileOps {
-public:
-    std::unique_ptr<OutputFile> create(const std::string& path, int& error) override {
-        std::unique_ptr<OutputFile> real = realFileOps().create(path, error);
-        if (!real) return nullptr;
-        return std::make_unique<File>(std::move(real));
-    }
-    int rename(const std::string& from, const std::string& to) override {
-        std::error_code ec;
-        std::filesystem::rename(from, to, ec);
-        return ec.value();
-    }
-    int remove(const std::string& path) override {
-        std::error_code ec;
-        std::filesystem::remove(path, ec);
-        return ec.value();
-    }
-
-private:
-    class File : public OutputFile {
-    public:
-        explicit File(std::unique_ptr<OutputFile> real) : real_(std::move(real)) {}
-        int write(std::string_view data) override { return real_->write(data); }
-        int flush() override { return 0; }
-        int close() override { return real_->close(); }
-
-    private:
-        std::unique_ptr<OutputFile> real_;
-    };
+struct UnsyncedOps : FakeDisk {
+    UnsyncedOps() { sync = false; }
 };
 
 }  // namespace scorvale::test

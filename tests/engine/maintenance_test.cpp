@@ -493,7 +493,7 @@ protected:
     }
     std::vector<std::string> run(BackupMode mode, const std::string& location, FileOps& ops = realFileOps()) {
         lines.clear();
-        return copyLeagueFiles(mode, location, data, [this](const std::string& l) { lines.push_back(l); }, ops);
+        return copyLeagueFiles(mode, location, data, [this](const std::string& l) { lines.push_back(l); }, ops).copied;
     }
     fs::path root;
     std::string data, disk;
@@ -545,59 +545,33 @@ TEST_F(BackupFiles, BackUpOverwritesInTheCaseFoundThere) {
 TEST_F(BackupFiles, BackUpErrorsNamedAndCarriedOn) {
     for (const char* ext : {".NAM", ".SCR", ".HLD"}) write(data + "GOLF" + ext, "x");
     const auto copied = run(BackupMode::backUp, disk + "nowhere/");
-    EXPECT_EQ(copied.size(), 1U);
-    ASSERT_EQ(lines.size(), 5U);
+    EXPECT_TRUE(copied.empty());
+    ASSERT_EQ(lines.size(), 3U);
     // The system's own words for a directory that is not there.
     const std::string tail = " occurred trying to copy GOLF.nam";
     ASSERT_GT(lines[0].size(), tail.size());
     EXPECT_EQ(lines[0].substr(lines[0].size() - tail.size()), tail);
     const std::string reason = lines[0].substr(0, lines[0].size() - tail.size());
     EXPECT_TRUE(reason == systemErrorText(ENOENT) || reason.find("not found") != std::string::npos) << reason;
-    EXPECT_EQ(lines[1], reason + " occurred trying to copy GOLF.scr");
-    EXPECT_EQ(lines[2], reason + " occurred trying to copy GOLF.hld");
-    EXPECT_EQ(lines[3], "Done GOLF");
-    EXPECT_EQ(lines[4], "Done all.");
+    // The league's files move together: after the first failure the rest
+    // are not tried, and nothing of the league is put there.
+    EXPECT_EQ(lines[1], "Done GOLF");
+    EXPECT_EQ(lines[2], "Done all.");
 }
-
-// A file layer whose writes fail after a number of bytes, as a full disk.
-class FullDisk : public FileOps {
-public:
-    class Out : public OutputFile {
-    public:
-        Out(std::unique_ptr<OutputFile> real, std::size_t& room) : real_(std::move(real)), room_(room) {}
-        int write(std::string_view d) override {
-            if (d.size() > room_) return ENOSPC;
-            room_ -= d.size();
-            return real_->write(d);
-        }
-        int flush() override { return real_->flush(); }
-        int close() override { return real_->close(); }
-
-    private:
-        std::unique_ptr<OutputFile> real_;
-        std::size_t& room_;
-    };
-    std::unique_ptr<OutputFile> create(const std::string& path, int& error) override {
-        auto real = realFileOps().create(path, error);
-        if (!real) return nullptr;
-        return std::make_unique<Out>(std::move(real), room);
-    }
-    int rename(const std::string& from, const std::string& to) override { return realFileOps().rename(from, to); }
-    int remove(const std::string& path) override { return realFileOps().remove(path); }
-    std::size_t room = 0;
-};
 
 TEST_F(BackupFiles, InterruptedCopyLeavesOldFileWhole) {
     write(data + "GOLF.NAM", std::string(100, 'n'));
     write(data + "GOLF.SCR", std::string(100, 's'));
     write(data + "GOLF.HLD", "h");
     write(disk + "GOLF.SCR", "old scores");
-    FullDisk ops;
-    ops.room = 150;  // the names file fits, the scores file does not
+    test::FakeDisk ops;
+    ops.byteBudget = 150;  // the names file fits, the scores file does not
     run(BackupMode::backUp, disk, ops);
-    EXPECT_EQ(lines[0], "Copied GOLF.nam");
-    EXPECT_EQ(lines[1], systemErrorText(ENOSPC) + " occurred trying to copy GOLF.scr");
+    EXPECT_EQ(lines, (std::vector<std::string>{systemErrorText(ENOSPC) + " occurred trying to copy GOLF.scr",
+                                               "Done GOLF", "Done all."}));
     EXPECT_EQ(read(disk + "GOLF.SCR"), "old scores");
+    // The names file, copied before the failure, is not put there alone.
+    EXPECT_FALSE(fs::exists(disk + "GOLF.NAM"));
     EXPECT_FALSE(fs::exists(disk + "GOLF.SCR" + copyTempSuffix));
 }
 

@@ -646,36 +646,6 @@ protected:
     LeagueData league_;
 };
 
-// The real file system, with a write or the rename made to fail.
-class FailingFileOps : public FileOps {
-public:
-    class File : public OutputFile {
-    public:
-        File(std::unique_ptr<OutputFile> real, FailingFileOps& ops) : real_(std::move(real)), ops_(ops) {}
-        int write(std::string_view data) override {
-            if (ops_.failWrite) return ENOSPC;
-            return real_->write(data);
-        }
-        int flush() override { return real_->flush(); }
-        int close() override { return real_->close(); }
-
-    private:
-        std::unique_ptr<OutputFile> real_;
-        FailingFileOps& ops_;
-    };
-    std::unique_ptr<OutputFile> create(const std::string& path, int& error) override {
-        auto real = realFileOps().create(path, error);
-        return real ? std::make_unique<File>(std::move(real), *this) : nullptr;
-    }
-    int rename(const std::string& from, const std::string& to) override {
-        return failRename ? EACCES : realFileOps().rename(from, to);
-    }
-    int remove(const std::string& path) override { return realFileOps().remove(path); }
-
-    bool failWrite = false;
-    bool failRename = false;
-};
-
 TEST_F(ReportFileTest, CompletedReportReplacesReportTxt) {
     writeOld("old report");
     const ReportResult result =
@@ -693,8 +663,8 @@ TEST_F(ReportFileTest, FailingWriteLeavesTheOldFileWhole) {
     const Case cases[] = {{true, false, ENOSPC}, {false, true, EACCES}};
     for (const Case& c : cases) {
         writeOld("old report");
-        FailingFileOps ops;
-        ops.failWrite = c.failWrite;
+        test::FakeDisk ops;
+        if (c.failWrite) ops.failAfterBytes = 0;
         ops.failRename = c.failRename;
         PageModel printer({1.0, 100.0, 100.0});
         test::RecordingMessenger messenger;

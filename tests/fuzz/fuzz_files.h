@@ -41,28 +41,4 @@ inline void writeBytes(const std::string& path, std::string_view bytes) {
 
 inline void removeFile(const std::string& path) { std::remove(path.c_str()); }
 
-// Real files without the syncs to the disk: the scratch directory lives in
-// memory, and a sync per input would make the fuzzer crawl.
-class UnsyncedFileOps : public FileOps {
-public:
-    std::unique_ptr<OutputFile> create(const std::string& path, int& error) override {
-        auto file = std::make_unique<File>(realFileOps().create(path, error));
-        if (!file->real) return nullptr;
-        return file;
-    }
-    int rename(const std::string& from, const std::string& to) override {
-        return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-    }
-    int remove(const std::string& path) override { return std::remove(path.c_str()) == 0 ? 0 : errno; }
-
-private:
-    struct File : OutputFile {
-        explicit File(std::unique_ptr<OutputFile> f) : real(std::move(f)) {}
-        int write(std::string_view data) override { return real->write(data); }
-        int flush() override { return 0; }
-        int close() override { return real->close(); }
-        std::unique_ptr<OutputFile> real;
-    };
-};
-
 }  // namespace scorvale::fuzz

@@ -1,141 +1,31 @@
-// The league loader fed any bytes. The input is the names, scores, today and
-// history files one after the other, separated by NUL bytes; a part that is
-// not there is a missing file. Whatever it reads must leave a record every
-// later step can work on, and saving that record must load back without a
-// damage message and with the same contents.
-#include <cmath>
+// The league loader fed any bytes, from memory: no files, no saving, so the
+// fuzzer spends its time in the readers. The input is the names, scores,
+// today, history and settings files separated by NUL bytes (the history is
+// not read by a load). Whatever it reads must leave a record every later
+// step can work on.
+#include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <string>
-#include <string_view>
-#include <vector>
 
-#include "fuzz_files.h"
-#include "handicap/engine.h"
-#include "handicap/records.h"
+#include "fuzz_league.h"
 #include "league/league_files.h"
 
 using namespace scorvale;
 
-namespace {
-
-void require(bool ok) {
-    if (!ok) std::abort();
-}
-
-class QuietMessenger : public Messenger {
-public:
-    Answer show(const Message&) override { return Answer::ok; }
-};
-
-LeagueData freshLeague(char separator) {
-    LeagueData league;
-    league.leagueName = "FUZZ";
-    league.dataDir = fuzz::scratchDir();
-    league.today = "08-20-2026";
-    league.regional.decimalSeparator = separator;
-    // A league open before the load: a damaged file keeps some of it.
-    league.maxPlayers = 3;
-    league.gamesPerPlayer = 6;
-    league.defaultRating = 70.0F;
-    league.defaultSlope = 113.0F;
-    league.createLists();
-    league.clearRecords();
-    league.player(1).name = "Before";
-    league.player(1).games.push_back(Game{90, 70.0F, 113.0F, "08-20-2026"});
-    league.highestPlayer = 1;
-    return league;
-}
-
-void checkModel(const LeagueData& league) {
-    require(league.maxPlayers >= 1 && league.gamesPerPlayer >= 1);
-    require(league.players.size() == static_cast<std::size_t>(league.maxPlayers) + 1);
-    require(league.highestPlayer >= 0 && league.highestPlayer <= league.maxPlayers);
-    for (int p = 1; p <= league.maxPlayers; ++p) {
-        const Player& pl = league.player(p);
-        require(pl.games.size() <= static_cast<std::size_t>(league.gamesPerPlayer));
-        for (const Game& g : pl.games) require(g.score != 0);
-        if (p > league.highestPlayer) require(pl.name.empty() && pl.games.empty());
-    }
-}
-
-// Reals come back to seven significant digits.
-bool sameReal(float a, float b) {
-    if (a == b) return true;
-    return std::fabs(static_cast<double>(a) - b) <= 1e-6 * std::fabs(static_cast<double>(a)) + 1e-40;
-}
-
-void checkSame(const LeagueData& a, const LeagueData& b) {
-    require(a.maxPlayers == b.maxPlayers && a.gamesPerPlayer == b.gamesPerPlayer);
-    require(a.highestPlayer == b.highestPlayer && a.pageHeading == b.pageHeading);
-    require(sameReal(a.reservedValue, b.reservedValue) && sameReal(a.defaultRating, b.defaultRating));
-    require(sameReal(a.defaultSlope, b.defaultSlope) && sameReal(a.handicapFraction, b.handicapFraction));
-    require(a.seasonLowGross == b.seasonLowGross && a.seasonLowGrossPlayer == b.seasonLowGrossPlayer);
-    require(a.seasonLowNet == b.seasonLowNet && a.seasonLowNetPlayer == b.seasonLowNetPlayer);
-    require(a.todayLowGross == b.todayLowGross && a.todayLowGrossPlayer == b.todayLowGrossPlayer);
-    require(a.todayLowNet == b.todayLowNet && a.todayLowNetPlayer == b.todayLowNetPlayer);
-    for (int p = 1; p <= a.highestPlayer; ++p) {
-        const Player& x = a.player(p);
-        const Player& y = b.player(p);
-        require(x.name == y.name && sameReal(x.maxIndex, y.maxIndex));
-        require(x.games.size() == y.games.size());
-        for (std::size_t g = 0; g < x.games.size(); ++g) {
-            require(x.games[g].score == y.games[g].score && x.games[g].date == y.games[g].date);
-            require(sameReal(x.games[g].slope, y.games[g].slope));
-            // A rating written as 1 comes back as the default rating.
-            require(sameReal(x.games[g].rating, y.games[g].rating) || y.games[g].rating == b.defaultRating);
-        }
-    }
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view input(reinterpret_cast<const char*>(data), size);
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (parts.size() < 4) {
-        const std::size_t nul = input.find('\0', start);
-        parts.push_back(input.substr(start, nul == std::string_view::npos ? std::string_view::npos : nul - start));
-        if (nul == std::string_view::npos) break;
-        start = nul + 1;
-    }
-    const std::string dir = fuzz::scratchDir();
-    const char* const extensions[] = {".NAM", ".SCR", ".HLD", ".LSD"};
-    for (std::size_t i = 0; i < 4; ++i) {
-        const std::string path = dir + "FUZZ" + extensions[i];
-        if (i < parts.size()) {
-            fuzz::writeBytes(path, parts[i]);
-        } else {
-            fuzz::removeFile(path);
-        }
-    }
+    const std::vector<std::string_view> parts = fuzz::leagueParts(data, size);
+    auto part = [&](std::size_t i) -> std::optional<std::string_view> {
+        if (i < parts.size()) return parts[i];
+        return std::nullopt;
+    };
+    LeagueBytes bytes;
+    bytes.names = part(0);
+    bytes.scores = part(1);
+    bytes.today = part(2);
+    bytes.settings = part(4);
 
-    const char separator = size % 2 == 0 ? '.' : ',';
-    LeagueData league = freshLeague(separator);
-    loadLeagueFileCollect(league);
-    checkModel(league);
-
-    // What was read is written back whole and reads back the same.
-    fuzz::UnsyncedFileOps ops;
-    require(!saveLeagueFile(league, ops));
-    LeagueData again = freshLeague(separator);
-    require(loadLeagueFileCollect(again).empty());
-    checkModel(again);
-    checkSame(league, again);
-
-    // The engine must cope with whatever the files held.
-    recomputeLowScores(league);
-    std::vector<Handicap> handicaps;
-    for (int p = 1; p <= league.highestPlayer; ++p) {
-        handicapsOfPlayer(league, p, handicaps);
-        require(handicaps.size() == league.player(p).games.size() + 1);
-        for (const Handicap& h : handicaps) require(h.course >= -3 && h.course <= 40);
-    }
-    if (league.todayLowGross == noScore) league.todayLowGross = 80;
-    require(!updateLowScoreHistory(league, ops));
-    QuietMessenger quiet;
-    sortGameDates(league, quiet);
-    checkModel(league);
+    LeagueData league = fuzz::freshLeague(size % 2 == 0 ? '.' : ',');
+    fuzz::QuietMessenger quiet;
+    loadLeagueFromMemory(league, bytes, quiet);
+    fuzz::checkModel(league);
     return 0;
 }

@@ -142,6 +142,12 @@ void AppTest::firstStartThenSecondStart() {
         QCOMPARE(run.app.league.pageHeading, std::string("Thursday League"));
         QCOMPARE(run.app.league.gamesPerPlayer, Int16(20));
         QVERIFY(run.messenger.shown.empty());
+        // Enter on a menu button presses it, as on the keyboard of any window.
+        run.menu.showMainMenu();
+        auto* exitButton = child<QPushButton>(&run.menu, "Command6");
+        exitButton->setFocus();
+        QTest::keyClick(exitButton, Qt::Key_Return);
+        QVERIFY(run.quitCalled);
     }
 }
 
@@ -240,14 +246,22 @@ void AppTest::setupChecks() {
 void AppTest::enterMovesThroughSetupBoxes() {
     QTemporaryDir dir;
     Run run(dir.path());
-    run.driver.then("NewFile", [](QWidget* f) {
+    run.driver.then("NewFile", [&run](QWidget* f) {
+        // Each Enter only moves the focus on: no button is pressed on the way,
+        // not even by the last box.
+        const char* next[] = {"Text2", "Text3", "Text4", "Text5", "Text6", "Command1"};
+        int step = 0;
         for (const char* v : {"20", "20", "71.5", "125", "80", "Riverside League"}) {
             QTest::keyClicks(f->focusWidget(), v);
             QTest::keyClick(f->focusWidget(), Qt::Key_Return);
+            QVERIFY2(!run.app.dialogs.dialogDone, next[step]);
+            QCOMPARE(f->focusWidget()->objectName(), QString(next[step]));
+            ++step;
         }
+        QVERIFY(run.messenger.shown.empty());
         // The focus is on "&Ok" now, and Enter presses it.
-        QCOMPARE(f->focusWidget()->objectName(), QString("Command1"));
         QTest::keyClick(f->focusWidget(), Qt::Key_Return);
+        QVERIFY(run.app.dialogs.dialogDone);
     });
     QVERIFY(newLeagueSetup(run.app, "GOLF"));
     QVERIFY(run.messenger.shown.empty());

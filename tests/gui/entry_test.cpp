@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QtTest>
 #include <filesystem>
 #include <fstream>
@@ -136,6 +137,7 @@ private slots:
     void hardCopyWithoutPrinterWritesPdfWithPageBreaks();
     void shortFormGridScrollsInsteadOfRunningUnderTheButtons();
     void optionsPersistAndAlphabeticalIsGreyedForOnePlayer();
+    void weekScoresByEnterThenSaveTwice();
 };
 
 void EntryTest::enterScoreChecksThenStoresAndShowsResults() {
@@ -477,8 +479,12 @@ void EntryTest::reportFileThatCannotBeWrittenKeepsTheOldOne() {
         std::ofstream old(fx.path("Report.txt"), std::ios::binary);
         old << "good old report";
     }
-    // Something in the way of the file the report is written into.
+    // Something in the way of every name the report could be written into
+    // beside Report.txt (the plain one and the unique ones after it).
     QVERIFY(QDir(fx.dir.path()).mkdir("Report.tmp"));
+    for (int i = 1; i <= 64; ++i) {
+        QVERIFY(QDir(fx.dir.path()).mkdir(QString("Report.tmp-%1-%2").arg(QCoreApplication::applicationPid()).arg(i)));
+    }
     fx.driver.then("SelectPlayer", [](QWidget* f) { pick(f, "Carl"); });
     fx.driver.then("DisplayFormat", [](QWidget* f) { chooseOptions(f, "Option2", false, true); });
     fx.driver.then("SelectPlayer", [](QWidget* f) { click(f, "Command2"); });
@@ -596,6 +602,73 @@ void EntryTest::optionsPersistAndAlphabeticalIsGreyedForOnePlayer() {
     displayPlayerData(fx.app);
     QVERIFY(fx.driver.done());
     QCOMPARE(readFile(fx.path("Report.txt")), expectedReport("report_dee_long_form.txt"));
+}
+
+void EntryTest::weekScoresByEnterThenSaveTwice() {
+    Fixture fx;
+    addPlayer(fx.app.league, 1, "Ann", series({85, 85, 85, 85, 85}));
+    addPlayer(fx.app.league, 3, "Cy");
+    addPlayer(fx.app.league, 2, "Bob");
+    MainMenu menu(fx.app);
+    menu.show();
+    showPlayerMenu(fx.app);
+    PlayerMenuForm& pm = *fx.app.forms.find<PlayerMenuForm>();
+    QCOMPARE(child<QPushButton>(&pm, "Command4")->text(), QString("&Week's scores"));
+
+    fx.driver.then("WeekScores", [&fx](QWidget* f) {
+        QVERIFY(!fx.app.forms.find<PlayerMenuForm>()->isVisible());
+        QCOMPARE(child<QComboBox>(f, "Combo1")->currentText(), QString("Mar 05, 2026"));
+        QCOMPARE(child<QLineEdit>(f, "Text1")->text(), QString("72"));
+        QCOMPARE(child<QLineEdit>(f, "Text2")->text(), QString("113"));
+        auto* grid = child<QTableWidget>(f, "Grid1");
+        QCOMPARE(grid->rowCount(), 3);
+        QCOMPARE(grid->item(0, 1)->text(), QString("Ann"));
+        QCOMPARE(grid->item(0, 2)->text(), QString("12"));  // 5 games with a differential of 13
+        QCOMPARE(grid->item(1, 1)->text(), QString("Bob"));
+        QCOMPARE(grid->item(2, 0)->text(), QString("3"));
+        // Enter takes each score on to the next player and, after the last,
+        // to "&Save"; no button is pressed on the way.
+        const char* next[] = {"Score2", "Score3", "Command1"};
+        int step = 0;
+        for (const char* score : {"88", "abc", "79"}) {
+            QTest::keyClicks(f->focusWidget(), score);
+            QTest::keyClick(f->focusWidget(), Qt::Key_Return);
+            QVERIFY(!fx.app.dialogs.dialogDone);
+            QCOMPARE(f->focusWidget()->objectName(), QString(next[step++]));
+        }
+        QTest::keyClick(f->focusWidget(), Qt::Key_Return);  // "&Save"
+    });
+    fx.driver.then("WeekScores", [&fx](QWidget* f) {
+        auto* grid = child<QTableWidget>(f, "Grid1");
+        // Ann: 12.4 x 113 / 113 = 12 for this game, net 88 - 0.8 x 12 = 78.
+        QCOMPARE(grid->item(0, 4)->text(), QString("12.4"));
+        QCOMPARE(grid->item(0, 5)->text(), QString("12"));
+        QCOMPARE(grid->item(0, 6)->text(), QString("78"));
+        QVERIFY(child<QLineEdit>(f, "Score1")->isReadOnly());
+        QCOMPARE(child<QLineEdit>(f, "Score2")->text(), QString("abc"));
+        QCOMPARE(grid->item(1, 4)->text(), QString("Invalid score value."));
+        QCOMPARE(fx.messenger.texts(),
+                 std::vector<std::string>{"One score was not entered; the reason is shown in its row."});
+        QCOMPARE(fx.messenger.shown[0].title, std::string("Error"));
+        QCOMPARE(f->focusWidget()->objectName(), QString("Score2"));
+        child<QLineEdit>(f, "Score2")->setText("95");
+        click(f, "Command1");
+    });
+    fx.driver.then("WeekScores", [&fx](QWidget* f) {
+        QCOMPARE(child<QTableWidget>(f, "Grid1")->item(1, 6)->text(), QString("95"));
+        QCOMPARE(fx.messenger.shown.size(), std::size_t{1});
+        QTest::keyClick(f, Qt::Key_Escape);  // "&Close"
+    });
+    click(&pm, "Command4");
+    QVERIFY(fx.driver.done());
+    // Each row went in once, through the same entry as the score form.
+    QCOMPARE(fx.app.league.gameCount(1), Int16(6));
+    QCOMPARE(fx.app.league.gameCount(2), Int16(1));
+    QCOMPARE(fx.app.league.gameCount(3), Int16(1));
+    QCOMPARE(fx.app.league.player(3).games[0].date, std::string("Mar 05, 2026"));
+    QVERIFY(pm.isVisible());
+    QCOMPARE(labelText(&pm, "Label1"), QString("Lowest gross score this season= 79, earned by Cy"));
+    QCOMPARE(labelText(&pm, "Label4"), QString("Lowest net score today= 78, earned by Ann"));
 }
 
 QTEST_MAIN(EntryTest)

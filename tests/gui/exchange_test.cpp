@@ -188,7 +188,7 @@ void ExchangeTest::chartFromThePlayersMenuSavesAPng() {
         click(f, "Command1");
         click(f, "Command2");
     });
-    click(playerMenu, "Command4");
+    click(playerMenu, "Command5");
     QVERIFY(fx.driver.done());
     QCOMPARE(shown.name, std::string("Carl"));
     QCOMPARE(shown.points.size(), std::size_t(7));

@@ -147,7 +147,7 @@ void MaintenanceTest::menuOpensAndExitSaves() {
     const QStringList captions = {"Change course &rating and slope",
                                   "&Add player",
                                   "Correct Player's &Name",
-                                  "Correct Player's Maximum Index",
+                                  "Correct Player's &Maximum Index",
                                   "&Delete player",
                                   "&Correct a player's data",
                                   "&Sort all game dates",
@@ -346,7 +346,7 @@ void MaintenanceTest::useAllGamesSwitch() {
     QVERIFY(labelText(f, "Label1").startsWith("Normal USGA handicap calculation rules require at least five games"));
     QVERIFY(labelText(f, "Label1").endsWith("You can uncheck this box later to resume using USGA rules."));
     auto* box = child<QCheckBox>(f, "Check1");
-    QCOMPARE(box->text(), QString("Use all games in handicap calculation"));
+    QCOMPARE(box->text(), QString("&Use all games in handicap calculation"));
     QVERIFY(!box->isChecked());
     // No Cancel: Esc does nothing.
     QTest::keyClick(f, Qt::Key_Escape);
@@ -927,7 +927,8 @@ void MaintenanceTest::backupAndRetrieveRoundTrip() {
     QCOMPARE(f->windowTitle(), QString("File Backup Form"));
     QCOMPARE(labelText(f, "Label1"), QString("Select location to copy files to"));
     QVERIFY(child<QComboBox>(f, "Drive1")->count() > 0);
-    QVERIFY(child<QLineEdit>(f, "Text1")->text().endsWith('/'));
+    // It opens at the data directory, not at the root among system folders.
+    QCOMPARE(child<QLineEdit>(f, "Text1")->text(), QString::fromStdString(s.app.league.dataDir));
     QVERIFY(!child<QLabel>(f, "lblFound")->isVisible());
     QStringList progress;
     s.driver.then("ProgressForm", [&](QWidget* p) {
@@ -1015,7 +1016,7 @@ void MaintenanceTest::retrieveOverOpenLeagueReloadsIt() {
     QVERIFY(saveLeague(s.app));
     QTemporaryDir disk;
     QVERIFY(copyLeagueFiles(BackupMode::backUp, slashed(disk.path()), s.app.league.dataDir,
-                            [](const std::string&) {}).size() == 1);
+                            [](const std::string&) {}).copied.size() == 1);
     // After the backup a game is added and saved; the retrieval brings the
     // backup back, and the next save must not undo that.
     s.app.league.player(1).games.push_back(makeGame(99));

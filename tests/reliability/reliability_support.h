@@ -84,63 +84,10 @@ private:
 
 using test::UnsyncedOps;
 
-// A disk that fills up: the writes of all files together get `byteBudget`
-// bytes, the write that crosses it puts down what still fits and fails with
-// ENOSPC, and so does every later one. Separately the operation numbered
-// `failOperation` (creates, renames and removes counted together from 0)
-// fails with `operationError`.
-class FillingDisk : public FileOps {
-public:
-    long byteBudget = -1;  // -1: no limit
-    long failOperation = -1;
-    int operationError = EIO;
-    long operations = 0;   // how many were asked for
-    long bytesWritten = 0;
-
-    std::unique_ptr<OutputFile> create(const std::string& path, int& error) override {
-        if (failNow()) {
-            error = operationError;
-            return nullptr;
-        }
-        std::unique_ptr<OutputFile> real = realFileOps().create(path, error);
-        if (!real) return nullptr;
-        return std::make_unique<File>(std::move(real), *this);
-    }
-    int rename(const std::string& from, const std::string& to) override {
-        if (failNow()) return operationError;
-        return realFileOps().rename(from, to);
-    }
-    int remove(const std::string& path) override {
-        if (failNow()) return operationError;
-        return realFileOps().remove(path);
-    }
-
-private:
-    bool failNow() { return operations++ == failOperation; }
-
-    class File : public OutputFile {
-    public:
-        File(std::unique_ptr<OutputFile> real, FillingDisk& disk) : real_(std::move(real)), disk_(disk) {}
-        int write(std::string_view data) override {
-            if (disk_.byteBudget >= 0) {
-                const long room = std::max(0L, disk_.byteBudget - disk_.bytesWritten);
-                if (static_cast<long>(data.size()) > room) {
-                    real_->write(data.substr(0, static_cast<std::size_t>(room)));
-                    disk_.bytesWritten += room;
-                    return ENOSPC;
-                }
-            }
-            disk_.bytesWritten += static_cast<long>(data.size());
-            return real_->write(data);
-        }
-        int flush() override { return real_->flush(); }
-        int close() override { return real_->close(); }
-
-    private:
-        std::unique_ptr<OutputFile> real_;
-        FillingDisk& disk_;
-    };
-};
+// A disk that fills up (byteBudget: the write that crosses it puts down
+// what still fits and fails with ENOSPC, and so does every later one), or
+// whose operation numbered failOperation fails with operationError.
+using FillingDisk = test::FakeDisk;
 
 // The invariants of the league record.
 inline void expectModelHolds(const LeagueData& league) {

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "handicap/engine.h"
+#include "league/atomic_file.h"
 #include "league/file_system.h"
 
 namespace scorvale {
@@ -29,27 +30,15 @@ std::string withSeparator(std::string dir) {
 }
 
 bool probeProgramDir(const std::string& dir) {
-    if (dir.empty() || !directoryExists(dir)) return false;
+    if (dir.empty() || !isDirectory(dir)) return false;
     const std::string base = withSeparator(dir);
-    const std::string probe = base + "trelmo-probe.tmp";
-    const std::string moved = base + "trelmo-probe2.tmp";
-    {
-        std::ofstream out(probe, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << "probe\r\n";
-        out.close();
-        if (!out) {
-            std::remove(probe.c_str());
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(probe, moved, ec);
-    if (ec) {
-        std::filesystem::remove(probe, ec);
-        return false;
-    }
-    return std::filesystem::remove(moved, ec) && !ec;
+    // Fresh names of our own, so nothing already there is written or removed.
+    AtomicFile probe(base + "trelmo-probe2.tmp", realFileOps(), "trelmo-probe.tmp");
+    if (probe.open() != 0 || probe.write("probe\r\n") != 0 || probe.finish() != 0) return false;
+    const std::string moved = probe.tempPath() + ".2";
+    if (realFileOps().renameNoReplace(probe.tempPath(), moved) != 0) return false;
+    probe.release();
+    return realFileOps().remove(moved) == 0;
 }
 
 SettingsRead readSettingsFile(const std::string& path) {
@@ -77,12 +66,10 @@ SettingsRead readSettingsFile(const std::string& path) {
     return r;
 }
 
-std::optional<std::string> writeSettingsFile(const std::string& path, const std::string& dir) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return std::string(std::strerror(errno));
-    out << dir << "\r\n";
-    out.close();
-    if (!out) return std::string("the file could not be written");
+std::optional<std::string> writeSettingsFile(const std::string& path, const std::string& dir, FileOps& ops) {
+    if (const int err = writeFileAtomically(path, dir + "\r\n", ops); err != 0) {
+        return err == -1 ? std::string("the file could not be written") : systemErrorText(err);
+    }
     return std::nullopt;
 }
 
@@ -93,10 +80,10 @@ StartOutcome startUp(LeagueData& league, const StartupEnv& env, Messenger& messe
     league.regional = env.regional;
 
     std::string chosen = withSeparator(useProgramDir ? env.programDir : env.fixedDir);
-    if (!directoryExists(chosen)) {
+    if (!isDirectory(chosen)) {
         std::error_code ec;
         std::filesystem::create_directories(chosen, ec);
-        if (ec || !directoryExists(chosen)) {
+        if (ec || !isDirectory(chosen)) {
             messenger.show(errorMessage("Scorvale could not create its data directory " + chosen + " (" +
                                           ec.message() + "). Please choose a directory for your league files."));
             auto picked = ui.pickDataDirectory();
@@ -113,10 +100,12 @@ StartOutcome startUp(LeagueData& league, const StartupEnv& env, Messenger& messe
         if (!read.dataDir) {
             messenger.show(errorMessage("The settings file " + ini + " could not be read (" + read.problem + ")." +
                                           fallback));
-        } else if (!directoryExists(*read.dataDir)) {
-            messenger.show(errorMessage("The data directory " + *read.dataDir + " named in " + ini +
-                                          " does not exist." + fallback + " Correct the line in " + ini +
-                                          " to use another directory."));
+        } else if (!isDirectory(*read.dataDir)) {
+            // A plain file of that name is no more a data directory than a
+            // missing one.
+            const std::string what = directoryExists(*read.dataDir) ? " is a file, not a directory." : " does not exist.";
+            messenger.show(errorMessage("The data directory " + *read.dataDir + " named in " + ini + what +
+                                          fallback + " Correct the line in " + ini + " to use another directory."));
         } else {
             // A directory typed without its final separator would put the
             // league files beside it under mangled names.

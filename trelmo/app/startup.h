@@ -7,6 +7,7 @@
 #include <string>
 
 #include "league/dates.h"
+#include "league/file_system.h"
 #include "league/league_data.h"
 #include "league/messages.h"
 
@@ -48,7 +49,8 @@ struct SettingsRead {
 // The first line, without outer blanks and only up to a first comma.
 SettingsRead readSettingsFile(const std::string& path);
 // Writes dir as the one line (CR LF); the system's reason on failure.
-std::optional<std::string> writeSettingsFile(const std::string& path, const std::string& dir);
+std::optional<std::string> writeSettingsFile(const std::string& path, const std::string& dir,
+                                             FileOps& ops = realFileOps());
 
 enum class StartOutcome { ready, cancelled };
 

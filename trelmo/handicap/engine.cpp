@@ -1,5 +1,7 @@
 #include "handicap/engine.h"
 
+#include "league/atomic_file.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -605,14 +607,9 @@ bool useAllGamesFlag(const std::string& dataDir) {
     return !ec && std::filesystem::exists(st) && !std::filesystem::is_directory(st);
 }
 
-bool setUseAllGamesFlag(const std::string& dataDir, bool on) {
+bool setUseAllGamesFlag(const std::string& dataDir, bool on, FileOps& ops) {
     const std::string path = dataDir + useAllFileName;
-    if (on) {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << "X\r\n";
-        out.close();
-        return !out.fail();
-    }
+    if (on) return writeFileAtomically(path, "X\r\n", ops) == 0;
     std::error_code ec;
     std::filesystem::remove(path, ec);
     // A missing file is what was wanted; only a file left behind is a failure.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "league/file_system.h"
 #include "league/league_data.h"
 
 namespace scorvale {
@@ -81,6 +82,6 @@ inline constexpr const char* useAllFileName = "UseAll.dat";
 bool useAllGamesFlag(const std::string& dataDir);
 // Creates (one line "X") or deletes the flag file; a missing file on delete
 // is no error. Returns false when the file could not be written.
-bool setUseAllGamesFlag(const std::string& dataDir, bool on);
+bool setUseAllGamesFlag(const std::string& dataDir, bool on, FileOps& ops = realFileOps());
 
 }  // namespace scorvale

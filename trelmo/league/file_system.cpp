@@ -175,6 +175,18 @@ bool directoryExists(const std::string& rawPath) {
 #endif
 }
 
+bool isDirectory(const std::string& rawPath) {
+    std::string path = withoutTrailingNuls(rawPath);
+    if (path.empty() || hasInteriorNul(path)) return false;
+#ifdef _WIN32
+    const DWORD attrs = GetFileAttributesA(path.c_str());
+    return attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY) != 0;
+#else
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+#endif
+}
+
 std::vector<std::string> listFilesWithExtension(const std::string& dir, std::string_view ext) {
     std::vector<std::string> names;
     forEachDirectoryEntry(dir, [&](const std::string& name, bool isDir) {
@@ -326,7 +338,7 @@ public:
             error = ERROR_INVALID_NAME;
             return nullptr;
         }
-        HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h == INVALID_HANDLE_VALUE) {
             error = static_cast<int>(GetLastError());
             return nullptr;
@@ -339,6 +351,10 @@ public:
         return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
                    ? 0
                    : static_cast<int>(GetLastError());
+    }
+    int renameNoReplace(const std::string& from, const std::string& to) override {
+        if (hasInteriorNul(from) || hasInteriorNul(to)) return ERROR_INVALID_NAME;
+        return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) ? 0 : static_cast<int>(GetLastError());
     }
     int remove(const std::string& path) override {
         if (hasInteriorNul(path)) return ERROR_INVALID_NAME;
@@ -376,6 +392,13 @@ public:
         fd_ = -1;
         return rc == 0 || errno == EINTR ? 0 : errno;
     }
+    int copyPermissionsFrom(const std::string& model) override {
+        struct stat st {};
+        if (fd_ < 0 || hasInteriorNul(model) || ::stat(model.c_str(), &st) != 0) return 0;
+        // The owner too where we may (as root); a failure there is no loss.
+        if (::fchown(fd_, st.st_uid, st.st_gid) != 0) errno = 0;
+        return ::fchmod(fd_, st.st_mode & 07777) == 0 ? 0 : errno;
+    }
 
 private:
     int fd_;
@@ -408,7 +431,7 @@ public:
         }
         int fd = -1;
         do {
-            fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+            fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         } while (fd < 0 && errno == EINTR);
         if (fd < 0) {
             error = errno;
@@ -429,9 +452,74 @@ public:
     }
 };
 
+// A new name that fails when the target exists: link, then drop the old
+// name. Where links are not to be had (some USB sticks), a test and a
+// rename, which is as good while no other program writes there.
+int realRenameNoReplace(const std::string& from, const std::string& to) {
+    if (hasInteriorNul(from) || hasInteriorNul(to)) return ENOENT;
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return syncParentDirectory(to);
+    }
+    const int err = errno;
+    if (err != EPERM && err != ENOTSUP && err != EXDEV && err != EMLINK) return err;
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0) return EEXIST;
+    if (::rename(from.c_str(), to.c_str()) != 0) return errno;
+    return syncParentDirectory(to);
+}
+
 #endif
 
 }  // namespace
+
+#ifdef _WIN32
+int FileOps::renameNoReplace(const std::string& from, const std::string& to) {
+    if (hasInteriorNul(from) || hasInteriorNul(to)) return ERROR_INVALID_NAME;
+    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) ? 0 : static_cast<int>(GetLastError());
+}
+
+bool isExistsError(int err) { return err == ERROR_FILE_EXISTS || err == ERROR_ALREADY_EXISTS; }
+
+// Links are rare on Windows and MoveFileEx replaces a link itself; the path
+// is taken as it stands.
+std::string linkTarget(const std::string& path) { return path; }
+
+long currentProcessId() { return static_cast<long>(GetCurrentProcessId()); }
+#else
+int FileOps::renameNoReplace(const std::string& from, const std::string& to) { return realRenameNoReplace(from, to); }
+
+bool isExistsError(int err) { return err == EEXIST; }
+
+std::string linkTarget(const std::string& path) {
+    std::string current = path;
+    // As the system itself, give up after 40 links (a loop).
+    for (int i = 0; i < 40; ++i) {
+        if (hasInteriorNul(current)) return current;
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+        std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+        if (n <= 0) return current;
+        target.resize(static_cast<std::size_t>(n));
+        current = target.front() == '/' ? target : directoryOf(current) + target;
+    }
+    return current;
+}
+
+long currentProcessId() { return static_cast<long>(::getpid()); }
+#endif
+
+std::string directoryOf(const std::string& path) {
+    std::size_t cut = std::string::npos;
+    for (std::size_t i = path.size(); i-- > 0;) {
+        if (isSeparator(path[i])) {
+            cut = i;
+            break;
+        }
+    }
+    return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+}
 
 FileOps& realFileOps() {
     static RealFileOps ops;

@@ -29,6 +29,10 @@ bool fileExists(const std::string& path);
 // NULs, directory separators and blanks are dropped first; errors give false.
 bool directoryExists(const std::string& path);
 
+// True for an existing directory (a link to one included); a plain file,
+// or any error, gives false.
+bool isDirectory(const std::string& path);
+
 // Names (without directory) of the files in `dir` ending in `ext`, letter
 // case ignored, sorted without regard to case. Unreadable directory: empty.
 std::vector<std::string> listFilesWithExtension(const std::string& dir, std::string_view ext);
@@ -76,19 +80,43 @@ public:
     // Pushes what was written down to the disk (fsync / FlushFileBuffers).
     virtual int flush() = 0;
     virtual int close() = 0;
+    // Gives the file the permission bits of the file at `model` (nothing
+    // when there is none, and nothing on Windows).
+    virtual int copyPermissionsFrom(const std::string& model) {
+        (void)model;
+        return 0;
+    }
 };
 
-// Every write of the league files goes through this.
+// Every write of the program goes through this.
 class FileOps {
 public:
     virtual ~FileOps() = default;
-    // Creates or truncates; nullptr with `error` set on failure.
+    // Creates a new file, exclusively: fails (EEXIST / ERROR_FILE_EXISTS)
+    // when anything, a link included, is there already; never follows a
+    // link. nullptr with `error` set on failure.
     virtual std::unique_ptr<OutputFile> create(const std::string& path, int& error) = 0;
     // Gives `from` the name `to`, replacing `to` in one step, and makes the
     // new name durable.
     virtual int rename(const std::string& from, const std::string& to) = 0;
+    // The same, but fails with the "exists" error when `to` exists.
+    virtual int renameNoReplace(const std::string& from, const std::string& to);
     virtual int remove(const std::string& path) = 0;
 };
+
+// The error code of an exclusive creation that met an existing name.
+bool isExistsError(int err);
+
+// The file a path finally names: a symbolic link is followed (relative
+// targets from the link's directory) until a name that is no link; a path
+// that is no link is given back as it is.
+std::string linkTarget(const std::string& path);
+
+// The directory part of a path, with its separator ("" for a bare name).
+std::string directoryOf(const std::string& path);
+
+// The process id, for unique names and lock files.
+long currentProcessId();
 
 // The real file system.
 FileOps& realFileOps();

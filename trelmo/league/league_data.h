@@ -96,6 +96,13 @@ struct LeagueData {
     Regional regional;
     std::string lastGameDate;  // date text of the last game accepted this run
 
+    // --- the files whose last load reported damage (".SCR"): their bytes
+    // are kept aside before the first save replaces them
+    std::vector<std::string> damagedFiles;
+    // Where the last save kept such bytes (full paths), for the message
+    // that tells the user; the caller clears it once told.
+    std::vector<std::string> keptOriginals;
+
     // --- the player selection's result
     std::string selectedPlayerName;
     bool offerAllPlayers = false;

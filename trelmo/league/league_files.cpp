@@ -7,6 +7,8 @@
 #include <memory>
 #include <utility>
 
+#include "league/atomic_file.h"
+#include "league/league_lock.h"
 #include "league/numbers.h"
 
 namespace scorvale {
@@ -36,9 +38,20 @@ std::string resolvedPath(const std::string& dataDir, const std::string& name) {
 // last line without an ending still counts.
 class LineSource {
 public:
-    LineSource() : buffer_(std::make_unique<char[]>(bufferSize)) {}
+    LineSource() = default;
 
-    int open(const std::string& path) { return file_.open(path); }
+    int open(const std::string& path) {
+        // Filled by each read: no need to clear it first.
+        if (!buffer_) buffer_.reset(new char[bufferSize]);
+        data_ = buffer_.get();
+        return file_.open(path);
+    }
+    // Lines of bytes already in memory (read in place, never copied).
+    void openMemory(std::string_view bytes) {
+        memory_ = bytes;
+        inMemory_ = true;
+        data_ = bytes.data();
+    }
 
     // The next line, valid until the next call; false at the end of the
     // file or on a read error (error() then says which). A line that lies
@@ -54,13 +67,13 @@ public:
             }
             if (skipLineFeed_) {
                 skipLineFeed_ = false;
-                if (buffer_[pos_] == '\n') {
+                if (data_[pos_] == '\n') {
                     advance(1);
                     continue;
                 }
             }
-            const char* start = buffer_.get() + pos_;
-            const char* end = buffer_.get() + len_;
+            const char* start = data_ + pos_;
+            const char* end = data_ + len_;
             // One comparison per byte for the common case: both line ends
             // lie at or below CR.
             const char* stop = start;
@@ -89,7 +102,7 @@ public:
             if (pos_ == len_ && !fill()) return error_ == 0;
             if (skipLineFeed_) {
                 skipLineFeed_ = false;
-                if (buffer_[pos_] == '\n') {
+                if (data_[pos_] == '\n') {
                     advance(1);
                     continue;
                 }
@@ -99,15 +112,23 @@ public:
     }
 
     int error() const { return error_; }
-    std::uint64_t size() const { return file_.size(); }
+    std::uint64_t size() const { return inMemory_ ? memory_.size() : file_.size(); }
     // Bytes of the file not read yet, judged by its size when opened.
-    std::uint64_t remaining() const { return file_.size() > consumed_ ? file_.size() - consumed_ : 0; }
+    std::uint64_t remaining() const { return size() > consumed_ ? size() - consumed_ : 0; }
 
 private:
     static constexpr std::size_t bufferSize = 64 * 1024;
 
     bool fill() {
         if (eof_ || error_ != 0) return false;
+        if (inMemory_) {
+            // The whole of it at once, then the end.
+            eof_ = len_ != 0 || memory_.empty();
+            if (eof_) return false;
+            pos_ = 0;
+            len_ = memory_.size();
+            return true;
+        }
         const std::ptrdiff_t n = file_.read(buffer_.get(), bufferSize);
         if (n < 0) {
             error_ = file_.error();
@@ -130,6 +151,9 @@ private:
 
     InputFile file_;
     std::unique_ptr<char[]> buffer_;
+    const char* data_ = nullptr;  // the buffer, or the bytes in memory
+    std::string_view memory_;
+    bool inMemory_ = false;
     std::string carry_;  // a line that runs across the end of the buffer
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
@@ -216,6 +240,15 @@ public:
         if (err == 0) return true;
         failure_ = isNotFoundError(err) ? notFoundText : systemErrorText(err);
         return false;
+    }
+    // Bytes in memory; none is a missing file.
+    bool openMemory(std::optional<std::string_view> bytes) {
+        if (!bytes) {
+            failure_ = notFoundText;
+            return false;
+        }
+        source_.openMemory(*bytes);
+        return true;
     }
 
     bool line(std::string_view& out) {
@@ -450,7 +483,7 @@ void readSettingsFile(LeagueData& league, FileReader& in) {
 // error stops all further writing.
 class LineWriter {
 public:
-    explicit LineWriter(OutputFile& out) : out_(out) { buffer_.reserve(chunk + 256); }
+    explicit LineWriter(AtomicFile& out) : out_(out) { buffer_.reserve(chunk + 256); }
 
     void line(std::string_view text) {
         buffer_.append(text);
@@ -461,23 +494,19 @@ public:
     // Writes the rest, pushes it to the disk and closes: 0 or the error.
     int finish() {
         drain();
-        if (error_ == 0) error_ = out_.flush();
-        const int closed = out_.close();
-        if (error_ == 0) error_ = closed;
-        return error_;
+        return out_.finish();
     }
 
 private:
     static constexpr std::size_t chunk = 64 * 1024;
 
     void drain() {
-        if (error_ == 0 && !buffer_.empty()) error_ = out_.write(buffer_);
+        if (!buffer_.empty()) out_.write(buffer_);
         buffer_.clear();
     }
 
-    OutputFile& out_;
+    AtomicFile& out_;
     std::string buffer_;
-    int error_ = 0;
 };
 
 void writeNames(const LeagueData& league, LineWriter& w) {
@@ -532,19 +561,6 @@ void writeSettings(const LeagueData& league, LineWriter& w) {
     w.line("par = " + plainText(league.par));
 }
 
-// Creates `path`, fills it and pushes it to the disk; 0 or the error. A
-// file that failed is removed again.
-int writeWholeFile(FileOps& ops, const std::string& path, const std::function<void(LineWriter&)>& fill) {
-    int err = 0;
-    std::unique_ptr<OutputFile> out = ops.create(path, err);
-    if (!out) return err != 0 ? err : -1;
-    LineWriter w(*out);
-    fill(w);
-    err = w.finish();
-    if (err != 0) ops.remove(path);
-    return err;
-}
-
 FileError fileError(const std::string& fileName, const std::string& path, int err) {
     return FileError{fileName, path, err == -1 ? std::string("Input/output error") : systemErrorText(err)};
 }
@@ -572,44 +588,72 @@ std::string leagueFilePath(const LeagueData& league, std::string_view extension)
 
 // ---------------------------------------------------------------- loading
 
-void loadLeagueFile(LeagueData& league, Messenger& messenger) {
-    if (std::optional<FileError> e = recoverInterruptedSave(league.dataDir, league.leagueName)) {
-        reportLoadFailure(messenger, e->fileName, e->reason);
-    }
+namespace {
 
+// The three files in load order; `open(reader, extension)` opens one.
+template <typename Open>
+void readLeagueSet(LeagueData& league, Messenger& messenger, Open open) {
+    league.damagedFiles.clear();
+    league.keptOriginals.clear();
+    auto damaged = [&](std::string_view extension, const std::string& description) {
+        league.damagedFiles.emplace_back(extension);
+        reportLoadFailure(messenger, displayName(league.leagueName, extension), description);
+    };
     {
         FileReader in;
-        if (in.open(leagueFilePath(league, namesExtension))) {
+        if (open(in, namesExtension)) {
             readNamesFile(league, in);
         } else {
             becomeLeagueWithoutPlayers(league, std::nullopt, std::nullopt);
         }
-        if (in.failure()) reportLoadFailure(messenger, displayName(league.leagueName, namesExtension), *in.failure());
+        if (in.failure()) damaged(namesExtension, *in.failure());
     }
     {
         FileReader in;
-        if (in.open(leagueFilePath(league, scoresExtension))) readScoresFile(league, in);
-        if (in.failure()) reportLoadFailure(messenger, displayName(league.leagueName, scoresExtension), *in.failure());
+        if (open(in, scoresExtension)) readScoresFile(league, in);
+        if (in.failure()) damaged(scoresExtension, *in.failure());
     }
     {
         league.todayLowGross = league.todayLowNet = noScore;
         league.todayLowGrossPlayer = league.todayLowNetPlayer = 0;
         FileReader in;
-        if (in.open(leagueFilePath(league, todayExtension))) readTodayFile(league, in);
-        if (in.failure()) reportLoadFailure(messenger, displayName(league.leagueName, todayExtension), *in.failure());
+        if (open(in, todayExtension)) readTodayFile(league, in);
+        if (in.failure()) damaged(todayExtension, *in.failure());
     }
     {
         // No settings file: a classic league, also after a league that had one.
         league.clearLeagueSettings();
         FileReader in;
-        if (in.open(leagueFilePath(league, settingsExtension))) {
+        if (open(in, settingsExtension)) {
             league.settingsFile = true;
             readSettingsFile(league, in);
         }
-        if (in.failure() && *in.failure() != notFoundText) {
-            reportLoadFailure(messenger, displayName(league.leagueName, settingsExtension), *in.failure());
+        if (in.failure() && *in.failure() != notFoundText) damaged(settingsExtension, *in.failure());
+    }
+}
+
+}  // namespace
+
+void loadLeagueFile(LeagueData& league, Messenger& messenger) {
+    // Another program that holds the league may be in the middle of a save:
+    // its temporaries are not ours to finish or remove.
+    if (leagueLockState(league.dataDir, league.leagueName) != LockState::elsewhere) {
+        if (std::optional<FileError> e = recoverInterruptedSave(league.dataDir, league.leagueName)) {
+            reportLoadFailure(messenger, e->fileName, e->reason);
         }
     }
+    readLeagueSet(league, messenger, [&](FileReader& in, std::string_view extension) {
+        return in.open(leagueFilePath(league, extension));
+    });
+}
+
+void loadLeagueFromMemory(LeagueData& league, const LeagueBytes& bytes, Messenger& messenger) {
+    readLeagueSet(league, messenger, [&](FileReader& in, std::string_view extension) {
+        return in.openMemory(extension == namesExtension    ? bytes.names
+                             : extension == scoresExtension ? bytes.scores
+                             : extension == todayExtension  ? bytes.today
+                                                            : bytes.settings);
+    });
 }
 
 std::vector<Message> loadLeagueFileCollect(LeagueData& league) {
@@ -627,6 +671,51 @@ std::vector<Message> loadLeagueFileCollect(LeagueData& league) {
 
 // ---------------------------------------------------------------- saving
 
+namespace {
+
+// A path as the marker holds it: relative to the data directory when it
+// lies there, so a league moved with its marker still finds its files.
+std::string markerForm(const std::string& dataDir, const std::string& path) {
+    return path.compare(0, dataDir.size(), dataDir) == 0 ? path.substr(dataDir.size()) : path;
+}
+
+std::string fromMarkerForm(const std::string& dataDir, const std::string& entry) {
+    const bool absolute = !entry.empty() && (entry.front() == '/' || entry.front() == '\\' ||
+                                            (entry.size() > 1 && entry[1] == ':'));
+    return absolute ? entry : dataDir + entry;
+}
+
+// The lines of a small file; empty when it cannot be read.
+std::vector<std::string> smallFileLines(const std::string& path) {
+    std::vector<std::string> lines;
+    LineSource in;
+    if (in.open(path) != 0) return lines;
+    std::string_view line;
+    while (in.next(line)) lines.emplace_back(line);
+    return lines;
+}
+
+// Whether `name` is a temporary of that stem: the stem itself, or the stem
+// with a unique ending (-4711-2), letter case ignored.
+bool isTemporaryOf(std::string_view name, std::string_view stem) {
+    if (name.size() < stem.size() || !equalsIgnoringCase(name.substr(0, stem.size()), stem)) return false;
+    const std::string_view rest = name.substr(stem.size());
+    if (rest.empty()) return true;
+    if (rest.front() != '-' || rest.size() < 2) return false;
+    return std::all_of(rest.begin() + 1, rest.end(), [](char c) { return c == '-' || (c >= '0' && c <= '9'); });
+}
+
+// The temporaries of that stem in `dir`.
+std::vector<std::string> namesStartingWith(const std::string& dir, const std::string& stem) {
+    std::vector<std::string> found;
+    for (const std::string& name : listFilesWithExtension(dir, "")) {
+        if (isTemporaryOf(name, stem)) found.push_back(name);
+    }
+    return found;
+}
+
+}  // namespace
+
 std::optional<FileError> recoverInterruptedSave(const std::string& dataDir, const std::string& leagueName,
                                                 FileOps& ops) {
     const std::string markerName = leagueName + std::string(commitExtension);
@@ -635,34 +724,138 @@ std::optional<FileError> recoverInterruptedSave(const std::string& dataDir, cons
     auto keep = [&](const std::string& fileName, const std::string& path, int err) {
         if (err != 0 && !isNotFoundError(err) && !failure) failure = fileError(fileName, path, err);
     };
-    for (const SetFile& f : savedFiles) {
-        const std::string name = displayName(leagueName, f.extension);
-        const std::optional<std::string> temp = findFileIgnoringCase(dataDir, name + std::string(saveTempSuffix));
-        if (!temp) continue;
-        const std::string tempPath = dataDir + *temp;
-        // The temporary is the final name with the suffix, in the final
-        // name's own letter case.
-        const std::string finalPath = tempPath.substr(0, tempPath.size() - saveTempSuffix.size());
-        if (marker) {
-            keep(name, finalPath, ops.rename(tempPath, finalPath));
-        } else {
-            keep(name, finalPath, ops.remove(tempPath));
+
+    if (marker) {
+        // The marker's lines: each file of the set and its temporary. A
+        // marker of an older version lists only the files; their
+        // temporaries carry the plain suffix.
+        std::vector<std::string> moved;
+        for (const std::string& line : smallFileLines(dataDir + *marker)) {
+            const std::size_t tab = line.find('\t');
+            if (tab == std::string::npos) continue;
+            const std::string to = fromMarkerForm(dataDir, line.substr(0, tab));
+            const std::string from = fromMarkerForm(dataDir, line.substr(tab + 1));
+            moved.push_back(to);
+            if (fileExists(from)) keep(to.substr(directoryOf(to).size()), to, ops.rename(from, to));
+        }
+        for (const SetFile& f : savedFiles) {
+            const std::string name = displayName(leagueName, f.extension);
+            const std::string target = linkTarget(resolvedPath(dataDir, name));
+            if (std::find(moved.begin(), moved.end(), target) != moved.end()) continue;
+            if (auto plain = findFileIgnoringCase(dataDir, name + std::string(saveTempSuffix))) {
+                keep(name, target, ops.rename(dataDir + *plain, target));
+            }
+        }
+        // A move that failed keeps everything for the next try.
+        if (failure) return failure;
+    }
+
+    // Temporaries of a save or a copy that never committed, and the one a
+    // cut-off history update leaves: what they belonged to is over.
+    for (const std::string_view extension :
+         {namesExtension, scoresExtension, todayExtension, settingsExtension, historyExtension}) {
+        const std::string name = displayName(leagueName, extension);
+        const std::string target = linkTarget(resolvedPath(dataDir, name));
+        std::vector<std::pair<std::string, std::string>> places;
+        for (const char* suffix : {".new", ".copying"}) {
+            places.emplace_back(dataDir, name + suffix);
+            if (directoryOf(target) != dataDir) {
+                places.emplace_back(directoryOf(target), target.substr(directoryOf(target).size()) + suffix);
+            }
+        }
+        for (const auto& [dir, stem] : places) {
+            for (const std::string& leftover : namesStartingWith(dir, stem)) keep(name, dir + leftover, ops.remove(dir + leftover));
         }
     }
-    if (std::optional<std::string> markerTemp = findFileIgnoringCase(dataDir, markerName + std::string(saveTempSuffix))) {
-        keep(markerName, dataDir + markerName, ops.remove(dataDir + *markerTemp));
+    for (const std::string& leftover : namesStartingWith(dataDir, markerName + std::string(saveTempSuffix))) {
+        keep(markerName, dataDir + markerName, ops.remove(dataDir + leftover));
     }
-    // The marker goes only when every file of the save is in place.
+    const std::string historyTemp = displayName(leagueName, historyTempExtension);
+    for (const std::string& leftover : namesStartingWith(dataDir, historyTemp)) {
+        keep(historyTemp, dataDir + leftover, ops.remove(dataDir + leftover));
+    }
+    // The marker goes only when every file of the set is in place.
     if (marker && !failure) keep(markerName, dataDir + *marker, ops.remove(dataDir + *marker));
     return failure;
 }
 
-std::optional<FileError> saveLeagueFile(const LeagueData& league, FileOps& ops) {
+namespace {
+
+// The date of a kept copy's name: 2026-12-12 from today's 12-12-2026.
+std::string keptCopyDate(const std::string& today) {
+    if (today.size() == 10 && today[2] == '-' && today[5] == '-') {
+        return today.substr(6, 4) + "-" + today.substr(0, 2) + "-" + today.substr(3, 2);
+    }
+    return today;
+}
+
+// Copies the bytes of `from` to a new file `to`, which must not exist yet.
+int copyToNewFile(const std::string& from, const std::string& to, FileOps& ops) {
+    InputFile in;
+    if (const int err = in.open(from); err != 0) return err;
+    AtomicFile out(to, ops);
+    if (const int err = out.open(); err != 0) return err;
+    std::string buffer(64 * 1024, '\0');
+    for (;;) {
+        const std::ptrdiff_t n = in.read(buffer.data(), buffer.size());
+        if (n < 0) return in.error() != 0 ? in.error() : -1;
+        if (n == 0) break;
+        if (const int err = out.write(std::string_view(buffer.data(), static_cast<std::size_t>(n))); err != 0) {
+            return err;
+        }
+    }
+    return out.commitNew();
+}
+
+}  // namespace
+
+std::optional<FileError> keepDamagedOriginals(LeagueData& league, FileOps& ops) {
+    while (!league.damagedFiles.empty()) {
+        const std::string extension = league.damagedFiles.front();
+        const std::string name = displayName(league.leagueName, extension);
+        const std::string path = leagueFilePath(league, extension);
+        if (fileExists(path)) {
+            // Beside the league, never over an earlier kept copy.
+            const std::string stem = league.dataDir + path.substr(directoryOf(path).size()) + ".damaged-" +
+                                     keptCopyDate(league.today);
+            int err = 0;
+            for (int i = 1; i < 1000; ++i) {
+                const std::string copy = i == 1 ? stem : stem + "-" + std::to_string(i);
+                if (fileExists(copy) || directoryExists(copy)) continue;
+                err = copyToNewFile(path, copy, ops);
+                if (err == 0) league.keptOriginals.push_back(copy);
+                if (!isExistsError(err)) break;
+            }
+            if (err != 0) return fileError(name, path, err);
+        }
+        league.damagedFiles.erase(league.damagedFiles.begin());
+    }
+    return std::nullopt;
+}
+
+Message keptOriginalMessage(const std::string& leagueName, const std::string& keptPath) {
+    const std::string kept = keptPath.substr(directoryOf(keptPath).size());
+    const std::string file = kept.substr(0, kept.find(".damaged-"));
+    return {"The file " + file + " of " + leagueName +
+                " could not be read whole, and Scorvale has now saved what it could read. The file as it was "
+                "is kept unchanged in " + keptPath + ".",
+            "Damaged file kept", Icon::information, Buttons::ok};
+}
+
+void tellKeptOriginals(LeagueData& league, Messenger& messenger) {
+    for (const std::string& kept : league.keptOriginals) messenger.show(keptOriginalMessage(league.leagueName, kept));
+    league.keptOriginals.clear();
+}
+
+std::optional<FileError> saveLeagueFile(LeagueData& league, FileOps& ops) {
     // A save left half done must not mix with this one.
     if (std::optional<FileError> e = recoverInterruptedSave(league.dataDir, league.leagueName, ops)) return e;
+    // What a damaged load could not read is still on disk: it stays.
+    if (std::optional<FileError> e = keepDamagedOriginals(league, ops)) return e;
 
     struct Target {
-        std::string name, finalPath, tempPath;
+        std::string name, finalPath;
+        std::unique_ptr<AtomicFile> file;
     };
     std::vector<Target> targets;
     std::vector<const SetFile*> written;
@@ -672,40 +865,53 @@ std::optional<FileError> saveLeagueFile(const LeagueData& league, FileOps& ops) 
         Target t;
         t.name = displayName(league.leagueName, f.extension);
         t.finalPath = leagueFilePath(league, f.extension);
-        t.tempPath = t.finalPath + std::string(saveTempSuffix);
+        t.file = std::make_unique<AtomicFile>(t.finalPath, ops);
         targets.push_back(std::move(t));
     }
-    auto discard = [&](std::size_t upTo) {
-        for (std::size_t i = 0; i < upTo; ++i) ops.remove(targets[i].tempPath);
-    };
 
     for (std::size_t i = 0; i < targets.size(); ++i) {
-        auto fill = [&](LineWriter& w) { written[i]->write(league, w); };
-        if (const int err = writeWholeFile(ops, targets[i].tempPath, fill); err != 0) {
-            discard(i);
-            return fileError(targets[i].name, targets[i].finalPath, err);
+        AtomicFile& file = *targets[i].file;
+        int err = file.open();
+        if (err == 0) {
+            LineWriter w(file);
+            written[i]->write(league, w);
+            err = w.finish();
         }
+        // The temporaries written so far go with the AtomicFiles.
+        if (err != 0) return fileError(targets[i].name, targets[i].finalPath, err);
     }
 
-    // From the moment the marker exists the new set counts as saved.
-    const std::string markerName = league.leagueName + std::string(commitExtension);
-    const std::string markerPath = league.dataDir + markerName;
-    const std::string markerTemp = markerPath + std::string(saveTempSuffix);
-    int err = writeWholeFile(ops, markerTemp, [&](LineWriter& w) {
-        for (const Target& t : targets) w.line(t.name);
-    });
-    if (err == 0) {
-        err = ops.rename(markerTemp, markerPath);
-        if (err != 0) ops.remove(markerTemp);
-    }
-    if (err != 0) {
-        discard(targets.size());
-        return fileError(markerName, markerPath, err);
+    std::vector<CommitItem> items;
+    for (Target& t : targets) items.push_back({t.name, t.finalPath, t.file.get()});
+    return commitFileSet(league.dataDir, league.leagueName, items, ops);
+}
+
+std::optional<FileError> commitFileSet(const std::string& dir, const std::string& leagueName,
+                                       const std::vector<CommitItem>& items, FileOps& ops) {
+    // From the moment the marker exists the new set counts as written.
+    const std::string markerName = leagueName + std::string(commitExtension);
+    const std::string markerPath = dir + markerName;
+    {
+        AtomicFile marker(markerPath, ops);
+        int err = marker.open();
+        if (err == 0) {
+            LineWriter w(marker);
+            for (const CommitItem& item : items) {
+                w.line(markerForm(dir, item.file->targetPath()) + "\t" + markerForm(dir, item.file->tempPath()));
+            }
+            err = w.finish();
+        }
+        if (err == 0) err = marker.commit();
+        if (err != 0) return fileError(markerName, markerPath, err);
     }
 
-    for (const Target& t : targets) {
-        // A failure here leaves the marker: the next load finishes the save.
-        if (const int e = ops.rename(t.tempPath, t.finalPath); e != 0) return fileError(t.name, t.finalPath, e);
+    for (const CommitItem& item : items) {
+        // A failure here leaves the marker: the next load finishes the move.
+        if (const int e = ops.rename(item.file->tempPath(), item.file->targetPath()); e != 0) {
+            for (const CommitItem& rest : items) rest.file->release();
+            return fileError(item.name, item.path, e);
+        }
+        item.file->release();
     }
     if (const int e = ops.remove(markerPath); e != 0) return fileError(markerName, markerPath, e);
     return std::nullopt;
@@ -742,17 +948,16 @@ std::optional<FileError> updateLowScoreHistory(const LeagueData& league, FileOps
     const std::string historyName = displayName(league.leagueName, historyExtension);
     const std::string historyPath = leagueFilePath(league, historyExtension);
     const std::string tempName = displayName(league.leagueName, historyTempExtension);
-    const std::string tempPath = leagueFilePath(league, historyTempExtension);
+    // The new history is built in the temporary GOLF.TEM.
+    AtomicFile file(historyPath, ops, tempName);
+    const std::string tempPath = directoryOf(file.targetPath()) + tempName;
 
-    int err = 0;
-    std::unique_ptr<OutputFile> out = ops.create(tempPath, err);
-    if (!out) return fileError(tempName, tempPath, err != 0 ? err : -1);
-    LineWriter w(*out);
+    if (const int err = file.open(); err != 0) return fileError(tempName, tempPath, err);
+    LineWriter w(file);
 
     // The history is closed again before it is replaced.
     if (const int readErr = copyEarlierRecords(historyPath, league.today, w); readErr != 0) {
-        out->close();
-        ops.remove(tempPath);
+        file.discard();
         return fileError(historyName, historyPath, readErr);
     }
 
@@ -761,16 +966,18 @@ std::optional<FileError> updateLowScoreHistory(const LeagueData& league, FileOps
            league.playerName(league.todayLowGrossPlayer));
     w.line("Lowest net score=" + signedText(league.todayLowNet) + " earned by " +
            league.playerName(league.todayLowNetPlayer));
-    err = w.finish();
-    if (err != 0) {
-        ops.remove(tempPath);
-        return fileError(tempName, tempPath, err);
-    }
-    if (err = ops.rename(tempPath, historyPath); err != 0) {
-        ops.remove(tempPath);
-        return fileError(historyName, historyPath, err);
-    }
+    if (const int err = w.finish(); err != 0) return fileError(tempName, tempPath, err);
+    if (const int err = file.commit(); err != 0) return fileError(historyName, historyPath, err);
     return std::nullopt;
+}
+
+Message historyFailureMessage(const FileError& e, bool leagueSaved) {
+    std::string text = leagueSaved ? "The league's names, scores and today files were saved, but its low-score "
+                                     "history could not be updated: "
+                                   : "The league's low-score history could not be updated: ";
+    text += "Scorvale could not write the file " + e.fileName + " (" + e.path + "): " + e.reason +
+            ". The history on disk is as it was; free some space or fix the problem, then try again.";
+    return {text, "Error!", Icon::stop, Buttons::ok};
 }
 
 }  // namespace scorvale

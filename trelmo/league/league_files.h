@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "league/atomic_file.h"
 #include "league/file_system.h"
 #include "league/league_data.h"
 #include "league/messages.h"
@@ -49,20 +50,65 @@ struct FileError {
 // goes on with the next file; the record is always left usable. An
 // interrupted save is finished or discarded first.
 void loadLeagueFile(LeagueData& league, Messenger& messenger);
+// The three files' bytes, for reading without the disk; nullopt: a missing file.
+struct LeagueBytes {
+    std::optional<std::string_view> names, scores, today, settings;
+};
+// The same reading and the same messages from bytes in memory (no recovery,
+// no files touched).
+void loadLeagueFromMemory(LeagueData& league, const LeagueBytes& bytes, Messenger& messenger);
+
 // The same load, handing back the messages instead of showing them.
 std::vector<Message> loadLeagueFileCollect(LeagueData& league);
 
 // Writes the names, scores and today files, and the settings file when the
 // league keeps one, all in one commit. On failure nothing on disk is
 // torn: the old set stays (or the committed new one is finished next time).
-std::optional<FileError> saveLeagueFile(const LeagueData& league, FileOps& ops = realFileOps());
+// Files whose load reported damage are first kept aside (keepDamagedOriginals).
+std::optional<FileError> saveLeagueFile(LeagueData& league, FileOps& ops = realFileOps());
+// The same for a record that is not the program's own (a copy is saved, so
+// what it says of damage and kept copies is not handed back).
+inline std::optional<FileError> saveLeagueFile(const LeagueData& league, FileOps& ops = realFileOps()) {
+    LeagueData copy = league;
+    return saveLeagueFile(copy, ops);
+}
 
-// Rewrites the history with today's record last; nothing while there is no
-// low gross score for today.
+// Copies each file of league.damagedFiles, as it is on disk, to a new file
+// beside the league (GOLF.SCR.damaged-2026-12-12, then -2, -3, ... so an
+// earlier copy is never overwritten), adds its path to league.keptOriginals
+// and takes it off the damaged list. Stops at the first failure.
+std::optional<FileError> keepDamagedOriginals(LeagueData& league, FileOps& ops = realFileOps());
+// The message that tells where a damaged file's original bytes are kept.
+Message keptOriginalMessage(const std::string& leagueName, const std::string& keptPath);
+// Shows that message for every kept copy of the last save and forgets them.
+void tellKeptOriginals(LeagueData& league, Messenger& messenger);
+
+// Rewrites the history with today's record last (built in GOLF.TEM); nothing
+// while there is no low gross score for today.
 std::optional<FileError> updateLowScoreHistory(const LeagueData& league, FileOps& ops = realFileOps());
 
+// One finished temporary of a set that moves together.
+struct CommitItem {
+    std::string name;  // as the user knows it: GOLF.SCR
+    std::string path;  // the file's path
+    AtomicFile* file;  // opened and finished, not committed
+};
+// Puts the finished temporaries in place as one: the marker NAME.commit in
+// `dir` lists each file with its temporary, then each is renamed, then the
+// marker goes. A failure before the marker leaves the old set (the
+// temporaries go with their AtomicFiles); one after it leaves the marker,
+// and recoverInterruptedSave finishes the move.
+std::optional<FileError> commitFileSet(const std::string& dir, const std::string& leagueName,
+                                       const std::vector<CommitItem>& items, FileOps& ops = realFileOps());
+
+// The message for a failed history update; `leagueSaved` when the league's
+// own files were saved just before.
+Message historyFailureMessage(const FileError& e, bool leagueSaved);
+
 // Finishes a save that was committed but not wholly renamed into place, or
-// discards the temporaries of one that was not committed.
+// discards the temporaries of one that was not committed; removes a history
+// temporary left by an update that was cut off. Only for the program that
+// holds the league's lock (or when nobody does).
 std::optional<FileError> recoverInterruptedSave(const std::string& dataDir, const std::string& leagueName,
                                                 FileOps& ops = realFileOps());
 

@@ -3,7 +3,8 @@
 #include <array>
 #include <memory>
 
-#include "league/league_files.h"
+#include "league/atomic_file.h"
+#include "league/league_lock.h"
 
 namespace scorvale {
 namespace {
@@ -12,51 +13,112 @@ constexpr std::array<const char*, 4> leagueExtensions = {".nam", ".scr", ".hld",
 // A classic league has no settings file; it travels only when there is one.
 constexpr const char* settingsMember = ".set";
 
-// Copies a whole file through a temporary beside the target; 0 or the error.
-int copyWholeFile(const std::string& from, const std::string& to, FileOps& ops) {
+std::string errorText(int err) { return err == -1 ? std::string("Input/output error") : systemErrorText(err); }
+
+// Copies a whole file into a finished temporary beside the target; 0 or the
+// error (then nothing is left behind).
+int copyToTemporary(const std::string& from, AtomicFile& out) {
     InputFile in;
     if (const int err = in.open(from); err != 0) return err;
-    const std::string temp = to + copyTempSuffix;
-    int err = 0;
-    std::unique_ptr<OutputFile> out = ops.create(temp, err);
-    if (!out) return err;
-    std::array<char, 64 * 1024> buffer{};
+    if (const int err = out.open(); err != 0) return err;
+    std::string buffer(64 * 1024, '\0');
     for (;;) {
         const std::ptrdiff_t n = in.read(buffer.data(), buffer.size());
         if (n < 0) {
-            err = in.error() != 0 ? in.error() : -1;
-            break;
+            const int err = in.error() != 0 ? in.error() : -1;
+            out.discard();
+            return err;
         }
         if (n == 0) break;
-        err = out->write(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
-        if (err != 0) break;
+        if (const int err = out.write(std::string_view(buffer.data(), static_cast<std::size_t>(n))); err != 0) return err;
     }
-    in.close();
-    if (err == 0) err = out->flush();
-    const int closeErr = out->close();
-    if (err == 0) err = closeErr;
-    if (err == 0) err = ops.rename(temp, to);
-    if (err != 0) ops.remove(temp);
-    return err;
+    return out.finish();
 }
 
-std::string errorText(int err) { return err == -1 ? std::string("Input/output error") : systemErrorText(err); }
+struct Member {
+    std::string ext;         // as listed: ".nam"
+    std::string source;      // full path
+    std::string target;      // full path, in the letter case already there
+    std::unique_ptr<AtomicFile> file;
+    bool copied = false;
+};
 
-// Copies N + ext from one directory to the other, keeping the letter case
-// the files already have there.
-int copyLeagueMember(const std::string& fromDir, const std::string& toDir, const std::string& name, FileOps& ops) {
-    const std::string source = findFileIgnoringCase(fromDir, name).value_or(name);
-    const std::string target = findFileIgnoringCase(toDir, source).value_or(source);
-    return copyWholeFile(fromDir + source, toDir + target, ops);
-}
+// Copies the four files of league `league` from one directory to the other
+// as one set; the progress lines of the mode; the failure, if any.
+std::optional<FileError> copyOneLeague(BackupMode mode, const std::string& fromDir, const std::string& toDir,
+                                       const std::string& league, const std::function<void(const std::string&)>& line,
+                                       FileOps& ops) {
+    const bool backUp = mode == BackupMode::backUp;
+    // Another program that has this league open at the destination would
+    // write its own data back over the copies.
+    LeagueLock lock;
+    if (!lock.acquire(toDir, league)) {
+        const std::string text = lockedElsewhereText(league);
+        line(text);
+        return FileError{league + ".nam", toDir + league + ".nam", text};
+    }
+    // A save or a copy left half done there must not be finished over the
+    // new files later.
+    recoverInterruptedSave(toDir, league, ops);
 
-// The league's settings file goes where the league goes; a league without
-// one must not pick up an older copy's at the other end.
-int carrySettings(const std::string& fromDir, const std::string& toDir, const std::string& league, FileOps& ops) {
-    const std::string name = league + settingsMember;
-    if (findFileIgnoringCase(fromDir, name)) return copyLeagueMember(fromDir, toDir, name, ops);
-    if (const std::optional<std::string> stale = findFileIgnoringCase(toDir, name)) return ops.remove(toDir + *stale);
-    return 0;
+    std::vector<Member> members;
+    std::optional<FileError> failure;
+    // The league's settings file goes where the league goes, when it has one.
+    std::vector<std::string> extensions(leagueExtensions.begin(), leagueExtensions.end());
+    const bool hasSettings = findFileIgnoringCase(fromDir, league + settingsMember).has_value();
+    if (hasSettings) extensions.emplace_back(settingsMember);
+    for (const std::string& ext : extensions) {
+        Member m;
+        m.ext = ext;
+        const std::string name = league + ext;
+        const std::string source = findFileIgnoringCase(fromDir, name).value_or(name);
+        m.source = fromDir + source;
+        m.target = toDir + findFileIgnoringCase(toDir, source).value_or(source);
+        const std::string real = linkTarget(m.target);
+        m.file = std::make_unique<AtomicFile>(m.target, ops, real.substr(directoryOf(real).size()) + copyTempSuffix);
+        if (!backUp && m.ext != ".lsd") line("Copying " + name);
+        const int err = copyToTemporary(m.source, *m.file);
+        if (err == 0) {
+            m.copied = true;
+        } else if (!(m.ext == ".lsd" && isNotFoundError(err))) {
+            // A missing history is no failure: the league has had no low score yet.
+            if (backUp) line(errorText(err) + " occurred trying to copy " + name);
+            failure = FileError{name, m.target, errorText(err)};
+            break;
+        }
+        members.push_back(std::move(m));
+    }
+    if (!failure) {
+        std::vector<CommitItem> items;
+        for (Member& m : members) {
+            if (m.copied) items.push_back({league + m.ext, m.target, m.file.get()});
+        }
+        failure = commitFileSet(toDir, league, items, ops);
+        if (failure && backUp) line(failure->reason + " occurred trying to copy " + failure->fileName);
+    }
+    if (failure) {
+        if (!backUp) line(failure->reason + " occurred trying to copy " + failure->fileName);
+        return failure;
+    }
+    // A league without a settings file must not pick up an older copy's at
+    // the other end.
+    if (!hasSettings) {
+        if (const std::optional<std::string> stale = findFileIgnoringCase(toDir, league + settingsMember)) {
+            if (const int err = ops.remove(toDir + *stale); err != 0 && !isNotFoundError(err)) {
+                line(errorText(err) + " occurred trying to copy " + league + settingsMember);
+                return FileError{league + settingsMember, toDir + *stale, errorText(err)};
+            }
+        }
+    }
+    if (backUp) {
+        for (const Member& m : members) {
+            if (m.copied) line("Copied " + league + m.ext);
+        }
+    } else if (members.size() > 3 && members[3].copied) {
+        // As before: the history's line last, and only when it was there to copy.
+        line("Copying " + league + ".lsd");
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -70,47 +132,35 @@ std::string backupLocation(const std::string& typed) {
 
 bool leagueFilesAt(const std::string& dir) { return !listFilesWithExtension(dir, ".nam").empty(); }
 
-std::vector<std::string> copyLeagueFiles(BackupMode mode, const std::string& location, const std::string& dataDir,
-                                         const std::function<void(const std::string&)>& line, FileOps& ops) {
+CopyResult copyLeagueFiles(BackupMode mode, const std::string& location, const std::string& dataDir,
+                           const std::function<void(const std::string&)>& line, FileOps& ops,
+                           const std::string& onlyLeague) {
     const bool backUp = mode == BackupMode::backUp;
     const std::string& fromDir = backUp ? dataDir : location;
     const std::string& toDir = backUp ? location : dataDir;
-    std::vector<std::string> copied;
+    CopyResult result;
     for (const std::string& namesFile : listFilesWithExtension(fromDir, ".nam")) {
         const std::string league = namesFile.substr(0, namesFile.size() - 4);
-        copied.push_back(league);
-        if (backUp) {
-            for (const char* ext : leagueExtensions) {
-                const int err = copyLeagueMember(fromDir, toDir, league + ext, ops);
-                if (err == 0) {
-                    line("Copied " + league + ext);
-                } else if (!(std::string_view(ext) == ".lsd" && isNotFoundError(err))) {
-                    line(errorText(err) + " occurred trying to copy " + league + ext);
-                }
-            }
-            const bool hasSettings = findFileIgnoringCase(fromDir, league + settingsMember).has_value();
-            if (const int err = carrySettings(fromDir, toDir, league, ops); err != 0) {
-                line(errorText(err) + " occurred trying to copy " + league + settingsMember);
-            } else if (hasSettings) {
-                line("Copied " + league + settingsMember);
-            }
-            line("Done " + league);
+        if (!onlyLeague.empty() && !equalsIgnoringCase(league, onlyLeague)) continue;
+        if (std::optional<FileError> failure = copyOneLeague(mode, fromDir, toDir, league, line, ops)) {
+            result.failures.push_back(*failure);
         } else {
-            // A save of this league left half done in the data directory
-            // must not be finished over the retrieved files at the next load.
-            recoverInterruptedSave(toDir, league, ops);
-            bool failed = false;
-            for (const char* ext : leagueExtensions) {
-                if (std::string_view(ext) != ".lsd") line("Copying " + league + ext);
-                if (copyLeagueMember(fromDir, toDir, league + ext, ops) != 0) failed = true;
-            }
-            if (findFileIgnoringCase(fromDir, league + settingsMember)) line("Copying " + league + settingsMember);
-            if (carrySettings(fromDir, toDir, league, ops) != 0) failed = true;
-            if (!failed) line("Copying " + league + ".lsd");
+            result.copied.push_back(league);
         }
+        if (backUp) line("Done " + league);
     }
     line("Done all.");
-    return copied;
+    return result;
+}
+
+Message copyFailureMessage(BackupMode mode, const std::vector<FileError>& failures) {
+    std::string text = mode == BackupMode::backUp ? "These league files could not be backed up:"
+                                                   : "These league files could not be retrieved:";
+    for (const FileError& f : failures) text += "\n" + f.fileName + ": " + f.reason;
+    text += mode == BackupMode::backUp
+                ? "\nTheir copies at that location are as they were before."
+                : "\nTheir files in the data directory are as they were before.";
+    return {text, "Error!", Icon::stop, Buttons::ok};
 }
 
 }  // namespace scorvale

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "league/file_system.h"
+#include "league/league_files.h"
 
 namespace scorvale {
 
@@ -21,14 +22,25 @@ bool leagueFilesAt(const std::string& dir);
 
 inline constexpr const char* noLeagueFilesText = "No Scorvale files found at that location.";
 
+struct CopyResult {
+    std::vector<std::string> copied;  // the league files whose files were put in place
+    std::vector<FileError> failures;  // one per league file that was not
+};
+
 // Copies every league file from the data directory to `location` (back-up)
 // or from `location` into the data directory (retrieve), reporting each step
-// through `line`, and ends with "Done all.". Every file is written under a
-// temporary name and renamed into place, so an interrupted copy never leaves
-// a torn league file behind. Returns the names of the league files copied.
-std::vector<std::string> copyLeagueFiles(BackupMode mode, const std::string& location, const std::string& dataDir,
-                                         const std::function<void(const std::string&)>& line,
-                                         FileOps& ops = realFileOps());
+// through `line`, and ends with "Done all.". The files of one league file
+// are first copied to temporaries beside their targets and then put in
+// place together behind the commit marker of a save, so a failure or a kill
+// at any moment leaves that league at the destination wholly old or wholly
+// new. A failure is named in the progress list and in the result. With
+// `onlyLeague`, only the league file of that name (letter case ignored).
+CopyResult copyLeagueFiles(BackupMode mode, const std::string& location, const std::string& dataDir,
+                           const std::function<void(const std::string&)>& line, FileOps& ops = realFileOps(),
+                           const std::string& onlyLeague = {});
+
+// The message that names the files a backup or retrieval could not copy.
+Message copyFailureMessage(BackupMode mode, const std::vector<FileError>& failures);
 
 // Suffix of a copy while it is being written (GOLF.NAM.copying).
 inline constexpr const char* copyTempSuffix = ".copying";

@@ -15,17 +15,15 @@ constexpr std::size_t bufferSize = 64 * 1024;
 // ---------------------------------------------------------------- ReportFileSink
 
 ReportFileSink::ReportFileSink(std::string dataDir, FileOps& ops)
-    : ops_(ops), path_(dataDir + std::string(reportFileName)), tempPath_(dataDir + std::string(reportTempFileName)) {}
+    : ops_(ops), path_(dataDir + std::string(reportFileName)) {}
 
 ReportFileSink::~ReportFileSink() { discard(); }
 
 bool ReportFileSink::open() {
     discard();
     error_ = 0;
-    int err = 0;
-    file_ = ops_.create(tempPath_, err);
-    if (!file_) return fail(err != 0 ? err : EIO);
-    tempExists_ = true;
+    file_ = std::make_unique<AtomicFile>(path_, ops_, std::string(reportTempFileName));
+    if (const int err = file_->open(); err != 0) return fail(err);
     buffer_.reserve(bufferSize);
     return true;
 }
@@ -59,30 +57,19 @@ bool ReportFileSink::commit() {
     if (error_ != 0) return false;
     if (!file_) return fail(EBADF);
     if (!flushBuffer()) return false;
-    if (const int err = file_->flush(); err != 0) return fail(err);
-    const int closeErr = file_->close();
+    if (const int err = file_->commit(); err != 0) return fail(err);
     file_.reset();
-    if (closeErr != 0) return fail(closeErr);
-    if (const int err = ops_.rename(tempPath_, path_); err != 0) return fail(err);
-    tempExists_ = false;
     return true;
 }
 
 void ReportFileSink::discard() {
     buffer_.clear();
-    if (file_) {
-        file_->close();
-        file_.reset();
-    }
-    if (tempExists_) {
-        ops_.remove(tempPath_);
-        tempExists_ = false;
-    }
+    file_.reset();
 }
 
 FileError ReportFileSink::failure() const {
     if (error_ == 0) return {};
-    return {std::string(reportFileName), path_, systemErrorText(error_)};
+    return {std::string(reportFileName), path_, error_ == -1 ? std::string("Input/output error") : systemErrorText(error_)};
 }
 
 // ---------------------------------------------------------------- TextLines

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "league/atomic_file.h"
 #include "league/file_system.h"
 #include "league/league_files.h"
 #include "reports/report_sink.h"
@@ -69,10 +70,8 @@ private:
 
     FileOps& ops_;
     std::string path_;
-    std::string tempPath_;
-    std::unique_ptr<OutputFile> file_;
+    std::unique_ptr<AtomicFile> file_;
     std::string buffer_;
-    bool tempExists_ = false;
     int error_ = 0;
 };
 

@@ -19,24 +19,47 @@ bool tellFailure(App& app, const FileError& e) {
     return false;
 }
 
+Message lockedMessage(const std::string& leagueName) {
+    return {lockedElsewhereText(leagueName) + ". This program cannot save it, and nothing on disk was changed; "
+                "close the league there first.",
+            "Sorry!", Icon::exclamation, Buttons::ok};
+}
+
 }  // namespace
 
 void loadLeague(App& app) {
+    if (!app.lock.acquire(app.league.dataDir, app.league.leagueName)) {
+        app.messages().show(lockedMessage(app.league.leagueName));
+    }
     WaitWindow wait(app.wait(), "Loading data file");
     loadLeagueFile(app.league, app.messages());
 }
 
+bool mayWriteLeague(App& app) { return app.lock.acquire(app.league.dataDir, app.league.leagueName); }
+
 bool saveLeague(App& app) {
+    if (!mayWriteLeague(app)) {
+        app.messages().show(lockedMessage(app.league.leagueName));
+        return false;
+    }
     std::optional<FileError> failure;
     {
         WaitWindow wait(app.wait(), "Saving data to disk.");
         failure = saveLeagueFile(app.league);
     }
+    tellKeptOriginals(app.league, app.messages());
     return failure ? tellFailure(app, *failure) : true;
 }
 
-bool updateHistory(App& app) {
-    if (auto failure = updateLowScoreHistory(app.league)) return tellFailure(app, *failure);
+bool updateHistory(App& app, bool afterSave) {
+    if (!mayWriteLeague(app)) {
+        app.messages().show(lockedMessage(app.league.leagueName));
+        return false;
+    }
+    if (auto failure = updateLowScoreHistory(app.league)) {
+        app.messages().show(historyFailureMessage(*failure, afterSave));
+        return false;
+    }
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "app/gui/dialogs.h"
 #include "app/startup.h"
 #include "league/league_data.h"
+#include "league/league_lock.h"
 #include "league/messages.h"
 
 namespace scorvale::gui {
@@ -60,6 +61,8 @@ struct Desktop {
 
 struct App {
     LeagueData league;
+    // Held while a league is open here, so no other program changes it.
+    LeagueLock lock;
     DialogState dialogs;
     Messenger* messenger = nullptr;
     Desktop desktop;
@@ -85,7 +88,12 @@ void loadLeague(App& app);
 // False (after telling the user which file and why) when a file could not
 // be written; the league stays in memory.
 bool saveLeague(App& app);
-bool updateHistory(App& app);
+// `afterSave`: the league's own files were saved just before, and the
+// message says so when only the history fails.
+bool updateHistory(App& app, bool afterSave = true);
+// Whether this program may write the open league (takes its lock when it
+// is free); false when another program has it open.
+bool mayWriteLeague(App& app);
 
 inline constexpr const char* makerName = "The Scorvale Team";
 inline constexpr const char* legalNotice =

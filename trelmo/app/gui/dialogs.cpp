@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,14 @@ namespace scorvale::gui {
 
 QString toQ(const std::string& text) { return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())); }
 std::string fromQ(const QString& text) { return text.toLocal8Bit().toStdString(); }
+
+QFont fixedPitchFont(double pointSize) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    font.setPointSizeF(pointSize);
+    return font;
+}
 
 // ---------------------------------------------------------------- the wait
 
@@ -96,6 +105,75 @@ void Form::setDefault(QPushButton* button) {
     }
 }
 
+// Buttons of a dialog are auto-default unless told otherwise, and the dialog
+// makes the first of them its default when it is shown: Enter in any box of a
+// form without a default button would then press it.
+static void noAutoDefault(QWidget* window) {
+    for (QPushButton* b : window->findChildren<QPushButton*>()) b->setAutoDefault(false);
+}
+
+namespace {
+
+// Enter typed on a button presses that button. It is caught at the button
+// itself: a box that moves the focus on to a button on Enter must not have
+// the same key press it as well.
+class EnterOnButton : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if ((key != Qt::Key_Return && key != Qt::Key_Enter) || button == nullptr || !button->isEnabled()) return false;
+        button->click();
+        return true;
+    }
+};
+
+}  // namespace
+
+void enterPressesButtons(QWidget* window) {
+    // One filter per window, found again by its name.
+    const QString name = QStringLiteral("scorvaleEnterOnButton");
+    QObject* filter = window->findChild<QObject*>(name, Qt::FindDirectChildrenOnly);
+    if (filter == nullptr) {
+        filter = new EnterOnButton(window);
+        filter->setObjectName(name);
+    }
+    for (QPushButton* b : window->findChildren<QPushButton*>()) {
+        b->removeEventFilter(filter);
+        b->installEventFilter(filter);
+    }
+}
+
+void fitColoursToPalette(QWidget* window) {
+    // The designed colours are for a light window: on a dark one blue and red
+    // text turn lighter, and a fixed light background gives way to the theme.
+    if (window->palette().color(QPalette::Window).lightness() >= 128) return;
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    widgets.prepend(window);
+    for (QWidget* w : widgets) {
+        QString sheet = w->styleSheet();
+        if (sheet.isEmpty()) continue;
+        const QString before = sheet;
+        sheet.replace(QLatin1String("color: blue"), QLatin1String("color: #8ab4ff"));
+        sheet.replace(QLatin1String("color: red"), QLatin1String("color: #ff8a80"));
+        sheet.replace(QLatin1String("background-color: #c0c0c0"), QLatin1String("background-color: palette(window)"));
+        if (sheet != before) w->setStyleSheet(sheet);
+    }
+}
+
+void Form::setVisible(bool visible) {
+    if (visible) {
+        noAutoDefault(this);
+        enterPressesButtons(this);
+        fitColoursToPalette(this);
+    }
+    // A form without a caption still names the program in its title bar.
+    if (visible && windowTitle().isEmpty()) setWindowTitle(programTitle);
+    QDialog::setVisible(visible);
+}
+
 void Form::showCentred() {
     setFixedSize(size());
     centreForm(this);
@@ -112,9 +190,12 @@ void Form::reject() {
 void Form::closeEvent(QCloseEvent* event) {
     if (allowClose_) {
         QDialog::closeEvent(event);
-    } else {
-        event->ignore();
+        return;
     }
+    event->ignore();
+    // A window manager that draws a close box all the same (or closes by
+    // Alt+F4) gets the form's own way out: its cancel button, as Esc.
+    if (event->spontaneous()) reject();
 }
 
 void Form::keyPressEvent(QKeyEvent* event) {
@@ -129,7 +210,7 @@ void Form::keyPressEvent(QKeyEvent* event) {
 
 Answer QtMessenger::show(const Message& m) {
     QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(toQ(m.title));
+    box.setWindowTitle(m.title.empty() ? QString(programTitle) : toQ(m.title));
     box.setText(toQ(m.text));
     switch (m.icon) {
         case Icon::none: box.setIcon(QMessageBox::NoIcon); break;
@@ -189,9 +270,11 @@ InputResult inputText(DialogState& state, const std::string& prompt, const std::
 WaitForm::WaitForm(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::WaitForm>()) {
     ui_->setupUi(this);
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+    setWindowTitle(programTitle);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setStyleSheet("WaitForm { border: 2px solid #404040; background: palette(window); }");
+    fitColoursToPalette(this);
     setFixedSize(size());
 }
 WaitForm::~WaitForm() = default;

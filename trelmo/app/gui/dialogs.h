@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QFont>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -25,7 +26,13 @@ class QPushButton;
 
 namespace scorvale::gui {
 
+// The title bar of a window or message without a caption of its own.
+inline constexpr const char* programTitle = "Scorvale";
+
 QString toQ(const std::string& text);
+
+// The fixed-pitch font of the reports: their columns are character positions.
+QFont fixedPitchFont(double pointSize);
 std::string fromQ(const QString& text);
 
 // The three flags of the wait convention. Buttons only set them; the code
@@ -60,9 +67,18 @@ bool waitCancelled(DialogState& state);
 // the top or left edge.
 void centreForm(QWidget* form);
 
+// Enter on a button presses it, as on every window of the program.
+void enterPressesButtons(QWidget* window);
+
+// The designed blue and red texts and light backgrounds, made readable when
+// the system's theme is dark.
+void fitColoursToPalette(QWidget* window);
+
 // Base of the designed forms: modal to the program's other windows, no close
 // box unless asked for, Esc presses the cancel button (if any), and the
-// window's own close box does nothing unless the form allows it.
+// window's own close box does nothing unless the form allows it. Enter
+// presses the button that has the focus, else the form's default button (if
+// any); no button becomes the default on its own.
 class Form : public QDialog {
     Q_OBJECT
 public:
@@ -71,6 +87,8 @@ public:
     void setDefault(QPushButton* button);
     void allowClose(bool allow) { allowClose_ = allow; }
     void showCentred();
+
+    void setVisible(bool visible) override;
 
 protected:
     void reject() override;

@@ -37,7 +37,6 @@ public:
             QWidget* next = i < 5 ? static_cast<QWidget*>(boxes[i + 1]) : ui.Command1;
             connect(boxes[i], &QLineEdit::returnPressed, next, [next] { next->setFocus(); });
         }
-        ui.Command1->setAutoDefault(true);
         connectAccept(ui.Command1, state);
         connectRefuse(ui.Command2, state);
     }

@@ -20,6 +20,7 @@ MainMenu::MainMenu(App& app) : app_(app), ui_(std::make_unique<Ui::MainMenu>()) 
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(size());
     ui_->Label1->clear();
+    enterPressesButtons(this);
 
     connect(ui_->Command2, &QPushButton::clicked, this, [this] {
         if (fileModification) fileModification();
@@ -66,12 +67,21 @@ void MainMenu::needPlayers(const std::function<void()>& command) {
 
 void MainMenu::loadNewFile() {
     hide();
-    if (updateHistory(app_) && saveLeague(app_)) chooseLeagueFile(app_);
+    if (updateHistory(app_, false) && saveLeague(app_)) chooseLeagueFile(app_);
     show();
 }
 
 bool MainMenu::exitProgram() {
-    if (!saveLeague(app_) || !updateHistory(app_)) return false;
+    // A league another program has open is that program's to save; this
+    // one may still be left.
+    if (!mayWriteLeague(app_)) {
+        const Answer a = app_.messages().show({lockedElsewhereText(app_.league.leagueName) +
+                                                   ", so this program cannot save it. Leave without saving?",
+                                               "Warning", Icon::question, Buttons::yesNo});
+        if (a != Answer::yes) return false;
+    } else if (!saveLeague(app_) || !updateHistory(app_)) {
+        return false;
+    }
     leaving_ = true;
     if (app_.desktop.quit) app_.desktop.quit();
     return true;

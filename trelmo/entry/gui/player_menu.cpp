@@ -4,6 +4,7 @@
 
 #include "entry/score_entry.h"
 #include "entry/gui/score_form.h"
+#include "entry/gui/week_form.h"
 #include "reports/gui/handicap_chart.h"
 #include "reports/gui/report_forms.h"
 #include "reports/gui/select_player.h"
@@ -19,7 +20,8 @@ PlayerMenuForm::PlayerMenuForm(App& app) : app_(app) {
     connect(ui().Command1, &QPushButton::clicked, this, [this] { seeScores(); });
     connect(ui().Command2, &QPushButton::clicked, this, [this] { addScores(); });
     connect(ui().Command3, &QPushButton::clicked, this, [this] { quit(); });
-    connect(ui().Command4, &QPushButton::clicked, this, [this] {
+    connect(ui().Command4, &QPushButton::clicked, this, [this] { weekScores(); });
+    connect(ui().Command5, &QPushButton::clicked, this, [this] {
         hide();
         showHandicapChart(app_);
         show();
@@ -41,6 +43,12 @@ void PlayerMenuForm::addScores() {
         return;
     }
     enterScore(app_);
+    showPlayerMenu(app_);
+}
+
+void PlayerMenuForm::weekScores() {
+    hide();
+    gui::weekScores(app_);
     showPlayerMenu(app_);
 }
 

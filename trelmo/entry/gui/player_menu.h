@@ -24,6 +24,7 @@ private:
     std::unique_ptr<Ui::PlayerMenu> ui_;
     void seeScores();
     void addScores();
+    void weekScores();
     void quit();
     App& app_;
 };

@@ -37,6 +37,8 @@ void PlayerScoreInputForm::resetFields(const LeagueData& league) {
     ui().Command3->hide();
     ui().Command1->show();
     ui().Command2->show();
+    // No empty band for the results until they are there.
+    setFixedSize(width(), ui().Command1->geometry().bottom() + 15);
     setCancelButton(ui().Command2);
     setDefault(ui().Command1);
 }
@@ -60,6 +62,7 @@ void PlayerScoreInputForm::showResults(const std::array<std::string, 4>& lines) 
         labels[i]->show();
     }
     ui().Command3->show();
+    setFixedSize(width(), ui().Command3->geometry().bottom() + 9);
     setCancelButton(nullptr);
     setDefault(ui().Command3);
     ui().Command3->setFocus();

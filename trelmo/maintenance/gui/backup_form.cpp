@@ -65,7 +65,12 @@ public:
         connect(ui.Dir1, &QListWidget::itemActivated, this,
                 [this](QListWidgetItem* item) { setDirectory(item->data(pathRole).toString()); });
         ui.Dir1->installEventFilter(this);
-        setDirectory(ui.Drive1->currentText());
+        // Start where the league files are (or at home), not at the root
+        // among the system's folders.
+        QString startDir = toQ(app.league.dataDir);
+        if (startDir.isEmpty() || !QDir(startDir).exists()) startDir = QDir::homePath();
+        setDirectory(startDir);
+        if (directory_.isEmpty()) setDirectory(ui.Drive1->currentText());
     }
 
     // The directory list shows the path's directories down from the root,
@@ -137,11 +142,11 @@ bool runCopy(App& app, BackupForm* form, BackupMode mode) {
         app.messages().show({noLeagueFilesText, "Error", Icon::question, Buttons::ok});
         return false;
     }
-    std::vector<std::string> copied;
+    CopyResult result;
     {
         ProgressForm progress(app.dialogs);
         progress.showCentred();
-        copied = copyLeagueFiles(mode, location, app.league.dataDir, [&progress](const std::string& line) {
+        result = copyLeagueFiles(mode, location, app.league.dataDir, [&progress](const std::string& line) {
             progress.addLine(toQ(line));
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
@@ -149,10 +154,11 @@ bool runCopy(App& app, BackupForm* form, BackupMode mode) {
         waitForDialog(app.dialogs);
         progress.hide();
     }
+    if (!result.failures.empty()) app.messages().show(copyFailureMessage(mode, result.failures));
     // The open league's files were replaced: its data in memory are the old
     // ones, and the next save would write them back over the retrieved files.
     if (mode == BackupMode::retrieve && !app.league.leagueName.empty()) {
-        for (const std::string& name : copied) {
+        for (const std::string& name : result.copied) {
             if (equalsIgnoringCase(name, app.league.leagueName)) {
                 loadLeague(app);
                 if (app.showLeagueName) app.showLeagueName();

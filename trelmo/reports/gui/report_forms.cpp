@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
+#include <algorithm>
 #include <optional>
 
 #include "reports/gui/report_printer.h"
@@ -16,6 +18,8 @@
 
 namespace scorvale::gui {
 namespace {
+
+constexpr double designedReportPoints = 10;
 
 // The print heading's lone carriage return is a line break on screen.
 QString shownHeading(const std::string& heading) {
@@ -28,6 +32,30 @@ QString shownHeading(const std::string& heading) {
 DisplayFormatForm& displayFormatForm(App& app) { return app.forms.get<DisplayFormatForm>(app.dialogs); }
 
 PlayerReportForm& playerReportForm(App& app) { return app.forms.get<PlayerReportForm>(app.dialogs); }
+
+// The fixed-pitch font of the rows and their heading, as large as lets the
+// longest of them fit the list (down to 6.5 points): no column out of sight.
+// In a fixed-pitch font the longest row is the one with the most characters.
+void fitRowsToList(PlayerReportForm& form, const std::vector<std::string>& rows) {
+    QListWidget* list = form.ui().List1;
+    std::size_t longest = static_cast<std::size_t>(form.ui().Label2->text().size());
+    for (const auto& row : rows) {
+        // Blanks at a row's end need no room.
+        const auto end = row.find_last_not_of(' ');
+        longest = std::max(longest, end == std::string::npos ? 0 : end + 1);
+    }
+    const QString sample(static_cast<qsizetype>(longest), QLatin1Char('0'));
+    QFont font = list->font();
+    font.setPointSizeF(designedReportPoints);
+    const int room = list->width() - 2 * list->frameWidth() - 8;
+    while (font.pointSizeF() > 6.5 && QFontMetrics(font).horizontalAdvance(sample) > room) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    }
+    if (font != list->font()) {
+        list->setFont(font);
+        form.ui().Label2->setFont(font);
+    }
+}
 
 // The report's windows for the engine's report. One ShortForm window serves
 // the whole report, filled afresh for each player. A report saved to a file
@@ -191,12 +219,20 @@ PlayerReportForm::PlayerReportForm(DialogState& state) {
     connectOkCancel(*this, ui().Command1, ui().Command2, state);
     // One line of the same font each: the list need not measure every row.
     ui().List1->setUniformItemSizes(true);
+    // The rows and their column heading line up only in a fixed-pitch font.
+    QFont fixed = fixedPitchFont(ui().List1->font().pointSizeF());
+    fixed.setBold(ui().List1->font().bold());
+    ui().List1->setFont(fixed);
+    ui().Label2->setFont(fixed);
+    // The heading starts where the rows' text does, inside the list's frame.
+    ui().Label2->move(ui().List1->x() + ui().List1->frameWidth() + 3, ui().Label2->y());
 }
 
 void PlayerReportForm::fill(const LongFormView& view) {
     QStringList rows;
     rows.reserve(static_cast<qsizetype>(view.rows.size()));
     for (const auto& row : view.rows) rows << toQ(row);
+    fitRowsToList(*this, view.rows);
     ui().List1->setUpdatesEnabled(false);
     ui().List1->clear();
     ui().List1->addItems(rows);

@@ -30,7 +30,7 @@ QPageLayout pdfPageLayout() {
 
 }  // namespace
 
-ReportPrinter::ReportPrinter(bool useSystemPrinter) : font_(QApplication::font()) {
+ReportPrinter::ReportPrinter(bool useSystemPrinter) : font_(fixedPitchFont(10)) {
     if (useSystemPrinter) {
         const QPrinterInfo info = QPrinterInfo::defaultPrinter();
         if (!info.isNull()) {

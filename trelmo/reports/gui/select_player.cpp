@@ -24,6 +24,27 @@ SelectPlayerForm::SelectPlayerForm(DialogState& state) {
     connect(ui().List1, &QListWidget::itemDoubleClicked, this, [&state] { state.accept(); });
 }
 
+void SelectPlayerForm::fitLines() {
+    Ui::SelectPlayer& u = ui();
+    int y = 10;
+    if (!u.Label1->isHidden()) {
+        u.Label1->move(u.Label1->x(), y);
+        y += 28;
+    }
+    u.Label2->move(u.Label2->x(), y);
+    y += 24;
+    if (!u.Label3->isHidden()) {
+        u.Label3->move(u.Label3->x(), y);
+        y += 24;
+    }
+    y += 6;
+    u.List1->move(u.List1->x(), y);
+    y += u.List1->height() + 16;
+    u.Command1->move(u.Command1->x(), y);
+    u.Command2->move(u.Command2->x(), y);
+    setFixedSize(width(), y + u.Command1->height() + 16);
+}
+
 SelectPlayerForm& selectPlayerForm(App& app) { return app.forms.get<SelectPlayerForm>(app.dialogs); }
 
 PlayerChoice choosePlayer(App& app) {
@@ -37,6 +58,7 @@ PlayerChoice choosePlayer(App& app) {
         item->setData(playerRole, 0);
     }
     form.ui().Label3->setVisible(offerAll);
+    form.fitLines();
 
     std::vector<int> named;
     const int top = std::min<int>(league.maxPlayers, static_cast<int>(league.players.size()) - 1);

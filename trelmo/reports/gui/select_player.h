@@ -19,6 +19,9 @@ class SelectPlayerForm : public Form {
 public:
     explicit SelectPlayerForm(DialogState& state);
     ~SelectPlayerForm() override;
+    // Closes up the lines above the list over the hidden ones (the title
+    // line, the "*** ALL ***" hint), so no empty band is left.
+    void fitLines();
     // For the GUI library's own sources, which see the generated form.
     Ui::SelectPlayer& ui() const { return *ui_; }
 

@@ -1,0 +1,209 @@
+// trelmo-cli as a user runs it on a damaged league, on a league another
+// program holds, from an unprivileged account, and for scripted backups.
+#ifndef _WIN32
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "league/league_files.h"
+#include "league/league_lock.h"
+#include "league_fixture.h"
+
+namespace fs = std::filesystem;
+using namespace scorvale;
+
+namespace {
+
+struct Result {
+    int code = -1;
+    std::string out, err;
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class CliSafety : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("trelmo-cli-safety-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root / "data");
+        for (const char* ext : {".NAM", ".SCR", ".HLD"}) {
+            fs::copy_file(fs::path(SCORVALE_SAMPLES) / (std::string("GOLF") + ext), root / "data" / (std::string("GOLF") + ext));
+        }
+        league = (root / "data" / "GOLF").string();
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    // `prefix` runs the program as another user (setpriv ...).
+    Result run(const std::string& args, const std::string& prefix = "") {
+        static int n = 0;
+        const fs::path out = root / ("out" + std::to_string(++n));
+        const fs::path err = root / ("err" + std::to_string(n));
+        const std::string cmd = prefix + " '" + TRELMO_CLI_PATH + "' " + args + " > '" + out.string() + "' 2> '" +
+                                err.string() + "' < /dev/null";
+        Result r;
+        const int status = std::system(cmd.c_str());
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = slurp(out);
+        r.err = slurp(err);
+        fs::remove(out);
+        fs::remove(err);
+        return r;
+    }
+    std::map<std::string, std::string> set(const fs::path& dir) const {
+        std::map<std::string, std::string> s;
+        for (const char* ext : {".NAM", ".SCR", ".HLD", ".LSD"}) s[ext] = slurp(dir / (std::string("GOLF") + ext));
+        return s;
+    }
+
+    fs::path root;
+    std::string league;
+};
+
+TEST_F(CliSafety, ADamagedLeagueIsSavedOnlyWithForceAndThenKeepsItsOriginal) {
+    const std::string scores = slurp(root / "data" / "GOLF.SCR");
+    // One score too large for a number: the rest of the file cannot be read.
+    std::string damaged = scores;
+    damaged.replace(damaged.find("\r\n84\r\n") + 2, 2, "99999999999");
+    std::ofstream(root / "data" / "GOLF.SCR", std::ios::binary) << damaged;
+    const auto before = set(root / "data");
+
+    const Result refused = run("recompute " + league + " --today 12-12-2026");
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_NE(refused.err.find("Overflow error occured while loading file GOLF.SCR! The data in this file is corrupt "
+                               "and unreliable."),
+              std::string::npos);
+    EXPECT_NE(refused.err.find("GOLF was not saved"), std::string::npos) << refused.err;
+    EXPECT_EQ(set(root / "data"), before);
+
+    const Result forced = run("recompute " + league + " --today 12-12-2026 --force");
+    EXPECT_EQ(forced.code, 0) << forced.err;
+    const fs::path kept = root / "data" / "GOLF.SCR.damaged-2026-12-12";
+    EXPECT_EQ(slurp(kept), damaged);
+    EXPECT_NE(forced.err.find(kept.string()), std::string::npos) << forced.err;
+    EXPECT_EQ(run("check " + league + " --today 12-12-2026").code, 0);
+}
+
+TEST_F(CliSafety, ACommandThatSavesLeavesALeagueOpenElsewhereAlone) {
+    const auto before = set(root / "data");
+    // This test program is the other program.
+    LeagueLock other;
+    ASSERT_TRUE(other.acquire((root / "data").string() + "/", "GOLF"));
+    const Result r = run("recompute " + league);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("GOLF is open in another Scorvale program"), std::string::npos) << r.err;
+    EXPECT_EQ(set(root / "data"), before);
+    // Reading is still allowed.
+    EXPECT_EQ(run("handicaps " + league).code, 0);
+    other.release();
+    EXPECT_EQ(run("recompute " + league).code, 0);
+}
+
+TEST_F(CliSafety, TwoProgramsRecomputingAtOnceNeverFailASave) {
+    std::vector<std::thread> runs;
+    std::vector<Result> results(16);
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        runs.emplace_back([&, i] { results[i] = run("recompute " + league + " --today 12-12-2026"); });
+    }
+    for (std::thread& t : runs) t.join();
+    int saved = 0;
+    for (const Result& r : results) {
+        if (r.code == 0) {
+            ++saved;
+        } else {
+            EXPECT_EQ(r.code, 1);
+            EXPECT_NE(r.err.find("GOLF is open in another Scorvale program"), std::string::npos) << r.err;
+        }
+    }
+    EXPECT_GE(saved, 1);
+    const Result check = run("check " + league + " --today 12-12-2026");
+    EXPECT_EQ(check.code, 0) << check.err;
+    for (const auto& e : fs::directory_iterator(root / "data")) {
+        const std::string name = e.path().filename().string();
+        EXPECT_TRUE(name.rfind("GOLF.", 0) == 0 && name.size() == 8) << name;
+    }
+}
+
+TEST_F(CliSafety, BackupAndRetrieveMoveTheLeagueAsAWhole) {
+    fs::create_directories(root / "stick");
+    const std::string stick = (root / "stick").string();
+    std::ofstream(root / "data" / "GOLF.LSD", std::ios::binary) << "08-20-2026:\r\nLowest gross score= 70 earned by A\r\n";
+    const auto original = set(root / "data");
+
+    const Result b = run("backup " + league + " " + stick);
+    ASSERT_EQ(b.code, 0) << b.err;
+    EXPECT_EQ(b.out, "Copied GOLF.nam\nCopied GOLF.scr\nCopied GOLF.hld\nCopied GOLF.lsd\nDone GOLF\nDone all.\n");
+    EXPECT_EQ(set(root / "stick"), original);
+
+    std::ofstream(root / "data" / "GOLF.SCR", std::ios::binary) << "changed";
+    const Result r = run("retrieve " + league + " " + stick);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(set(root / "data"), original);
+
+    struct Case {
+        const char* label;
+        std::string args;
+        int code;
+        const char* err;
+    };
+    const std::vector<Case> cases = {
+        {"no such backup directory", "backup " + league + " " + stick + "/none", 2, "does not exist"},
+        {"no such data directory", "backup " + (root / "none" / "GOLF").string() + " " + stick, 2,
+         "does not exist"},
+        {"no league there", "retrieve " + (root / "data" / "OTHER").string() + " " + stick, 1, "no league file OTHER"},
+        {"a directory missing", "backup " + league, 2, "needs a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Result x = run(c.args);
+        EXPECT_EQ(x.code, c.code);
+        EXPECT_NE(x.err.find(c.err), std::string::npos) << x.err;
+    }
+}
+
+TEST_F(CliSafety, AMissingDataDirectoryIsNamedAsSuch) {
+    const Result r = run("records " + (root / "gone" / "GOLF").string());
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("directory " + (root / "gone").string() + "/ does not exist"), std::string::npos) << r.err;
+}
+
+// The commands of the report, as an ordinary user: a scores file that
+// user cannot read is never replaced.
+TEST_F(CliSafety, AnUnreadableScoresFileSurvivesAnUnprivilegedUser) {
+    if (::geteuid() != 0 || std::system("command -v setpriv > /dev/null") != 0) {
+        GTEST_SKIP() << "needs root to become nobody";
+    }
+    const std::string asNobody = "setpriv --reuid=nobody --regid=nogroup --clear-groups";
+    fs::permissions(root, fs::perms::all);
+    const std::string chown = "chown -R nobody:nogroup '" + (root / "data").string() + "'";
+    ASSERT_EQ(std::system(chown.c_str()), 0);
+    fs::permissions(root / "data" / "GOLF.SCR", fs::perms::none);
+    const std::string scores = slurp(root / "data" / "GOLF.SCR");
+
+    for (const char* force : {"", " --force"}) {
+        SCOPED_TRACE(force);
+        const Result r = run("recompute " + league + force, asNobody);
+        EXPECT_EQ(r.code, 1) << r.err;
+        EXPECT_NE(r.err.find("Permission denied error occured while loading file GOLF.SCR"), std::string::npos) << r.err;
+        EXPECT_EQ(slurp(root / "data" / "GOLF.SCR"), scores);
+    }
+    // Readable again, the league is whole.
+    fs::permissions(root / "data" / "GOLF.SCR", fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(run("check " + league, asNobody).code, 0);
+}
+
+}  // namespace
+#endif

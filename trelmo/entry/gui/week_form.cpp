@@ -1,0 +1,198 @@
+#include "entry/gui/week_form.h"
+
+#include <QComboBox>
+#include <algorithm>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "entry/score_entry.h"
+#include "ui_WeekScores.h"
+
+namespace scorvale::gui {
+namespace {
+
+enum Column { number, name, handicap, score, index, courseHandicap, net, columns };
+
+QTableWidgetItem* fixedItem(const QString& text, Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter) {
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled);
+    item->setTextAlignment(align);
+    return item;
+}
+
+}  // namespace
+
+WeekScoresForm::WeekScoresForm(App& app) {
+    ui_ = std::make_unique<Ui::WeekScores>();
+    ui_->setupUi(this);
+    setCancelButton(ui().Command2);
+    setDefault(nullptr);  // Enter in a score moves on; only a focused button takes it
+    DialogState& state = app.dialogs;
+    connectAccept(ui().Command1, state);
+    connectRefuse(ui().Command2, state);
+
+    sheet = startWeekSheet(app.league);
+    for (const std::string& d : scoreFormDates(app.league)) ui().Combo1->addItem(toQ(d));
+    ui().Combo1->setEditText(toQ(sheet.date));
+    ui().Text1->setText(toQ(sheet.rating));
+    ui().Text2->setText(toQ(sheet.slope));
+
+    QTableWidget* grid = ui().Grid1;
+    grid->setColumnCount(columns);
+    grid->setHorizontalHeaderLabels({"No.", "Name", "Handicap", "Score", "Index", "Course hcp", "Net"});
+    grid->verticalHeader()->hide();
+    grid->setSelectionMode(QAbstractItemView::NoSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setTabKeyNavigation(false);
+    grid->setFocusPolicy(Qt::NoFocus);
+    grid->setRowCount(static_cast<int>(sheet.rows.size()));
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        const WeekRow& row = sheet.rows[static_cast<std::size_t>(r)];
+        grid->setItem(r, number, fixedItem(QString::number(row.player)));
+        grid->setItem(r, name, fixedItem(toQ(row.name), Qt::AlignLeft | Qt::AlignVCenter));
+        grid->setItem(r, handicap, fixedItem(toQ(row.handicap)));
+        auto* box = new QLineEdit(grid);
+        box->setObjectName(QString("Score%1").arg(row.player));
+        box->setAlignment(Qt::AlignRight);
+        box->setFrame(false);
+        box->installEventFilter(this);
+        grid->setCellWidget(r, score, box);
+        boxes_.push_back(box);
+        for (int c : {index, courseHandicap, net}) grid->setItem(r, c, fixedItem(QString()));
+    }
+    QHeaderView* header = grid->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(name, QHeaderView::Stretch);
+    // The score boxes need room for three digits, the names the rest.
+    header->setSectionResizeMode(score, QHeaderView::Fixed);
+    grid->setColumnWidth(score, QFontMetrics(grid->font()).horizontalAdvance(QStringLiteral("00000")) + 16);
+    grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(grid->font()).height() + 8);
+    // Tab runs down the scores after the shared fields.
+    QWidget* previous = ui().Text2;
+    for (QLineEdit* box : boxes_) {
+        setTabOrder(previous, box);
+        previous = box;
+    }
+    setTabOrder(previous, ui().Command1);
+    setTabOrder(ui().Command1, ui().Command2);
+    centreForm(this);
+}
+
+WeekScoresForm::~WeekScoresForm() = default;
+
+QLineEdit* WeekScoresForm::scoreBox(int row) const { return boxes_.at(static_cast<std::size_t>(row)); }
+
+bool WeekScoresForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        auto* box = qobject_cast<QLineEdit*>(watched);
+        if (box != nullptr && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down ||
+                               key == Qt::Key_Up)) {
+            // Enter (or Down) moves to the next player still open, Up back;
+            // past the last one the focus goes to "&Save".
+            auto at = std::find(boxes_.begin(), boxes_.end(), box);
+            const bool up = key == Qt::Key_Up;
+            QWidget* next = up ? nullptr : ui().Command1;
+            if (at != boxes_.end()) {
+                if (up) {
+                    for (auto it = at; it != boxes_.begin();) {
+                        --it;
+                        if (!(*it)->isReadOnly()) { next = *it; break; }
+                    }
+                } else {
+                    for (auto it = at + 1; it != boxes_.end(); ++it) {
+                        if (!(*it)->isReadOnly()) { next = *it; break; }
+                    }
+                }
+            }
+            if (next != nullptr) {
+                next->setFocus();
+                if (auto* line = qobject_cast<QLineEdit*>(next)) {
+                    line->selectAll();
+                    ui().Grid1->scrollTo(ui().Grid1->model()->index(static_cast<int>(std::find(boxes_.begin(), boxes_.end(), line) - boxes_.begin()), score));
+                }
+            }
+            return true;
+        }
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void WeekScoresForm::readSheet() {
+    sheet.date = fromQ(ui().Combo1->currentText());
+    sheet.rating = fromQ(ui().Text1->text());
+    sheet.slope = fromQ(ui().Text2->text());
+    for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
+        if (sheet.rows[r].state != WeekRow::State::entered) sheet.rows[r].score = fromQ(boxes_[r]->text());
+    }
+}
+
+void WeekScoresForm::showSheet() {
+    QTableWidget* grid = ui().Grid1;
+    int entered = 0;
+    int refused = 0;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        const WeekRow& row = sheet.rows[static_cast<std::size_t>(r)];
+        grid->setSpan(r, index, 1, 1);
+        QLineEdit* box = boxes_[static_cast<std::size_t>(r)];
+        switch (row.state) {
+            case WeekRow::State::open:
+                for (int c : {index, courseHandicap, net}) grid->item(r, c)->setText(QString());
+                break;
+            case WeekRow::State::entered:
+                ++entered;
+                box->setReadOnly(true);
+                box->setFocusPolicy(Qt::NoFocus);
+                grid->item(r, index)->setText(toQ(row.index));
+                grid->item(r, courseHandicap)->setText(toQ(row.courseHandicap));
+                grid->item(r, net)->setText(toQ(row.net));
+                break;
+            case WeekRow::State::refused:
+                ++refused;
+                grid->setSpan(r, index, 1, 3);
+                grid->item(r, index)->setText(toQ(row.reason));
+                grid->item(r, index)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+                break;
+        }
+        if (row.state != WeekRow::State::refused) {
+            grid->item(r, index)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        }
+    }
+    QString status = QString("%1 of %2 players entered").arg(entered).arg(grid->rowCount());
+    if (refused > 0) status += QString("; %1 not entered, see why in the row").arg(refused);
+    ui().Label5->setText(status + ".");
+}
+
+void weekScores(App& app) {
+    WeekScoresForm form(app);
+    form.showSheet();
+    form.ui().Label5->clear();
+    form.showCentred();
+    if (!form.sheet.rows.empty()) form.scoreBox(0)->setFocus();
+    while (!waitCancelled(app.dialogs)) {
+        form.readSheet();
+        const WeekSaved saved = saveWeekSheet(app.league, form.sheet);
+        form.showSheet();
+        if (saved.refused > 0) {
+            app.messages().show(errorMessage(saved.refused == 1 ? "One score was not entered; the reason is shown in its row."
+                                                                : std::to_string(saved.refused) +
+                                                                      " scores were not entered; the reasons are shown in their rows."));
+            for (std::size_t r = 0; r < form.sheet.rows.size(); ++r) {
+                if (form.sheet.rows[r].state == WeekRow::State::refused) {
+                    form.scoreBox(static_cast<int>(r))->setFocus();
+                    break;
+                }
+            }
+        } else {
+            form.ui().Command2->setFocus();
+        }
+    }
+    form.hide();
+}
+
+}  // namespace scorvale::gui

@@ -1,0 +1,48 @@
+// The "Week's Scores" window of the player's menu: one league night's gross
+// scores typed in a grid, entered together through the score entry.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "app/gui/app.h"
+#include "app/gui/dialogs.h"
+#include "entry/week_scores.h"
+
+class QLineEdit;
+namespace Ui {
+class WeekScores;
+}  // namespace Ui
+
+namespace scorvale::gui {
+
+class WeekScoresForm : public Form {
+public:
+    explicit WeekScoresForm(App& app);
+    ~WeekScoresForm() override;
+    // For the GUI library's own sources, which see the generated form.
+    Ui::WeekScores& ui() const { return *ui_; }
+
+    // The grid's score box of row `row` (0 for the lowest player number).
+    QLineEdit* scoreBox(int row) const;
+    // Reads the date, rating, slope and scores into the sheet.
+    void readSheet();
+    // Shows the sheet: entered rows with their figures and no longer
+    // editable, refused rows with their reason.
+    void showSheet();
+
+    WeekSheet sheet;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::unique_ptr<Ui::WeekScores> ui_;
+    std::vector<QLineEdit*> boxes_;
+};
+
+// Shows the window for every player in use and enters the filled rows on
+// "&Save" (as often as the user likes) until "&Close" or Esc.
+void weekScores(App& app);
+
+}  // namespace scorvale::gui
