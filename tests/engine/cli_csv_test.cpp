@@ -16,70 +16,17 @@
 
 #include "league/league_files.h"
 #include "reports/report_run.h"
-#include "league_fixture.h"
+#include "cli_harness.h"
 
 namespace fs = std::filesystem;
 using namespace scorvale;
+using scorvale::test::lines;
+using scorvale::test::slurp;
+using scorvale::test::spill;
 
 namespace {
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void spill(const fs::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
-
-class CliCsvTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("trelmo-cli-csv-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        for (const char* ext : {".NAM", ".SCR", ".HLD"}) {
-            fs::copy_file(fs::path(SCORVALE_SAMPLES) / (std::string("GOLF") + ext), dir / (std::string("GOLF") + ext));
-        }
-        league = (dir / "GOLF").string();
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    struct Result {
-        int code = -1;
-        std::string out, err;
-    };
-    Result run(const std::string& command) {
-        const std::string cmd = command + " > '" + (dir / "out").string() + "' 2> '" + (dir / "err").string() + "'";
-        const int status = std::system(cmd.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir / "out"), slurp(dir / "err")};
-    }
-    Result cli(const std::string& args) { return run(std::string("'") + TRELMO_CLI_PATH + "' " + args); }
-
-    LeagueData loaded() {
-        LeagueData l;
-        l.dataDir = dir.string() + "/";
-        l.leagueName = "GOLF";
-        l.today = "08-20-2026";
-        l.clearRecords();
-        test::RecordingMessenger m;
-        loadLeagueFile(l, m);
-        EXPECT_TRUE(m.shown.empty());
-        return l;
-    }
-
-    fs::path dir;
-    std::string league;
-};
+using CliCsvTest = test::CliFixture;
 
 // Python's csv module reads the file and prints one line per record: the
 // field count, then the fields joined by "|".
@@ -90,7 +37,7 @@ const char* const pythonReader =
     "        print(str(len(row)) + '|' + '|'.join(row))\n";
 
 TEST_F(CliCsvTest, ExportedGamesReadInPythonLikeTheGamesCommand) {
-    ASSERT_EQ(cli("export '" + league + "' --what games --output '" + (dir / "games.csv").string() +
+    ASSERT_EQ(run("export '" + league + "' --what games --output '" + (dir / "games.csv").string() +
                   "' --today 08-20-2026 --decimal-comma")
                   .code,
               0);
@@ -98,12 +45,12 @@ TEST_F(CliCsvTest, ExportedGamesReadInPythonLikeTheGamesCommand) {
     EXPECT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
     EXPECT_NE(csv.find("\r\n"), std::string::npos);
     spill(dir / "read.py", pythonReader);
-    const auto py = run("python3 '" + (dir / "read.py").string() + "' '" + (dir / "games.csv").string() + "'");
+    const auto py = shell("python3 '" + (dir / "read.py").string() + "' '" + (dir / "games.csv").string() + "'");
     ASSERT_EQ(py.code, 0) << py.err;
     const auto rows = lines(py.out);
 
     // The tab-separated games command gives the same figures.
-    const auto games = lines(cli("games '" + league + "' --today 08-20-2026").out);
+    const auto games = lines(run("games '" + league + "' --today 08-20-2026").out);
     ASSERT_EQ(rows.size(), games.size());
     EXPECT_EQ(rows[0], "13|player|name|slot|date|iso_date|gross|rating|slope|index|handicap|net|counted|lowest_net");
     LeagueData l = loaded();
@@ -128,9 +75,9 @@ TEST_F(CliCsvTest, ExportedGamesReadInPythonLikeTheGamesCommand) {
 }
 
 TEST_F(CliCsvTest, ExportedHandicapsMatchTheHandicapsCommand) {
-    const auto csv = cli("export '" + league + "' --what handicaps");
+    const auto csv = run("export '" + league + "' --what handicaps");
     ASSERT_EQ(csv.code, 0) << csv.err;
-    const auto tabs = lines(cli("handicaps '" + league + "'").out);
+    const auto tabs = lines(run("handicaps '" + league + "'").out);
     const auto rows = lines(csv.out);
     ASSERT_EQ(rows.size(), tabs.size());
     EXPECT_EQ(rows[0], "player,name,games,index,handicap,max_index\r");
@@ -149,12 +96,12 @@ TEST_F(CliCsvTest, ExportedHandicapsMatchTheHandicapsCommand) {
 }
 
 TEST_F(CliCsvTest, ExportUsageErrors) {
-    EXPECT_EQ(cli("export '" + league + "'").code, 2);
-    EXPECT_EQ(cli("export '" + league + "' --what players").code, 2);
-    EXPECT_EQ(cli("import '" + league + "'").code, 2);
+    EXPECT_EQ(run("export '" + league + "'").code, 2);
+    EXPECT_EQ(run("export '" + league + "' --what players").code, 2);
+    EXPECT_EQ(run("import '" + league + "'").code, 2);
     spill(dir / "one.csv", "1,08-20-2026,79\n");
     const std::string scr = slurp(dir / "GOLF.SCR");
-    EXPECT_EQ(cli("import '" + league + "' '" + (dir / "one.csv").string() + "' --rules whs").code, 2);
+    EXPECT_EQ(run("import '" + league + "' '" + (dir / "one.csv").string() + "' --rules whs").code, 2);
     EXPECT_EQ(slurp(dir / "GOLF.SCR"), scr);
 }
 
@@ -164,7 +111,7 @@ TEST_F(CliCsvTest, ImportEntersAGoodFileAndSavesIt) {
           "player,date,gross,rating,slope\r\n"
           "1,08-20-2026,79\r\n"
           "\"" + before.playerName(2) + "\",2026-08-19,95,70.1,118\r\n");
-    const auto r = cli("import '" + league + "' '" + (dir / "week.csv").string() + "' --today 08-20-2026");
+    const auto r = run("import '" + league + "' '" + (dir / "week.csv").string() + "' --today 08-20-2026");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("2 games entered"), std::string::npos) << r.out;
     const LeagueData after = loaded();
@@ -188,7 +135,7 @@ TEST_F(CliCsvTest, ImportRefusesABadFileWholeAndChangesNothing) {
           "Nobody,08-20-2026,80\n"
           "2,08-20-2026,-3\n"
           "3,08-20-2026\n");
-    const auto r = cli("import '" + league + "' '" + (dir / "bad.csv").string() + "' --today 08-20-2026");
+    const auto r = run("import '" + league + "' '" + (dir / "bad.csv").string() + "' --today 08-20-2026");
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("line 2: unknown player Nobody"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("line 3: Invalid score value."), std::string::npos) << r.err;
@@ -196,7 +143,7 @@ TEST_F(CliCsvTest, ImportRefusesABadFileWholeAndChangesNothing) {
     EXPECT_EQ(r.err.find("line 1:"), std::string::npos) << r.err;
     EXPECT_EQ(slurp(dir / "GOLF.SCR"), scr);
     EXPECT_FALSE(fs::exists(dir / "GOLF.LSD"));
-    EXPECT_EQ(cli("import '" + league + "' '" + (dir / "missing.csv").string() + "'").code, 1);
+    EXPECT_EQ(run("import '" + league + "' '" + (dir / "missing.csv").string() + "'").code, 1);
 }
 
 }  // namespace

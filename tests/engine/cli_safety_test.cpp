@@ -16,61 +16,23 @@
 
 #include "league/league_files.h"
 #include "league/league_lock.h"
-#include "league_fixture.h"
+#include "cli_harness.h"
 
 namespace fs = std::filesystem;
 using namespace scorvale;
 
 namespace {
 
-struct Result {
-    int code = -1;
-    std::string out, err;
-};
+using Result = test::CliResult;
+using test::slurp;
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-class CliSafety : public ::testing::Test {
+class CliSafety : public test::CliFixture {
 protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() / ("trelmo-cli-safety-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root / "data");
-        for (const char* ext : {".NAM", ".SCR", ".HLD"}) {
-            fs::copy_file(fs::path(SCORVALE_SAMPLES) / (std::string("GOLF") + ext), root / "data" / (std::string("GOLF") + ext));
-        }
-        league = (root / "data" / "GOLF").string();
-    }
-    void TearDown() override { fs::remove_all(root); }
-
-    // `prefix` runs the program as another user (setpriv ...).
-    Result run(const std::string& args, const std::string& prefix = "") {
-        static int n = 0;
-        const fs::path out = root / ("out" + std::to_string(++n));
-        const fs::path err = root / ("err" + std::to_string(n));
-        const std::string cmd = prefix + " '" + TRELMO_CLI_PATH + "' " + args + " > '" + out.string() + "' 2> '" +
-                                err.string() + "' < /dev/null";
-        Result r;
-        const int status = std::system(cmd.c_str());
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = slurp(out);
-        r.err = slurp(err);
-        fs::remove(out);
-        fs::remove(err);
-        return r;
-    }
-    std::map<std::string, std::string> set(const fs::path& dir) const {
+    std::map<std::string, std::string> set(const fs::path& folder) const {
         std::map<std::string, std::string> s;
-        for (const char* ext : {".NAM", ".SCR", ".HLD", ".LSD"}) s[ext] = slurp(dir / (std::string("GOLF") + ext));
+        for (const char* ext : {".NAM", ".SCR", ".HLD", ".LSD"}) s[ext] = slurp(folder / (std::string("GOLF") + ext));
         return s;
     }
-
-    fs::path root;
-    std::string league;
 };
 
 TEST_F(CliSafety, ADamagedLeagueIsSavedOnlyWithForceAndThenKeepsItsOriginal) {

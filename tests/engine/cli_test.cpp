@@ -15,73 +15,17 @@
 #include "league/league_files.h"
 #include "league/numbers.h"
 #include "reports/report_run.h"
-#include "league_fixture.h"
+#include "cli_harness.h"
 
 namespace fs = std::filesystem;
 using namespace scorvale;
+using scorvale::test::lines;
+using scorvale::test::slurp;
 
 namespace {
 
-struct Result {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-class CliTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("trelmo-cli-test-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        for (const char* ext : {".NAM", ".SCR", ".HLD"}) {
-            fs::copy_file(fs::path(SCORVALE_SAMPLES) / (std::string("GOLF") + ext), dir / (std::string("GOLF") + ext));
-        }
-        league = (dir / "GOLF").string();
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    Result run(const std::string& args) {
-        const fs::path out = dir / "stdout.txt";
-        const fs::path err = dir / "stderr.txt";
-        const std::string cmd = std::string("'") + TRELMO_CLI_PATH + "' " + args + " > '" + out.string() + "' 2> '" +
-                                err.string() + "' < /dev/null";
-        Result r;
-        const int status = std::system(cmd.c_str());
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = slurp(out);
-        r.err = slurp(err);
-        return r;
-    }
-
-    LeagueData loaded(const std::string& today = "08-20-2026") {
-        LeagueData l;
-        l.dataDir = dir.string() + "/";
-        l.leagueName = "GOLF";
-        l.today = today;
-        l.clearRecords();
-        test::RecordingMessenger m;
-        loadLeagueFile(l, m);
-        EXPECT_TRUE(m.shown.empty());
-        return l;
-    }
-
-    static std::vector<std::string> lines(const std::string& text) {
-        std::vector<std::string> out;
-        std::istringstream in(text);
-        for (std::string line; std::getline(in, line);) out.push_back(line);
-        return out;
-    }
-
-    fs::path dir;
-    std::string league;
-};
+using Result = test::CliResult;
+using CliTest = test::CliFixture;
 
 TEST_F(CliTest, HandicapsAgreeWithTheEngine) {
     const Result r = run("handicaps " + league + " --today 08-20-2026");
