@@ -53,5 +53,4 @@ inline void generateLeague(const std::string& dir, int players, int games) {
     }
 }
 
-
 }  // namespace scorvale::bench

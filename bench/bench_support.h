@@ -22,8 +22,6 @@ inline long statusKb(const char* key) {
     return -1;
 }
 
-inline double seconds(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double>(b - a).count();
-}
+inline double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
 }  // namespace scorvale::bench

@@ -44,7 +44,6 @@ public:
     int count = 0;
 };
 
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -72,8 +71,8 @@ int main(int argc, char** argv) {
         totalBytes += size;
         std::printf("file BENCH%s: %ju bytes\n", ext, static_cast<std::uintmax_t>(size));
     }
-    std::printf("league: %d players x %d games = %.0f stored games, %ju bytes on disk\n", players, games,
-                storedGames, totalBytes);
+    std::printf("league: %d players x %d games = %.0f stored games, %ju bytes on disk\n", players, games, storedGames,
+                totalBytes);
 
     // Each figure is the best of several runs: a shared machine only ever
     // makes a run slower.

@@ -24,7 +24,6 @@ using scorvale::bench::statusKb;
 
 namespace {
 
-
 sv::LeagueData makeLeague(int players, int games, std::mt19937& rng) {
     sv::LeagueData league;
     league.maxPlayers = static_cast<sv::Int16>(players);
@@ -77,12 +76,12 @@ int main(int argc, char** argv) {
     std::printf("league: %d players x %d games, %ld KiB resident\n", players, games, restKb);
 
     auto t0 = Clock::now();
-    auto result = sv::reportPlayerScores(league, 0, {sv::ReportKind::longForm, false, true, false}, nullptr, nullptr,
-                                         nullptr);
+    auto result =
+        sv::reportPlayerScores(league, 0, {sv::ReportKind::longForm, false, true, false}, nullptr, nullptr, nullptr);
     auto t1 = Clock::now();
     const auto bytes = fs::file_size(dir + "Report.txt");
-    std::printf("Long Form to Report.txt: %.3f s, %ju bytes (%.1f MB/s), peak %ld KiB above rest\n",
-                seconds(t0, t1), static_cast<std::uintmax_t>(bytes), static_cast<double>(bytes) / 1e6 / seconds(t0, t1),
+    std::printf("Long Form to Report.txt: %.3f s, %ju bytes (%.1f MB/s), peak %ld KiB above rest\n", seconds(t0, t1),
+                static_cast<std::uintmax_t>(bytes), static_cast<double>(bytes) / 1e6 / seconds(t0, t1),
                 statusKb("VmHWM") - restKb);
     if (result.end != sv::ReportEnd::completed) return 1;
 

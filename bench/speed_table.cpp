@@ -18,9 +18,9 @@
 //
 //   speed_table [pairs] [players] [games] [directory]
 //   speed_table --generate DIRECTORY     only makes the league, DIRECTORY/BENCH
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -148,8 +148,8 @@ int main(int argc, char** argv) {
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return 1;
     std::uintmax_t bytes = 0;
     for (const char* ext : {".NAM", ".SCR", ".HLD"}) bytes += fs::file_size(dir + "BENCH" + ext);
-    std::printf("league: %d players x %d games, %.1f MB; %d pairs per row, CPU time, median ratio\n\n", players,
-                games, static_cast<double>(bytes) / 1e6, pairs);
+    std::printf("league: %d players x %d games, %.1f MB; %d pairs per row, CPU time, median ratio\n\n", players, games,
+                static_cast<double>(bytes) / 1e6, pairs);
 
     const std::string league = dir + "BENCH";
     const std::vector<std::string> readBaseline = {self, "--read-lines", dir};

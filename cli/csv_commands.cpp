@@ -13,8 +13,10 @@ namespace scorvale::cli {
 namespace {
 
 void writeCsv(LeagueData& league, const std::string& what, std::ostream& out) {
-    if (what == "games") exportGamesCsv(league, out);
-    else exportHandicapsCsv(league, out);
+    if (what == "games")
+        exportGamesCsv(league, out);
+    else
+        exportHandicapsCsv(league, out);
 }
 
 int saveFailure(const FileError& e) {

@@ -2,8 +2,8 @@
 // reports without a window.
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <exception>
 #include <fstream>
@@ -16,8 +16,10 @@
 #include <string_view>
 #include <vector>
 
+#include "csv_commands.h"
 #include "handicap/engine.h"
 #include "handicap/records.h"
+#include "league/atomic_file.h"
 #include "league/dates.h"
 #include "league/file_system.h"
 #include "league/league_files.h"
@@ -25,9 +27,7 @@
 #include "league/messages.h"
 #include "league/numbers.h"
 #include "maintenance/backup.h"
-#include "league/atomic_file.h"
 #include "reports/report_run.h"
-#include "csv_commands.h"
 
 namespace sv = scorvale;
 
@@ -82,7 +82,7 @@ public:
 struct Args {
     std::string command;
     std::string league;
-    std::string file;  // import's CSV file
+    std::string file;       // import's CSV file
     std::string directory;  // backup and retrieve
     std::map<std::string, std::string> values;
     std::map<std::string, bool> flags;
@@ -90,10 +90,10 @@ struct Args {
 
 const std::map<std::string, bool> knownOptions = {
     // name -> takes a value
-    {"--today", true},        {"--use-all-games", false}, {"--player", true},
-    {"--form", true},         {"--alphabetical", false},  {"--output", true},
-    {"--date-order", true},   {"--decimal-comma", false}, {"--rules", true},
-    {"--par", true},           {"--what", true},          {"--force", false},
+    {"--today", true},      {"--use-all-games", false}, {"--player", true},
+    {"--form", true},       {"--alphabetical", false},  {"--output", true},
+    {"--date-order", true}, {"--decimal-comma", false}, {"--rules", true},
+    {"--par", true},        {"--what", true},           {"--force", false},
 };
 
 bool takesDirectory(const std::string& command) { return command == "backup" || command == "retrieve"; }
@@ -169,10 +169,14 @@ void setLeaguePath(sv::LeagueData& league, const std::string& path) {
 void prepare(sv::LeagueData& league, const Args& a) {
     setLeaguePath(league, a.league);
     if (auto it = a.values.find("--date-order"); it != a.values.end()) {
-        if (it->second == "mdy") league.regional.dateOrder = sv::DateOrder::MonthDayYear;
-        else if (it->second == "dmy") league.regional.dateOrder = sv::DateOrder::DayMonthYear;
-        else if (it->second == "ymd") league.regional.dateOrder = sv::DateOrder::YearMonthDay;
-        else throw UsageError{"invalid date order " + it->second};
+        if (it->second == "mdy")
+            league.regional.dateOrder = sv::DateOrder::MonthDayYear;
+        else if (it->second == "dmy")
+            league.regional.dateOrder = sv::DateOrder::DayMonthYear;
+        else if (it->second == "ymd")
+            league.regional.dateOrder = sv::DateOrder::YearMonthDay;
+        else
+            throw UsageError{"invalid date order " + it->second};
     }
     if (a.flags.count("--decimal-comma")) league.regional.decimalSeparator = ',';
     sv::Date today = currentDate();
@@ -239,9 +243,12 @@ struct LeagueRules {
 LeagueRules applyRuleOptions(sv::LeagueData& league, const Args& a) {
     const LeagueRules own{league.rules, league.par, league.settingsFile};
     if (auto it = a.values.find("--rules"); it != a.values.end()) {
-        if (it->second == "classic") league.rules = sv::HandicapRules::classic;
-        else if (it->second == "whs") league.rules = sv::HandicapRules::whs;
-        else throw UsageError{"invalid rules " + it->second + " (classic or whs)"};
+        if (it->second == "classic")
+            league.rules = sv::HandicapRules::classic;
+        else if (it->second == "whs")
+            league.rules = sv::HandicapRules::whs;
+        else
+            throw UsageError{"invalid rules " + it->second + " (classic or whs)"};
     }
     if (auto it = a.values.find("--par"); it != a.values.end()) {
         const std::optional<float> par = sv::typedReal(it->second);
@@ -267,8 +274,8 @@ int cmdHandicaps(sv::LeagueData& league) {
         sv::playerHandicaps(league, p, pass, sv::PassScope::current);
         const sv::Int16 n = pass.gameCount;
         const sv::Handicap h = pass.current;
-        out << p << '\t' << league.playerName(p) << '\t' << n << '\t' << indexColumn(league, h.index, h.noIndex)
-            << '\t' << sv::plainText(h.course) << '\n';
+        out << p << '\t' << league.playerName(p) << '\t' << n << '\t' << indexColumn(league, h.index, h.noIndex) << '\t'
+            << sv::plainText(h.course) << '\n';
     }
     return 0;
 }
@@ -407,10 +414,14 @@ int cmdReport(const sv::LeagueData& league, const Args& a, int only) {
     auto it = a.values.find("--form");
     if (it == a.values.end()) throw UsageError{"report needs --form handicaps|short|long"};
     sv::ReportOptions options;
-    if (it->second == "handicaps") options.kind = sv::ReportKind::handicapsOnly;
-    else if (it->second == "short") options.kind = sv::ReportKind::shortForm;
-    else if (it->second == "long") options.kind = sv::ReportKind::longForm;
-    else throw UsageError{"invalid report form " + it->second};
+    if (it->second == "handicaps")
+        options.kind = sv::ReportKind::handicapsOnly;
+    else if (it->second == "short")
+        options.kind = sv::ReportKind::shortForm;
+    else if (it->second == "long")
+        options.kind = sv::ReportKind::longForm;
+    else
+        throw UsageError{"invalid report form " + it->second};
     options.saveToFile = true;
     options.alphabetical = a.flags.count("--alphabetical") > 0 && only == 0;
     const auto selection = static_cast<sv::Int16>(only);
@@ -456,9 +467,8 @@ int run(int argc, char** argv) {
         }
     }
     const Args a = parseArgs(argc, argv);
-    static const char* const commands[] = {"handicaps", "games",  "report", "records",
-                                           "recompute", "check",  "backup", "retrieve",
-                                           "export",    "import"};
+    static const char* const commands[] = {"handicaps", "games",  "report",   "records", "recompute",
+                                           "check",     "backup", "retrieve", "export",  "import"};
     bool known = false;
     for (const char* c : commands) known = known || a.command == c;
     if (!known) throw UsageError{"unknown command " + a.command + " (try --help)"};
@@ -491,11 +501,16 @@ int run(int argc, char** argv) {
     if (a.command == "export") return cmdExport(league, a);
     const int only = playerOption(a, league);
     int code = 0;
-    if (a.command == "handicaps") code = cmdHandicaps(league);
-    else if (a.command == "games") code = cmdGames(league, only);
-    else if (a.command == "records") code = cmdRecords(league);
-    else if (a.command == "recompute") code = cmdRecompute(league, own, a, messenger);
-    else code = cmdReport(league, a, only);
+    if (a.command == "handicaps")
+        code = cmdHandicaps(league);
+    else if (a.command == "games")
+        code = cmdGames(league, only);
+    else if (a.command == "records")
+        code = cmdRecords(league);
+    else if (a.command == "recompute")
+        code = cmdRecompute(league, own, a, messenger);
+    else
+        code = cmdReport(league, a, only);
     // Every output is written and closed; the league's millions of games
     // need no taking apart one by one when the process ends anyway.
     std::cout.flush();

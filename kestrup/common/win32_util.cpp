@@ -4,9 +4,9 @@ namespace kestrup::win32 {
 
 std::string errorText(DWORD code) {
     wchar_t* buffer = nullptr;
-    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, code, 0, reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
+    const DWORD n =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, code, 0, reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
     std::string text = n != 0 && buffer != nullptr ? narrow(std::wstring(buffer, n)) : std::string();
     if (buffer != nullptr) LocalFree(buffer);
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) text.pop_back();
@@ -31,8 +31,8 @@ std::wstring widen(const std::string& utf8) {
 
 std::string narrow(const std::wstring& text) {
     if (text.empty()) return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
-                                      nullptr);
+    const int n =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     std::string out(static_cast<std::size_t>(n), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
     return out;
@@ -43,11 +43,20 @@ std::string narrow(const wchar_t* text) { return text == nullptr ? std::string()
 int messageBox(const std::string& text, const std::string& title, UINT buttons, Icon icon) {
     UINT style = buttons;
     switch (icon) {
-        case Icon::none: break;
-        case Icon::question: style |= MB_ICONQUESTION; break;
-        case Icon::exclamation: style |= MB_ICONEXCLAMATION; break;
-        case Icon::stop: style |= MB_ICONSTOP; break;
-        case Icon::information: style |= MB_ICONINFORMATION; break;
+        case Icon::none:
+            break;
+        case Icon::question:
+            style |= MB_ICONQUESTION;
+            break;
+        case Icon::exclamation:
+            style |= MB_ICONEXCLAMATION;
+            break;
+        case Icon::stop:
+            style |= MB_ICONSTOP;
+            break;
+        case Icon::information:
+            style |= MB_ICONINFORMATION;
+            break;
     }
     // No window of our own: bring the box to the front so it is not hidden
     // behind the window the program was started from.
@@ -93,9 +102,9 @@ std::uint64_t fileSize(const std::string& path) {
 bool fileInUse(const std::string& path) {
     // Opening for writing is what fails for a running program's file; the
     // file is neither changed nor kept open.
-    const HANDLE h = CreateFileW(widen(path).c_str(), GENERIC_WRITE,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE h =
+        CreateFileW(widen(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h != INVALID_HANDLE_VALUE) {
         CloseHandle(h);
         return false;
@@ -168,16 +177,15 @@ Failure writeBatchFile(const std::string& path, const std::string& utf8Text) {
     std::string bytes;
     if (!wide.empty()) {
         BOOL lost = FALSE;
-        const int n = WideCharToMultiByte(CP_OEMCP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                                          nullptr, &lost);
+        const int n =
+            WideCharToMultiByte(CP_OEMCP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, &lost);
         if (lost) return std::string("A name in it cannot be written in the console's code page.");
         bytes.resize(static_cast<std::size_t>(n));
-        WideCharToMultiByte(CP_OEMCP, 0, wide.data(), static_cast<int>(wide.size()), bytes.data(), n, nullptr,
-                            nullptr);
+        WideCharToMultiByte(CP_OEMCP, 0, wide.data(), static_cast<int>(wide.size()), bytes.data(), n, nullptr, nullptr);
     }
     makeWritable(path);
-    HANDLE h = CreateFileW(widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                           nullptr);
+    HANDLE h =
+        CreateFileW(widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return lastErrorText();
     DWORD written = 0;
     const BOOL ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);

@@ -26,7 +26,7 @@ std::string narrow(const std::wstring& text);
 // MessageBoxW with the icon; returns the button pressed.
 int messageBox(const std::string& text, const std::string& title, UINT buttons, Icon icon);
 
-std::string moduleFileName();  // full path of the running program
+std::string moduleFileName();                      // full path of the running program
 std::string directoryOf(const std::string& path);  // with its trailing backslash
 std::string fileNameOf(const std::string& path);
 

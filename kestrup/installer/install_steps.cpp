@@ -28,7 +28,7 @@ using StepResult = std::optional<StepFailure>;
 struct Directories {
     std::string windows;  // each with its trailing backslash
     std::string system;
-    std::string set;      // the installer's own directory, which holds the set
+    std::string set;  // the installer's own directory, which holds the set
 };
 
 struct SetCopy {
@@ -46,7 +46,8 @@ constexpr std::array<SetCopy, 4> setCopies{{
 }};
 
 // Removal order of the installation set after installing.
-constexpr std::array<const char*, 5> setRemovals{{"link.lnk", "TRELMO.txt", "TRELMO.exe", "Pointer.html", "Remove.exe"}};
+constexpr std::array<const char*, 5> setRemovals{
+    {"link.lnk", "TRELMO.txt", "TRELMO.exe", "Pointer.html", "Remove.exe"}};
 
 std::string installedPath(const SetCopy& c, const Directories& dirs) {
     return (c.toWindowsDirectory ? dirs.windows : std::string(installDirectory)) + c.installedName;
@@ -156,7 +157,8 @@ StepResult writeUninstallEntry(InstallerSystem& sys, const std::string& name, co
         {"NoRepair", 1},
     };
     for (const auto& [value, text] : texts) {
-        if (auto f = sys.writeRegistryString(key, value, text)) return StepFailure{"Writing HKEY_LOCAL_MACHINE\\" + key, *f};
+        if (auto f = sys.writeRegistryString(key, value, text))
+            return StepFailure{"Writing HKEY_LOCAL_MACHINE\\" + key, *f};
     }
     for (const auto& [value, number] : numbers) {
         if (auto f = sys.writeRegistryNumber(key, value, number)) {
@@ -228,13 +230,20 @@ std::string killBatchText(const std::string& installerFile) {
     // that a file that can never be deleted does not keep this running.
     return "set KillSUTries=0\r\n"
            ":Trying\r\n"
-           "del " + self + "\r\n"
+           "del " +
+           self +
+           "\r\n"
            "set /a KillSUTries+=1\r\n"
            "IF %KillSUTries% GEQ 60 GOTO Done\r\n"
-           "IF EXIST " + self + " ping -n 2 127.0.0.1 >nul\r\n"
-           "IF  EXIST " + self + " GOTO Trying\r\n"
+           "IF EXIST " +
+           self +
+           " ping -n 2 127.0.0.1 >nul\r\n"
+           "IF  EXIST " +
+           self +
+           " GOTO Trying\r\n"
            ":Done\r\n"
-           "del " + std::string(batchFileName) + "\r\n";
+           "del " +
+           std::string(batchFileName) + "\r\n";
 }
 
 InstallOutcome runInstaller(InstallerSystem& sys, const std::string& version) {
@@ -249,8 +258,8 @@ InstallOutcome runInstaller(InstallerSystem& sys, const std::string& version) {
     if (auto f = copyInstallationSet(sys, list)) return stop(sys, *f);
     std::uint64_t installedBytes = 0;
     for (const SetCopy& c : setCopies) installedBytes += sys.fileSize(installedPath(c, dirs));
-    if (auto f = writeUninstallEntry(sys, displayName, dirs.windows + installedUninstallerName, version,
-                                     installedBytes)) {
+    if (auto f =
+            writeUninstallEntry(sys, displayName, dirs.windows + installedUninstallerName, version, installedBytes)) {
         return stop(sys, *f);
     }
 

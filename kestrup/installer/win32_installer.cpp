@@ -182,9 +182,12 @@ private:
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
     kestrup::Win32Installer sys;
     switch (kestrup::runInstaller(sys, KESTRUP_VERSION_TEXT)) {
-        case kestrup::InstallOutcome::installed: return 0;
-        case kestrup::InstallOutcome::declined: return 1;
-        case kestrup::InstallOutcome::stopped: return 2;
+        case kestrup::InstallOutcome::installed:
+            return 0;
+        case kestrup::InstallOutcome::declined:
+            return 1;
+        case kestrup::InstallOutcome::stopped:
+            return 2;
     }
     return 2;
 }

@@ -62,7 +62,8 @@ bool waitForScorvaleToEnd(RemoverSystem& sys, RemoveMode mode) {
 }  // namespace
 
 RemoveMode removeModeFor(const std::vector<std::string>& args) {
-    const bool quiet = std::any_of(args.begin(), args.end(), [](const std::string& a) { return lowerCase(a) == "/quiet"; });
+    const bool quiet =
+        std::any_of(args.begin(), args.end(), [](const std::string& a) { return lowerCase(a) == "/quiet"; });
     return quiet ? RemoveMode::quiet : RemoveMode::interactive;
 }
 
@@ -89,14 +90,19 @@ std::string deleteAfterExitBatchText(const std::string& path, const std::string&
     // /f: an uninstaller that an earlier installation copied read-only.
     return "set ScorvaleTries=0\r\n"
            ":Trying\r\n"
-           "del /f " + quoted + "\r\n"
-           "IF NOT EXIST " + quoted + " GOTO Done\r\n"
+           "del /f " +
+           quoted +
+           "\r\n"
+           "IF NOT EXIST " +
+           quoted +
+           " GOTO Done\r\n"
            "set /a ScorvaleTries+=1\r\n"
            "IF %ScorvaleTries% GEQ 60 GOTO Done\r\n"
            "ping -n 2 127.0.0.1 >nul\r\n"
            "GOTO Trying\r\n"
            ":Done\r\n"
-           "del " + batchName + "\r\n";
+           "del " +
+           batchName + "\r\n";
 }
 
 RemoveOutcome runRemover(RemoverSystem& sys, RemoveMode mode) {

@@ -43,7 +43,7 @@ public:
     virtual std::vector<std::string> listFiles(const std::string& dir) = 0;
     // Deletes the file, read-only or not.
     virtual Failure deleteFile(const std::string& path) = 0;
-    virtual Failure removeDirectory(const std::string& path) = 0;  // only an empty one
+    virtual Failure removeDirectory(const std::string& path) = 0;    // only an empty one
     virtual bool registryKeyExists(const std::string& keyPath) = 0;  // under HKEY_LOCAL_MACHINE
     virtual Failure deleteRegistryKey(const std::string& keyPath) = 0;
     // Has the file deleted once this program has ended.

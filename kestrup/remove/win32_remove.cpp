@@ -60,8 +60,8 @@ private:
         const int height = 105;
         const int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
         const int y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-        window_ = CreateWindowExW(WS_EX_TOPMOST, progressClass, progressTitle, WS_POPUP | WS_CAPTION | WS_VISIBLE,
-                                  x, y, width, height, nullptr, nullptr, instance, nullptr);
+        window_ = CreateWindowExW(WS_EX_TOPMOST, progressClass, progressTitle, WS_POPUP | WS_CAPTION | WS_VISIBLE, x, y,
+                                  width, height, nullptr, nullptr, instance, nullptr);
         if (window_ == nullptr) return;
         const HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
         const HWND label = CreateWindowExW(0, L"STATIC", win32::widen(text).c_str(), WS_CHILD | WS_VISIBLE, 16, 12,
@@ -185,10 +185,14 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
     }
     kestrup::Win32Remover sys;
     switch (kestrup::runRemover(sys, kestrup::removeModeFor(kestrup::arguments()))) {
-        case kestrup::RemoveOutcome::removed: return 0;
-        case kestrup::RemoveOutcome::declined: return 1;
-        case kestrup::RemoveOutcome::incomplete: return 2;
-        case kestrup::RemoveOutcome::stillRunning: return 3;
+        case kestrup::RemoveOutcome::removed:
+            return 0;
+        case kestrup::RemoveOutcome::declined:
+            return 1;
+        case kestrup::RemoveOutcome::incomplete:
+            return 2;
+        case kestrup::RemoveOutcome::stillRunning:
+            return 3;
     }
     return 2;
 }

@@ -18,8 +18,8 @@ public:
     std::vector<bool> retryAnswers;  // one per Retry/Cancel question, in order
     bool installDirExists = false;
     std::string setDir = "D:\\Setup\\";
-    std::set<std::string> failOn;         // "op target"
-    std::map<std::string, int> busyFor;   // path -> how many more checks find it in use
+    std::set<std::string> failOn;        // "op target"
+    std::map<std::string, int> busyFor;  // path -> how many more checks find it in use
     std::map<std::string, std::uint64_t> sizes;
     std::vector<std::string> log;
     std::string batchText;
@@ -90,11 +90,16 @@ public:
 private:
     static std::string iconName(Icon icon) {
         switch (icon) {
-            case Icon::none: return "none";
-            case Icon::question: return "question";
-            case Icon::exclamation: return "exclamation";
-            case Icon::stop: return "stop";
-            case Icon::information: return "information";
+            case Icon::none:
+                return "none";
+            case Icon::question:
+                return "question";
+            case Icon::exclamation:
+                return "exclamation";
+            case Icon::stop:
+                return "stop";
+            case Icon::information:
+                return "information";
         }
         return "?";
     }
@@ -216,8 +221,7 @@ TEST(Installer, FailuresUpToTheRegistryStopWithTheReason) {
          "Copying D:\\Setup\\Pointer.html to C:\\TRELMO\\Pointer.html", dropped(0)},
         {"copy D:\\Setup\\Remove.exe -> C:\\WINDOWS\\Scorvale.exe.new",
          "Copying D:\\Setup\\Remove.exe to C:\\WINDOWS\\Scorvale.exe", dropped(0)},
-        {"move C:\\TRELMO\\TRELMO.exe.new -> C:\\TRELMO\\TRELMO.exe", "Replacing C:\\TRELMO\\TRELMO.exe",
-         dropped(1)},
+        {"move C:\\TRELMO\\TRELMO.exe.new -> C:\\TRELMO\\TRELMO.exe", "Replacing C:\\TRELMO\\TRELMO.exe", dropped(1)},
         {"registry " + key + " DisplayName=Scorvale", "Writing HKEY_LOCAL_MACHINE\\" + key, {}},
         {"registry " + key + " UninstallString=C:\\WINDOWS\\Scorvale.exe", "Writing HKEY_LOCAL_MACHINE\\" + key, {}},
         {"registry " + key + " NoRepair=#1", "Writing HKEY_LOCAL_MACHINE\\" + key, {}},
@@ -242,7 +246,8 @@ TEST(Installer, FailuresUpToTheRegistryStopWithTheReason) {
 TEST(Installer, LaterFailuresArePassedOver) {
     for (const std::string& failing :
          {std::string("delete D:\\Setup\\link.lnk"), std::string("delete D:\\Setup\\TRELMO.exe"),
-          std::string("delete D:\\Setup\\Remove.exe"), std::string("start C:\\WINDOWS\\system32\\ D:\\Setup\\ KillSU.bat")}) {
+          std::string("delete D:\\Setup\\Remove.exe"),
+          std::string("start C:\\WINDOWS\\system32\\ D:\\Setup\\ KillSU.bat")}) {
         SCOPED_TRACE(failing);
         FakeInstaller sys = fakeInstaller();
         sys.failOn.insert(failing);

@@ -14,7 +14,7 @@ namespace {
 // A small Windows: files by full path (letter case ignored), one registry key.
 class FakeRemover : public RemoverSystem {
 public:
-    std::vector<bool> answers{true, false};  // one per question (Yes/No or Retry/Cancel), in order
+    std::vector<bool> answers{true, false};    // one per question (Yes/No or Retry/Cancel), in order
     std::map<std::string, std::string> files;  // lower-case path -> path
     bool installDirExists = true;
     bool keyExists = true;
@@ -118,10 +118,13 @@ const std::string firstQuestion =
 const std::string stillRunning =
     "retry? Uninstalling Scorvale|Scorvale is still running: C:\\TRELMO\\TRELMO.exe is in use.\r\n"
     "Please close Scorvale, then choose Retry.\r\nCancel ends the uninstallation; nothing has been removed.";
-const std::vector<std::string> fullRemoval = {
-    "delete C:\\TRELMO\\Pointer.html", "delete C:\\TRELMO\\TRELMO.exe", "delete C:\\TRELMO\\TRELMO.txt",
-    "delete C:\\Users\\pat\\Desktop\\Scorvale.lnk", "regdelete " + key, "rmdir C:\\TRELMO\\",
-    "later C:\\WINDOWS\\Scorvale.exe"};
+const std::vector<std::string> fullRemoval = {"delete C:\\TRELMO\\Pointer.html",
+                                              "delete C:\\TRELMO\\TRELMO.exe",
+                                              "delete C:\\TRELMO\\TRELMO.txt",
+                                              "delete C:\\Users\\pat\\Desktop\\Scorvale.lnk",
+                                              "regdelete " + key,
+                                              "rmdir C:\\TRELMO\\",
+                                              "later C:\\WINDOWS\\Scorvale.exe"};
 
 FakeRemover installed() {
     FakeRemover sys;
@@ -173,8 +176,8 @@ TEST(Uninstaller, UserFilesStayUnlessTheUserSaysOtherwise) {
         sys.answers = {true, deleteThem};
         EXPECT_EQ(interactive(sys), RemoveOutcome::removed);
         ASSERT_EQ(sys.questions.size(), 2U);
-        EXPECT_EQ(sys.questions[1], "Uninstalling Scorvale|" + keepFilesQuestion("C:\\TRELMO\\", 6) +
-                                        "|exclamation|No");
+        EXPECT_EQ(sys.questions[1],
+                  "Uninstalling Scorvale|" + keepFilesQuestion("C:\\TRELMO\\", 6) + "|exclamation|No");
         EXPECT_EQ(sys.has("C:\\TRELMO\\GOLF.NAM"), !deleteThem);
         EXPECT_EQ(sys.has("C:\\TRELMO\\golf.hld"), !deleteThem);
         EXPECT_EQ(sys.has("C:\\TRELMO\\Report.txt"), !deleteThem);

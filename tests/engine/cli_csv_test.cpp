@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "cli_harness.h"
 #include "league/league_files.h"
 #include "reports/report_run.h"
-#include "cli_harness.h"
 
 namespace fs = std::filesystem;
 using namespace scorvale;
@@ -60,8 +60,8 @@ TEST_F(CliCsvTest, ExportedGamesReadInPythonLikeTheGamesCommand) {
         for (const GameFigures& g : workOutPlayer(l, static_cast<Int16>(p)).games) {
             ASSERT_LT(row, rows.size());
             const std::string& r = rows[row++];
-            EXPECT_EQ(r.rfind("13|" + std::to_string(p) + "|" + l.playerName(p) + "|" + std::to_string(g.slot) +
-                                  "|" + g.date + "|",
+            EXPECT_EQ(r.rfind("13|" + std::to_string(p) + "|" + l.playerName(p) + "|" + std::to_string(g.slot) + "|" +
+                                  g.date + "|",
                               0),
                       0U)
                 << r;
@@ -110,7 +110,8 @@ TEST_F(CliCsvTest, ImportEntersAGoodFileAndSavesIt) {
     spill(dir / "week.csv",
           "player,date,gross,rating,slope\r\n"
           "1,08-20-2026,79\r\n"
-          "\"" + before.playerName(2) + "\",2026-08-19,95,70.1,118\r\n");
+          "\"" +
+              before.playerName(2) + "\",2026-08-19,95,70.1,118\r\n");
     const auto r = run("import '" + league + "' '" + (dir / "week.csv").string() + "' --today 08-20-2026");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("2 games entered"), std::string::npos) << r.out;

@@ -64,7 +64,7 @@ protected:
     // Safe to call from several threads at once: each call has its own
     // output files.
     CliResult shell(const std::string& command) {
-        const std::string n = std::to_string(++runs);
+        const std::string n = std::to_string(++outputs);
         const auto out = root / ("out" + n);
         const auto err = root / ("err" + n);
         const std::string cmd = command + " > '" + out.string() + "' 2> '" + err.string() + "' < /dev/null";
@@ -94,7 +94,7 @@ protected:
 
     std::filesystem::path root, dir;
     std::string league;
-    std::atomic<int> runs{0};
+    std::atomic<int> outputs{0};
 };
 
 }  // namespace scorvale::test

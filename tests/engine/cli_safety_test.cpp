@@ -14,9 +14,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "cli_harness.h"
 #include "league/league_files.h"
 #include "league/league_lock.h"
-#include "cli_harness.h"
 
 namespace fs = std::filesystem;
 using namespace scorvale;
@@ -102,7 +102,8 @@ TEST_F(CliSafety, TwoProgramsRecomputingAtOnceNeverFailASave) {
 TEST_F(CliSafety, BackupAndRetrieveMoveTheLeagueAsAWhole) {
     fs::create_directories(root / "stick");
     const std::string stick = (root / "stick").string();
-    std::ofstream(root / "data" / "GOLF.LSD", std::ios::binary) << "08-20-2026:\r\nLowest gross score= 70 earned by A\r\n";
+    std::ofstream(root / "data" / "GOLF.LSD", std::ios::binary)
+        << "08-20-2026:\r\nLowest gross score= 70 earned by A\r\n";
     const auto original = set(root / "data");
 
     const Result b = run("backup " + league + " " + stick);
@@ -123,8 +124,7 @@ TEST_F(CliSafety, BackupAndRetrieveMoveTheLeagueAsAWhole) {
     };
     const std::vector<Case> cases = {
         {"no such backup directory", "backup " + league + " " + stick + "/none", 2, "does not exist"},
-        {"no such data directory", "backup " + (root / "none" / "GOLF").string() + " " + stick, 2,
-         "does not exist"},
+        {"no such data directory", "backup " + (root / "none" / "GOLF").string() + " " + stick, 2, "does not exist"},
         {"no league there", "retrieve " + (root / "data" / "OTHER").string() + " " + stick, 1, "no league file OTHER"},
         {"a directory missing", "backup " + league, 2, "needs a directory"},
     };
@@ -159,7 +159,8 @@ TEST_F(CliSafety, AnUnreadableScoresFileSurvivesAnUnprivilegedUser) {
         SCOPED_TRACE(force);
         const Result r = run("recompute " + league + force, asNobody);
         EXPECT_EQ(r.code, 1) << r.err;
-        EXPECT_NE(r.err.find("Permission denied error occured while loading file GOLF.SCR"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("Permission denied error occured while loading file GOLF.SCR"), std::string::npos)
+            << r.err;
         EXPECT_EQ(slurp(root / "data" / "GOLF.SCR"), scores);
     }
     // Readable again, the league is whole.

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "cli_harness.h"
 #include "handicap/engine.h"
 #include "league/league_files.h"
 #include "league/numbers.h"
 #include "reports/report_run.h"
-#include "cli_harness.h"
 
 namespace fs = std::filesystem;
 using namespace scorvale;
@@ -84,7 +84,8 @@ TEST_F(CliTest, ReportIsTheSavedReportsBytes) {
         EXPECT_EQ(r.out, expected.str()) << form;
         EXPECT_EQ(r.out.rfind("Riverside Thursday League 2026\r\n\r\n\r\n", 0), 0U);
     }
-    const Result toFile = run("report " + league + " --form long --player 2 --output '" + (dir / "r.txt").string() + "'");
+    const Result toFile =
+        run("report " + league + " --form long --player 2 --output '" + (dir / "r.txt").string() + "'");
     ASSERT_EQ(toFile.code, 0) << toFile.err;
     EXPECT_EQ(toFile.out, "");
     const std::string text = slurp(dir / "r.txt");
@@ -187,8 +188,9 @@ TEST_F(CliTest, CheckReportsDamage) {
     std::ofstream(dir / "GOLF.SCR", std::ios::binary | std::ios::trunc) << scores.substr(0, scores.size() / 2);
     r = run("check " + league);
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, "Input past end of file error occured while loading file GOLF.SCR! The data in this file is "
-                     "corrupt and unreliable.\n");
+    EXPECT_EQ(r.err,
+              "Input past end of file error occured while loading file GOLF.SCR! The data in this file is "
+              "corrupt and unreliable.\n");
 }
 
 TEST_F(CliTest, UsageErrorsExitWithTwoAndOneLine) {

@@ -11,9 +11,9 @@
 #include "exchange/csv.h"
 #include "exchange/league_csv.h"
 #include "league/numbers.h"
+#include "league_fixture.h"
 #include "reports/handicap_history.h"
 #include "reports/report_run.h"
-#include "league_fixture.h"
 
 using namespace scorvale;
 using scorvale::test::addPlayer;
@@ -162,7 +162,8 @@ TEST(CsvExport, HandicapsListEveryPlayerInUse) {
 LeagueData importLeague() {
     LeagueData league = makeLeague(6, 3, 113.0F, 1.0F);
     league.today = "03-05-2026";
-    addPlayer(league, 1, "Ann Baker", {game(90, 72.0F, 113.0F, "Mar 01, 2026"), game(91, 72.0F, 113.0F, "Mar 02, 2026")});
+    addPlayer(league, 1, "Ann Baker",
+              {game(90, 72.0F, 113.0F, "Mar 01, 2026"), game(91, 72.0F, 113.0F, "Mar 02, 2026")});
     addPlayer(league, 2, "Bob Carter");
     addPlayer(league, 4, "Dan Evans", {game(85), game(86), game(87)});
     return league;
@@ -227,16 +228,16 @@ TEST(CsvImport, AnyBadRowRefusesTheFileAndEveryBadRowIsListed) {
     const LeagueData league = importLeague();
     const std::string file =
         "player,date,gross\n"
-        "Ann Baker,2026-03-05,88\n"             // 2 good
-        "Zed,2026-03-05,88\n"                   // 3 unknown player
-        "3,2026-03-05,88\n"                     // 4 free slot
-        "1,Mar 32 2026,88\n"                    // 5 bad date
-        "1,2026-03-05,0\n"                      // 6 score not above 0
-        "1,2026-03-05,40000\n"                  // 7 beyond 16 bits
-        "1,2026-03-05,88,72\n"                  // 8 four columns
-        "1,\"Mar 05, 2026\",88,72,0\n"          // 9 slope 0
-        "Bob Carter,,88\n"                      // 10 empty date
-        "2,2026-03-05,abc\n"                    // 11 not a number
+        "Ann Baker,2026-03-05,88\n"            // 2 good
+        "Zed,2026-03-05,88\n"                  // 3 unknown player
+        "3,2026-03-05,88\n"                    // 4 free slot
+        "1,Mar 32 2026,88\n"                   // 5 bad date
+        "1,2026-03-05,0\n"                     // 6 score not above 0
+        "1,2026-03-05,40000\n"                 // 7 beyond 16 bits
+        "1,2026-03-05,88,72\n"                 // 8 four columns
+        "1,\"Mar 05, 2026\",88,72,0\n"         // 9 slope 0
+        "Bob Carter,,88\n"                     // 10 empty date
+        "2,2026-03-05,abc\n"                   // 11 not a number
         "Dan Evans,03/05/2026,79,70.4,130\n";  // 12 good
     const ImportPlan plan = planImport(league, file);
     EXPECT_FALSE(plan.ok());

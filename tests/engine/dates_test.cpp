@@ -20,9 +20,9 @@ Regional inOrder(DateOrder order) {
     return r;
 }
 
-const std::vector<std::string> frenchShort = {"janv.", "févr.", "mars", "avr.", "mai",  "juin",
+const std::vector<std::string> frenchShort = {"janv.", "févr.", "mars",  "avr.", "mai",  "juin",
                                               "juil.", "août",  "sept.", "oct.", "nov.", "déc."};
-const std::vector<std::string> germanFull = {"Januar", "Februar", "März",     "April",   "Mai",      "Juni",
+const std::vector<std::string> germanFull = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
                                              "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
 const std::vector<std::string> japaneseShort = {"1月", "2月", "3月", "4月",  "5月",  "6月",
                                                 "7月", "8月", "9月", "10月", "11月", "12月"};
@@ -33,19 +33,17 @@ TEST(Dates, ValidDays) {
         bool valid;
     };
     const std::vector<Case> cases = {
-        {2026, 3, 5, true},   {2026, 1, 31, true},  {2026, 4, 31, false}, {2026, 2, 28, true},
-        {2026, 2, 29, false}, {2024, 2, 29, true},  {2000, 2, 29, true},  {1900, 2, 29, false},
-        {2026, 2, 30, false}, {2026, 13, 1, false}, {2026, 0, 1, false},  {2026, 1, 0, false},
-        {2026, 12, 31, true}, {0, 1, 1, false},     {9999, 12, 31, true},
+        {2026, 3, 5, true},  {2026, 1, 31, true}, {2026, 4, 31, false}, {2026, 2, 28, true},  {2026, 2, 29, false},
+        {2024, 2, 29, true}, {2000, 2, 29, true}, {1900, 2, 29, false}, {2026, 2, 30, false}, {2026, 13, 1, false},
+        {2026, 0, 1, false}, {2026, 1, 0, false}, {2026, 12, 31, true}, {0, 1, 1, false},     {9999, 12, 31, true},
     };
     for (const auto& c : cases) EXPECT_EQ(isValidDate(c.y, c.m, c.d), c.valid) << c.y << "-" << c.m << "-" << c.d;
 }
 
 TEST(Dates, CivilDayNumbers) {
     const std::vector<std::pair<Date, long>> known = {
-        {{1970, 1, 1}, 0},         {{1969, 12, 31}, -1},       {{2026, 3, 5}, 20517},
-        {{2000, 2, 29}, 11016},    {{1900, 3, 1}, -25508},     {{1, 1, 1}, -719162},
-        {{9999, 12, 31}, 2932896},
+        {{1970, 1, 1}, 0},      {{1969, 12, 31}, -1}, {{2026, 3, 5}, 20517},     {{2000, 2, 29}, 11016},
+        {{1900, 3, 1}, -25508}, {{1, 1, 1}, -719162}, {{9999, 12, 31}, 2932896},
     };
     for (const auto& [date, days] : known) {
         EXPECT_EQ(daysFromCivil(date), days) << todayText(date);
@@ -241,19 +239,13 @@ TEST(Dates, TodaysGame) {
         bool today;
     };
     const std::vector<Case> cases = {
-        {"12-11-2026", DateOrder::MonthDayYear, true},
-        {"Dec 11, 2026", DateOrder::MonthDayYear, true},
-        {"dec 11, 2026", DateOrder::MonthDayYear, true},
-        {"12/11/26", DateOrder::MonthDayYear, true},
-        {"2026-12-11", DateOrder::MonthDayYear, true},
-        {"Dec 10, 2026", DateOrder::MonthDayYear, false},
-        {"Dec 11, 2025", DateOrder::MonthDayYear, false},
-        {"11-12-2026", DateOrder::DayMonthYear, true},
+        {"12-11-2026", DateOrder::MonthDayYear, true},    {"Dec 11, 2026", DateOrder::MonthDayYear, true},
+        {"dec 11, 2026", DateOrder::MonthDayYear, true},  {"12/11/26", DateOrder::MonthDayYear, true},
+        {"2026-12-11", DateOrder::MonthDayYear, true},    {"Dec 10, 2026", DateOrder::MonthDayYear, false},
+        {"Dec 11, 2025", DateOrder::MonthDayYear, false}, {"11-12-2026", DateOrder::DayMonthYear, true},
         {"12-11-2026", DateOrder::DayMonthYear, false},  // 12 November
-        {"Dec 11, 2026", DateOrder::DayMonthYear, true},
-        {"2026-12-11", DateOrder::YearMonthDay, true},
-        {"not a date", DateOrder::MonthDayYear, false},
-        {"", DateOrder::MonthDayYear, false},
+        {"Dec 11, 2026", DateOrder::DayMonthYear, true},  {"2026-12-11", DateOrder::YearMonthDay, true},
+        {"not a date", DateOrder::MonthDayYear, false},   {"", DateOrder::MonthDayYear, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(isTodaysGame(c.game, "12-11-2026", inOrder(c.order)), c.today) << c.game;

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "league/text_compare.h"
+#include "league_fixture.h"
 #include "reports/exchange_order.h"
 #include "reports/report_run.h"
-#include "league_fixture.h"
 
 namespace scorvale {
 namespace {
@@ -60,17 +60,16 @@ TEST(ExchangeOrder, SortedReversedAndAllEqual) {
 
 TEST(ExchangeOrder, PlayerNamesIgnoringCaseAsTheListSortsThem) {
     std::mt19937 rng(7);
-    const std::vector<std::string> names = {"", "Ann", "ann", "ANN", "bob", "Bob", "Carl", "carl", "Dee", "Émile",
-                                            "émile", "Zed"};
+    const std::vector<std::string> names = {"",     "Ann",  "ann", "ANN",   "bob",   "Bob",
+                                            "Carl", "carl", "Dee", "Émile", "émile", "Zed"};
     for (int round = 0; round < 300; ++round) {
         const int n = std::uniform_int_distribution<int>(1, 60)(rng);
         LeagueData league = test::makeLeague(static_cast<Int16>(n), 6);
         for (int p = 1; p <= n; ++p)
             league.player(p).name = names[std::uniform_int_distribution<std::size_t>(0, names.size() - 1)(rng)];
         league.highestPlayer = static_cast<Int16>(n);
-        const std::vector<int> want = exchangeSortLiterally(n, [&](int a, int b) {
-            return compareIgnoreCase(league.playerName(a + 1), league.playerName(b + 1)) < 0;
-        });
+        const std::vector<int> want = exchangeSortLiterally(
+            n, [&](int a, int b) { return compareIgnoreCase(league.playerName(a + 1), league.playerName(b + 1)) < 0; });
         const std::vector<Int16> got = reportOrder(league, 0, true);
         ASSERT_EQ(got.size(), want.size());
         for (std::size_t k = 0; k < got.size(); ++k) ASSERT_EQ(got[k], want[k] + 1) << "round " << round << " at " << k;

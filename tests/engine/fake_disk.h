@@ -25,9 +25,9 @@ public:
     long failAfterBytes = -1;  // each matching file takes this many bytes, then fails with fullError
     long byteBudget = -1;      // all files together take this many bytes, then fail with fullError
     int fullError = ENOSPC;
-    long failOperation = -1;   // the operation of this number (creates, renames, removes, from 0) fails
+    long failOperation = -1;  // the operation of this number (creates, renames, removes, from 0) fails
     int operationError = EIO;
-    bool sync = true;          // false: flushes skip the disk, for tests that save thousands of times
+    bool sync = true;  // false: flushes skip the disk, for tests that save thousands of times
     // Called with each operation's number before it runs (a test may end the process there).
     std::function<void(long)> beforeOperation;
 
@@ -76,7 +76,8 @@ private:
             : real_(std::move(real)), disk_(disk), matching_(matching) {}
         int write(std::string_view data) override {
             long room = static_cast<long>(data.size());
-            if (matching_ && disk_.failAfterBytes >= 0) room = std::min(room, std::max(0L, disk_.failAfterBytes - written_));
+            if (matching_ && disk_.failAfterBytes >= 0)
+                room = std::min(room, std::max(0L, disk_.failAfterBytes - written_));
             if (disk_.byteBudget >= 0) room = std::min(room, std::max(0L, disk_.byteBudget - disk_.bytesWritten));
             const int e = real_->write(data.substr(0, static_cast<std::size_t>(room)));
             written_ += room;

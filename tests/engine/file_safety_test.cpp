@@ -19,14 +19,14 @@
 #include <unistd.h>
 
 #include "app/startup.h"
+#include "fake_disk.h"
 #include "handicap/engine.h"
 #include "league/atomic_file.h"
 #include "league/league_files.h"
 #include "league/league_lock.h"
+#include "league_fixture.h"
 #include "maintenance/backup.h"
 #include "reports/report_file.h"
-#include "fake_disk.h"
-#include "league_fixture.h"
 
 namespace fs = std::filesystem;
 using namespace scorvale;
@@ -37,7 +37,8 @@ class FileSafety : public ::testing::Test {
 protected:
     void SetUp() override {
         std::random_device rd;
-        root_ = fs::temp_directory_path() / ("scorvale-safety-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+        root_ =
+            fs::temp_directory_path() / ("scorvale-safety-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
         fs::create_directories(root_ / "data");
         data_ = (root_ / "data").string() + "/";
         for (const char* ext : {".NAM", ".SCR", ".HLD"}) {
@@ -94,7 +95,8 @@ TEST_F(FileSafety, ASaveAfterADamagedLoadKeepsTheOriginalBytesAside) {
         {"a scores file cut off in a game", ".SCR", [](const std::string& s) { return s.substr(0, s.size() / 2); }},
         {"a names file cut off after its settings", ".NAM",
          [](const std::string& s) { return s.substr(0, s.find("\r\n", s.find("\r\n") + 2) + 2); }},
-        {"a today file of today that ends early", ".HLD", [](const std::string&) { return std::string("12-12-2026\r\n70\r\n"); }},
+        {"a today file of today that ends early", ".HLD",
+         [](const std::string&) { return std::string("12-12-2026\r\n70\r\n"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -198,8 +200,8 @@ TEST_F(FileSafety, PlantedLinksAtTemporaryNamesAreNeverWrittenThrough) {
         {"UseAll.dat", data_ + "UseAll.dat.new", [&] { return setUseAllGamesFlag(data_, true); }},
         {"backup copy", (root_ / "disk" / "GOLF.NAM.copying").string(),
          [&] {
-             const CopyResult r = copyLeagueFiles(BackupMode::backUp, (root_ / "disk").string() + "/", data_,
-                                                  [](const std::string&) {});
+             const CopyResult r =
+                 copyLeagueFiles(BackupMode::backUp, (root_ / "disk").string() + "/", data_, [](const std::string&) {});
              return r.failures.empty() && r.copied.size() == 1;
          }},
     };
@@ -254,8 +256,8 @@ TEST_F(FileSafety, ATakenTemporaryNameGetsAUniqueOne) {
 
 TEST_F(FileSafety, TheNextLoadClearsLeftoversOfKilledWrites) {
     const auto before = leagueSet(data_);
-    for (const char* leftover : {"GOLF.TEM", "GOLF.TEM-77-1", "GOLF.NAM.new", "GOLF.SCR.new-12-3", "GOLF.HLD.copying",
-                                 "GOLF.commit.new"}) {
+    for (const char* leftover :
+         {"GOLF.TEM", "GOLF.TEM-77-1", "GOLF.NAM.new", "GOLF.SCR.new-12-3", "GOLF.HLD.copying", "GOLF.commit.new"}) {
         write(data_ + leftover, "half");
     }
     write(data_ + "GOLF.TEMPLATE", "a file of the user's");
@@ -301,7 +303,8 @@ TEST_F(FileSafety, AKilledRetrievalLeavesTheLeagueWhollyOldOrWhollyNew) {
             ops.beforeOperation = [k](long n) {
                 if (n == k) ::raise(SIGKILL);
             };
-            copyLeagueFiles(BackupMode::retrieve, disk, data_, [](const std::string&) {}, ops);
+            copyLeagueFiles(
+                BackupMode::retrieve, disk, data_, [](const std::string&) {}, ops);
             ::_exit(0);
         }
         int status = 0;
@@ -334,9 +337,23 @@ TEST_F(FileSafety, AFailedCopyIsNamedAndLeavesTheDestinationAsItWas) {
         std::string file;
     };
     const std::vector<Case> cases = {
-        {"the scores copy fills the disk", [](test::FakeDisk& d) { d.failOn = ".SCR"; d.failAfterBytes = 3; }, "GOLF.scr"},
-        {"the today copy cannot be created", [](test::FakeDisk& d) { d.failOn = ".HLD"; d.failCreate = true; }, "GOLF.hld"},
-        {"the commit marker cannot be written", [](test::FakeDisk& d) { d.failOn = ".commit"; d.failCreate = true; },
+        {"the scores copy fills the disk",
+         [](test::FakeDisk& d) {
+             d.failOn = ".SCR";
+             d.failAfterBytes = 3;
+         },
+         "GOLF.scr"},
+        {"the today copy cannot be created",
+         [](test::FakeDisk& d) {
+             d.failOn = ".HLD";
+             d.failCreate = true;
+         },
+         "GOLF.hld"},
+        {"the commit marker cannot be written",
+         [](test::FakeDisk& d) {
+             d.failOn = ".commit";
+             d.failCreate = true;
+         },
          "GOLF.commit"},
     };
     for (const Case& c : cases) {
@@ -344,8 +361,8 @@ TEST_F(FileSafety, AFailedCopyIsNamedAndLeavesTheDestinationAsItWas) {
         test::FakeDisk d;
         c.setup(d);
         std::vector<std::string> lines;
-        const CopyResult r =
-            copyLeagueFiles(BackupMode::retrieve, disk, data_, [&](const std::string& s) { lines.push_back(s); }, d);
+        const CopyResult r = copyLeagueFiles(
+            BackupMode::retrieve, disk, data_, [&](const std::string& s) { lines.push_back(s); }, d);
         ASSERT_EQ(r.failures.size(), 1U);
         EXPECT_EQ(r.failures[0].fileName, c.file);
         EXPECT_TRUE(r.copied.empty());
@@ -374,8 +391,7 @@ public:
             const char ok = lock.acquire(dir, name) ? 'y' : 'n';
             if (::write(fromChild[1], &ok, 1) != 1) ::_exit(2);
             char c;
-            while (::read(toChild[0], &c, 1) < 0) {
-            }
+            while (::read(toChild[0], &c, 1) < 0) {}
             ::_exit(0);
         }
         ::close(toChild[0]);

@@ -92,7 +92,8 @@ TEST(HandicapWorkedExample, UseAllWithThreeGames) {
 }
 
 TEST(HandicapCount, TableOfCountedGames) {
-    const int expected[] = {/*b=5*/ 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 8, 9, 10, 10, 10, 10, 10, /*b=25*/ 10};
+    const int expected[] = {/*b=5*/ 1, 1, 2, 2, 3,  3,  4,  4,  5,  5,          6,
+                            6,         7, 8, 9, 10, 10, 10, 10, 10, /*b=25*/ 10};
     for (int b = 5; b <= 25; ++b) {
         LeagueData league = makeLeague(1, 30);
         std::vector<Game> games;
@@ -108,9 +109,9 @@ TEST(HandicapCount, TableOfCountedGames) {
 
 TEST(HandicapCount, FourEarlierGamesGiveNothingFiveGiveTheLowest) {
     LeagueData league = makeLeague(1, 20);
-    addPlayer(league, 1, "Ann",
-              {withDifferential(20), withDifferential(15), withDifferential(18), withDifferential(14),
-               withDifferential(22)});
+    addPlayer(
+        league, 1, "Ann",
+        {withDifferential(20), withDifferential(15), withDifferential(18), withDifferential(14), withDifferential(22)});
     const Handicap four = handicapFor(league, 1, 5);
     EXPECT_EQ(four.index, 0.0F);
     EXPECT_EQ(four.course, 0);
@@ -213,9 +214,9 @@ TEST(HandicapCount, SameAsThePlainExchangeSortWithManyTies) {
                         if (v.empty()) return std::uniform_real_distribution<float>(lo, hi)(rng);
                         return v[std::uniform_int_distribution<std::size_t>(0, v.size() - 1)(rng)];
                     };
-                    games.push_back(game(
-                        static_cast<Int16>(std::uniform_int_distribution<int>(sp.grossLow, sp.grossHigh)(rng)),
-                        pick(sp.ratings, 66.0F, 76.0F), pick(sp.slopes, 95.0F, 150.0F)));
+                    games.push_back(
+                        game(static_cast<Int16>(std::uniform_int_distribution<int>(sp.grossLow, sp.grossHigh)(rng)),
+                             pick(sp.ratings, 66.0F, 76.0F), pick(sp.slopes, 95.0F, 150.0F)));
                 }
                 addPlayer(league, 1, "Ann", games, round % 4 == 0 ? 9.5F : 0.0F);
                 league.currentPlayer = 1;
@@ -272,9 +273,9 @@ TEST(HandicapCount, UseAllWithOneGame) {
 TEST(HandicapCount, TiesKeepTheExchangeSortChoice) {
     // Keys 3, 1, 5, 1, 7: the exchange sort brings slot 4 to the front.
     LeagueData league = makeLeague(1, 20);
-    addPlayer(league, 1, "Ann",
-              {withDifferential(3), withDifferential(1), withDifferential(5), withDifferential(1),
-               withDifferential(7)});
+    addPlayer(
+        league, 1, "Ann",
+        {withDifferential(3), withDifferential(1), withDifferential(5), withDifferential(1), withDifferential(7)});
     league.currentPlayer = 1;
     markIndexGames(league, 5);
     EXPECT_EQ(markedSlots(league, 5), (std::vector<int>{4}));
@@ -479,8 +480,8 @@ TEST(NetScore, RoundsHalvesUpAndSaturates) {
         {72, -3, 1.0F, 75},
         {72, -3, 0.5F, 74},  // 73.5 goes up
         {85, 0, 0.8F, 85},
-        {85, 7, 0.9F, 79},                 // 78.7
-        {32767, -40, 1000.0F, 32767},      // beyond the range
+        {85, 7, 0.9F, 79},             // 78.7
+        {32767, -40, 1000.0F, 32767},  // beyond the range
         {-32768, 40, 1000.0F, -32768},
         {90, 40, FLT_MAX, -32768},
         {90, 10, nan, 90},

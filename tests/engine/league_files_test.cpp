@@ -27,8 +27,8 @@ namespace fs = std::filesystem;
 using test::RecordingMessenger;
 
 #ifdef _WIN32
-constexpr int diskFull = 112;     // ERROR_DISK_FULL
-constexpr int accessDenied = 5;   // ERROR_ACCESS_DENIED
+constexpr int diskFull = 112;    // ERROR_DISK_FULL
+constexpr int accessDenied = 5;  // ERROR_ACCESS_DENIED
 #else
 constexpr int diskFull = 28;      // ENOSPC
 constexpr int accessDenied = 13;  // EACCES
@@ -47,8 +47,7 @@ protected:
     void SetUp() override {
         static std::atomic<int> counter{0};
         std::random_device rd;
-        dir_ = fs::temp_directory_path() /
-               ("scorvale-files-" + std::to_string(rd()) + "-" + std::to_string(counter++));
+        dir_ = fs::temp_directory_path() / ("scorvale-files-" + std::to_string(rd()) + "-" + std::to_string(counter++));
         fs::create_directories(dir_);
         dataDir_ = dir_.string() + directorySeparator();
     }
@@ -375,12 +374,33 @@ TEST_F(LeagueFilesTest, ScoreOfZeroEndsThePlayersGames) {
 // Every number line of a scores file reads exactly as the line readers say,
 // whatever shape it has.
 TEST_F(LeagueFilesTest, NumberLinesReadAsTheLineReadersSay) {
-    const std::vector<std::string> decimals = {
-        " 113.5 ", "113,5", "-0", " .8 ", "8.", "+7.25", "-.5", "\t72\t", "0.1", "71.49999999", "1 2", "1e2",
-        " 1.5E+07 ", "123456789012345", "1234567890123456", "0.000000000000001", "3.4028234e38", "69.8x", "",
-        "abc", "1.2.3", "- 4", "16777217", "0.30000000000000004", "99999.99999999999"};
-    const std::vector<std::string> fields = {" 72 ", "-5", "00072", "000072", "32767", "-32768", "72,5",
-                                             "+9", "\t8\t", "7e1", " 71.5 ", "1234"};
+    const std::vector<std::string> decimals = {" 113.5 ",
+                                               "113,5",
+                                               "-0",
+                                               " .8 ",
+                                               "8.",
+                                               "+7.25",
+                                               "-.5",
+                                               "\t72\t",
+                                               "0.1",
+                                               "71.49999999",
+                                               "1 2",
+                                               "1e2",
+                                               " 1.5E+07 ",
+                                               "123456789012345",
+                                               "1234567890123456",
+                                               "0.000000000000001",
+                                               "3.4028234e38",
+                                               "69.8x",
+                                               "",
+                                               "abc",
+                                               "1.2.3",
+                                               "- 4",
+                                               "16777217",
+                                               "0.30000000000000004",
+                                               "99999.99999999999"};
+    const std::vector<std::string> fields = {" 72 ", "-5", "00072", "000072", "32767",  "-32768",
+                                             "72,5", "+9", "\t8\t", "7e1",    " 71.5 ", "1234"};
     std::string scores = "82\r\n1\r\n32000\r\n0\r\n" + std::to_string(decimals.size() + fields.size()) + "\r\n";
     for (const std::string& d : decimals) scores += "72\r\nD\r\n" + d + "\r\n" + d + "\r\n";
     for (const std::string& f : fields) scores += f + "\r\nD\r\n1\r\n2\r\n";
@@ -419,7 +439,10 @@ struct DamageCase {
 TEST_F(LeagueFilesTest, DamagedFilesAreReportedAndLoadingGoesOn) {
     const std::string missing = "-";
     const std::vector<DamageCase> cases = {
-        {"missing names file", missing, sampleScores, sampleToday,
+        {"missing names file",
+         missing,
+         sampleScores,
+         sampleToday,
          {damaged("File not found", "GOLF.NAM")},
          [](const LeagueData& l) {
              // A league without players at the earlier sizes; the rest is read.
@@ -429,7 +452,10 @@ TEST_F(LeagueFilesTest, DamagedFilesAreReportedAndLoadingGoesOn) {
              EXPECT_EQ(l.seasonLowGross, 82);
              EXPECT_EQ(l.todayLowGross, 95);
          }},
-        {"missing scores file", sampleNames, missing, sampleToday,
+        {"missing scores file",
+         sampleNames,
+         missing,
+         sampleToday,
          {damaged("File not found", "GOLF.SCR")},
          [](const LeagueData& l) {
              EXPECT_EQ(l.player(3).name, "Bob");
@@ -437,15 +463,20 @@ TEST_F(LeagueFilesTest, DamagedFilesAreReportedAndLoadingGoesOn) {
              EXPECT_EQ(l.seasonLowGross, 500);  // kept from before
              EXPECT_EQ(l.todayLowGross, 95);
          }},
-        {"missing today file", sampleNames, sampleScores, missing,
+        {"missing today file",
+         sampleNames,
+         sampleScores,
+         missing,
          {damaged("File not found", "GOLF.HLD")},
          [](const LeagueData& l) {
              EXPECT_EQ(l.gameCount(1), 2);
              EXPECT_EQ(l.todayLowGross, noScore);
              EXPECT_EQ(l.todayLowGrossPlayer, 0);
          }},
-        {"scores file ends in mid game", sampleNames,
-         "82\r\n1\r\n32000\r\n0\r\n2\r\n82\r\nMar 05, 2026\r\n 125 \r\n71.5\r\n90\r\nMar 12, 2026\r\n", sampleToday,
+        {"scores file ends in mid game",
+         sampleNames,
+         "82\r\n1\r\n32000\r\n0\r\n2\r\n82\r\nMar 05, 2026\r\n 125 \r\n71.5\r\n90\r\nMar 12, 2026\r\n",
+         sampleToday,
          {damaged("Input past end of file", "GOLF.SCR")},
          [](const LeagueData& l) {
              ASSERT_EQ(l.gameCount(1), 1);  // the cut game is dropped
@@ -453,7 +484,10 @@ TEST_F(LeagueFilesTest, DamagedFilesAreReportedAndLoadingGoesOn) {
              EXPECT_EQ(l.gameCount(3), 0);
              EXPECT_EQ(l.todayLowGross, 95);  // the today file is still read
          }},
-        {"type mismatch in first line of names", "abc\r\n 6 \r\n", sampleScores, sampleToday,
+        {"type mismatch in first line of names",
+         "abc\r\n 6 \r\n",
+         sampleScores,
+         sampleToday,
          {damaged("Type mismatch", "GOLF.NAM")},
          [](const LeagueData& l) {
              EXPECT_EQ(l.maxPlayers, 9);
@@ -461,14 +495,20 @@ TEST_F(LeagueFilesTest, DamagedFilesAreReportedAndLoadingGoesOn) {
              EXPECT_EQ(l.highestPlayer, 0);
              EXPECT_EQ(l.gameCount(1), 0);
          }},
-        {"bad second line keeps the good first", " 3 \r\n x \r\n", sampleScores, sampleToday,
+        {"bad second line keeps the good first",
+         " 3 \r\n x \r\n",
+         sampleScores,
+         sampleToday,
          {damaged("Type mismatch", "GOLF.NAM")},
          [](const LeagueData& l) {
              EXPECT_EQ(l.maxPlayers, 3);
              EXPECT_EQ(l.gamesPerPlayer, 7);
              EXPECT_EQ(l.highestPlayer, 0);
          }},
-        {"names file ends in the settings", " 4 \r\n 6 \r\n 0 \r\n 3 \r\n 70 \r\n", sampleScores, sampleToday,
+        {"names file ends in the settings",
+         " 4 \r\n 6 \r\n 0 \r\n 3 \r\n 70 \r\n",
+         sampleScores,
+         sampleToday,
          {damaged("Input past end of file", "GOLF.NAM")},
          [](const LeagueData& l) {
              EXPECT_EQ(l.defaultRating, 70.0F);
@@ -478,7 +518,10 @@ TEST_F(LeagueFilesTest, DamagedFilesAreReportedAndLoadingGoesOn) {
              EXPECT_EQ(l.gameCount(1), 2);
              EXPECT_EQ(l.player(1).name, "");
          }},
-        {"overflow in a today value", sampleNames, sampleScores, "03-19-2026\r\n 95 \r\n 40000 \r\n 80 \r\n 1 \r\n",
+        {"overflow in a today value",
+         sampleNames,
+         sampleScores,
+         "03-19-2026\r\n 95 \r\n 40000 \r\n 80 \r\n 1 \r\n",
          {damaged("Overflow", "GOLF.HLD")},
          [](const LeagueData& l) {
              EXPECT_EQ(l.todayLowGross, 95);
@@ -487,7 +530,10 @@ TEST_F(LeagueFilesTest, DamagedFilesAreReportedAndLoadingGoesOn) {
          }},
         // The earlier player count stands (within the new slots), so the
         // scores file runs short of blocks.
-        {"overflow in a real", " 4 \r\n 6 \r\n 1e39 \r\n", sampleScores, sampleToday,
+        {"overflow in a real",
+         " 4 \r\n 6 \r\n 1e39 \r\n",
+         sampleScores,
+         sampleToday,
          {damaged("Overflow", "GOLF.NAM"), damaged("Input past end of file", "GOLF.SCR")},
          [](const LeagueData& l) {
              EXPECT_EQ(l.maxPlayers, 4);
@@ -495,47 +541,66 @@ TEST_F(LeagueFilesTest, DamagedFilesAreReportedAndLoadingGoesOn) {
              EXPECT_EQ(l.highestPlayer, 4);
              EXPECT_EQ(l.gameCount(3), 1);
          }},
-        {"type mismatch in a score", sampleNames, "82\r\n1\r\n32000\r\n0\r\n1\r\nninety\r\n", sampleToday,
+        {"type mismatch in a score",
+         sampleNames,
+         "82\r\n1\r\n32000\r\n0\r\n1\r\nninety\r\n",
+         sampleToday,
          {damaged("Type mismatch", "GOLF.SCR")},
          [](const LeagueData& l) { EXPECT_EQ(l.gameCount(1), 0); }},
         {"highest player above the slots",
-         " 2 \r\n 6 \r\n 0 \r\n 3 \r\n 71.5 \r\n 125 \r\nH\r\n .8 \r\nAnn\r\nBea\r\nCid\r\n", sampleScores,
-         sampleToday, {damaged("Subscript out of range", "GOLF.NAM")},
+         " 2 \r\n 6 \r\n 0 \r\n 3 \r\n 71.5 \r\n 125 \r\nH\r\n .8 \r\nAnn\r\nBea\r\nCid\r\n",
+         sampleScores,
+         sampleToday,
+         {damaged("Subscript out of range", "GOLF.NAM")},
          [](const LeagueData& l) {
              EXPECT_EQ(l.maxPlayers, 2);
              EXPECT_EQ(l.highestPlayer, 2);
              EXPECT_EQ(l.player(2).name, "Bea");
              EXPECT_EQ(l.gameCount(1), 2);
          }},
-        {"negative highest player", " 4 \r\n 6 \r\n 0 \r\n -1 \r\n", sampleScores, sampleToday,
+        {"negative highest player",
+         " 4 \r\n 6 \r\n 0 \r\n -1 \r\n",
+         sampleScores,
+         sampleToday,
          {damaged("Subscript out of range", "GOLF.NAM")},
          [](const LeagueData& l) {
              EXPECT_EQ(l.highestPlayer, 0);
              EXPECT_EQ(l.seasonLowGross, 82);
          }},
-        {"no player slots", " 0 \r\n 6 \r\n", sampleScores, sampleToday,
+        {"no player slots",
+         " 0 \r\n 6 \r\n",
+         sampleScores,
+         sampleToday,
          {damaged("Subscript out of range", "GOLF.NAM")},
          [](const LeagueData& l) {
              EXPECT_EQ(l.maxPlayers, 9);
              EXPECT_EQ(l.gamesPerPlayer, 7);
          }},
-        {"no game slots", " 4 \r\n -2 \r\n", sampleScores, sampleToday,
+        {"no game slots",
+         " 4 \r\n -2 \r\n",
+         sampleScores,
+         sampleToday,
          {damaged("Subscript out of range", "GOLF.NAM")},
          [](const LeagueData& l) {
              EXPECT_EQ(l.maxPlayers, 4);
              EXPECT_EQ(l.gamesPerPlayer, 7);
          }},
-        {"game count above the slots", sampleNames,
+        {"game count above the slots",
+         sampleNames,
          "82\r\n1\r\n32000\r\n0\r\n"
          "7\r\n1\r\nA\r\n1\r\n70\r\n2\r\nB\r\n1\r\n70\r\n3\r\nC\r\n1\r\n70\r\n4\r\nD\r\n1\r\n70\r\n"
          "5\r\nE\r\n1\r\n70\r\n6\r\nF\r\n1\r\n70\r\n7\r\nG\r\n1\r\n70\r\n",
-         sampleToday, {damaged("Subscript out of range", "GOLF.SCR")},
+         sampleToday,
+         {damaged("Subscript out of range", "GOLF.SCR")},
          [](const LeagueData& l) {
              EXPECT_EQ(l.gameCount(1), 6);  // the games that fit are kept
              EXPECT_EQ(l.gameDate(1, 6), "F");
              EXPECT_EQ(l.todayLowGross, 95);
          }},
-        {"every file missing", missing, missing, missing,
+        {"every file missing",
+         missing,
+         missing,
+         missing,
          {damaged("File not found", "GOLF.NAM"), damaged("File not found", "GOLF.SCR"),
           damaged("File not found", "GOLF.HLD")},
          [](const LeagueData& l) {
@@ -611,14 +676,20 @@ TEST_F(LeagueFilesTest, GarbageNeverBreaksTheLoader) {
         for (int f = 0; f < 3; ++f) {
             std::string bytes;
             switch (rng() % 4) {
-                case 0: bytes = randomBytes(rng() % 300, false); break;
-                case 1: bytes = randomBytes(rng() % 300, true); break;
+                case 0:
+                    bytes = randomBytes(rng() % 300, false);
+                    break;
+                case 1:
+                    bytes = randomBytes(rng() % 300, true);
+                    break;
                 case 2: {  // a good file with a few bytes changed
                     bytes = good[f];
                     for (int k = 0; k < 3; ++k) bytes[rng() % bytes.size()] = static_cast<char>(rng() & 0xFF);
                     break;
                 }
-                default: bytes = good[f].substr(0, rng() % good[f].size()); break;
+                default:
+                    bytes = good[f].substr(0, rng() % good[f].size());
+                    break;
             }
             put(names[f], bytes);
         }
@@ -740,17 +811,42 @@ TEST_F(LeagueFilesTest, AFailedSaveLeavesTheOldFilesWhole) {
         std::string reasonOf;  // "disk" or "denied"
     };
     const std::vector<Case> cases = {
-        {"names file cannot be created", [](FaultyOps& f) { f.failOn = ".NAM"; f.failCreate = true; }, "GOLF.NAM",
-         "denied"},
-        {"scores file fills the disk", [](FaultyOps& f) { f.failOn = ".SCR"; f.failAfterBytes = 20; }, "GOLF.SCR",
-         "disk"},
-        {"scores file fails at once", [](FaultyOps& f) { f.failOn = ".SCR"; f.failAfterBytes = 0; }, "GOLF.SCR",
-         "disk"},
-        {"today file cannot be flushed", [](FaultyOps& f) { f.failOn = ".HLD"; f.failFlush = true; f.error = diskFull; }, "GOLF.HLD",
-         "disk"},
-        {"marker cannot be written", [](FaultyOps& f) { f.failOn = ".commit"; f.failAfterBytes = 3; },
+        {"names file cannot be created",
+         [](FaultyOps& f) {
+             f.failOn = ".NAM";
+             f.failCreate = true;
+         },
+         "GOLF.NAM", "denied"},
+        {"scores file fills the disk",
+         [](FaultyOps& f) {
+             f.failOn = ".SCR";
+             f.failAfterBytes = 20;
+         },
+         "GOLF.SCR", "disk"},
+        {"scores file fails at once",
+         [](FaultyOps& f) {
+             f.failOn = ".SCR";
+             f.failAfterBytes = 0;
+         },
+         "GOLF.SCR", "disk"},
+        {"today file cannot be flushed",
+         [](FaultyOps& f) {
+             f.failOn = ".HLD";
+             f.failFlush = true;
+             f.error = diskFull;
+         },
+         "GOLF.HLD", "disk"},
+        {"marker cannot be written",
+         [](FaultyOps& f) {
+             f.failOn = ".commit";
+             f.failAfterBytes = 3;
+         },
          "GOLF.commit", "disk"},
-        {"marker cannot be renamed", [](FaultyOps& f) { f.failOn = ".commit"; f.failRename = true; },
+        {"marker cannot be renamed",
+         [](FaultyOps& f) {
+             f.failOn = ".commit";
+             f.failRename = true;
+         },
          "GOLF.commit", "denied"},
     };
     for (const Case& c : cases) {
@@ -847,7 +943,8 @@ TEST_F(LeagueFilesTest, CrashRecoveryFinishesACommittedSaveOrDiscardsAnUncommitt
 }
 
 TEST_F(HistoryTest, AFailedHistoryWriteLeavesTheOldHistoryWhole) {
-    const std::string old = "03-17-2026:\r\nLowest gross score= 80 earned by Bob\r\nLowest net score= 70 earned by Bob\r\n";
+    const std::string old =
+        "03-17-2026:\r\nLowest gross score= 80 earned by Bob\r\nLowest net score= 70 earned by Bob\r\n";
     struct Case {
         const char* label;
         std::function<void(FaultyOps&)> setup;
@@ -855,11 +952,31 @@ TEST_F(HistoryTest, AFailedHistoryWriteLeavesTheOldHistoryWhole) {
         int reason;
     };
     const std::vector<Case> cases = {
-        {"temporary cannot be created", [](FaultyOps& f) { f.failOn = ".TEM"; f.failCreate = true; }, "GOLF.TEM",
-         accessDenied},
-        {"disk full", [](FaultyOps& f) { f.failOn = ".TEM"; f.failAfterBytes = 50; }, "GOLF.TEM", diskFull},
-        {"flush fails", [](FaultyOps& f) { f.failOn = ".TEM"; f.failFlush = true; f.error = diskFull; }, "GOLF.TEM", diskFull},
-        {"rename fails", [](FaultyOps& f) { f.failOn = ".TEM"; f.failRename = true; }, "GOLF.LSD", accessDenied},
+        {"temporary cannot be created",
+         [](FaultyOps& f) {
+             f.failOn = ".TEM";
+             f.failCreate = true;
+         },
+         "GOLF.TEM", accessDenied},
+        {"disk full",
+         [](FaultyOps& f) {
+             f.failOn = ".TEM";
+             f.failAfterBytes = 50;
+         },
+         "GOLF.TEM", diskFull},
+        {"flush fails",
+         [](FaultyOps& f) {
+             f.failOn = ".TEM";
+             f.failFlush = true;
+             f.error = diskFull;
+         },
+         "GOLF.TEM", diskFull},
+        {"rename fails",
+         [](FaultyOps& f) {
+             f.failOn = ".TEM";
+             f.failRename = true;
+         },
+         "GOLF.LSD", accessDenied},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "fake_disk.h"
 #include "league/file_system.h"
 #include "league/league_data.h"
 #include "league/messages.h"
-#include "fake_disk.h"
 
 namespace scorvale::test {
 

@@ -33,8 +33,9 @@ struct SettingCase {
 
 TEST(LeagueSettings, RatingNeedsOneOrMore) {
     const SettingCase cases[] = {
-        {"0.5", false, 0}, {"0", false, 0}, {"abc", false, 0}, {"", false, 0}, {"-70", false, 0},
-        {"1", true, 1.0F}, {"71.5", true, 71.5F}, {" 68.2 yards", true, 68.2F}, {"300", true, 300.0F},
+        {"0.5", false, 0},     {"0", false, 0},   {"abc", false, 0},     {"", false, 0},
+        {"-70", false, 0},     {"1", true, 1.0F}, {"71.5", true, 71.5F}, {" 68.2 yards", true, 68.2F},
+        {"300", true, 300.0F},
     };
     for (const auto& c : cases) {
         LeagueData league = makeLeague();
@@ -85,8 +86,8 @@ TEST(LeagueSettings, NewMaximum) {
         const char* typed;
         int expect;  // the new maximum, or -1 lower, -2 too large
     };
-    const Case cases[] = {{"19.6", -1}, {"0", -1},      {"x", -1},      {"20", 20},    {"20.4", 20},
-                          {"20.5", 20}, {"21.5", 22},   {"30", 30},     {"32767", 32767}, {"32767.5", -2},
+    const Case cases[] = {{"19.6", -1},  {"0", -1},     {"x", -1},    {"20", 20},       {"20.4", 20},
+                          {"20.5", 20},  {"21.5", 22},  {"30", 30},   {"32767", 32767}, {"32767.5", -2},
                           {"40000", -2}, {"1e300", -2}, {"1e999", -2}};
     for (const auto& c : cases) {
         const auto r = checkNewMaximum(c.typed, 20);
@@ -117,8 +118,7 @@ TEST(AddPlayer, FreeNumberAndPrompt) {
     for (int p = 1; p <= 5; ++p) addPlayer(league, p, "P" + std::to_string(p));
     league.player(3).name.clear();
     EXPECT_EQ(firstFreePlayer(league), Int16(3));
-    EXPECT_EQ(playerNumberPrompt(league),
-              "Highest player number now in use is 5. Player number for new player?");
+    EXPECT_EQ(playerNumberPrompt(league), "Highest player number now in use is 5. Player number for new player?");
 
     LeagueData full = makeLeague(2);
     addPlayer(full, 1, "A");
@@ -316,7 +316,8 @@ TEST(PlayerCorrections, DeleteFindsHighestAgain) {
 
 TEST(ChangeData, TextsAndListLines) {
     LeagueData league = makeLeague(20);
-    addPlayer(league, 3, "Ann", {game(90, 70.0F, 120.0F, "Mar 01, 2026"), game(-2, 71.35F, 113.0F, "A very long date text")});
+    addPlayer(league, 3, "Ann",
+              {game(90, 70.0F, 120.0F, "Mar 01, 2026"), game(-2, 71.35F, 113.0F, "A very long date text")});
     const Message m = noScoresMessage(league, 3);
     EXPECT_EQ(m.text, "No scores for player #  3: Ann");
     EXPECT_EQ(m.title, "Sorry");
@@ -348,7 +349,8 @@ TEST(ChangeData, RefusalsChangeNothing) {
         {GameParameter::date, "Feb 30, 2026", "Feb 30, 2026 is not a valid date.", "Error!"},
         {GameParameter::score, "0", "Invalid score value. A score must be a whole number from 1 to 32767.", "Error"},
         {GameParameter::score, "-70", "Invalid score value. A score must be a whole number from 1 to 32767.", "Error"},
-        {GameParameter::score, "32768", "Invalid score value. A score must be a whole number from 1 to 32767.", "Error"},
+        {GameParameter::score, "32768", "Invalid score value. A score must be a whole number from 1 to 32767.",
+         "Error"},
         {GameParameter::slope, "0", "Invalid course slope. A slope must be a number above 0.", "Error"},
         {GameParameter::slope, "abc", "Invalid course slope. A slope must be a number above 0.", "Error"},
     };
@@ -451,8 +453,9 @@ TEST(HandicapRulesSettings, RuleChoiceParAndTheOfferOfTwentySlots) {
     EXPECT_NE(handicapRulesQuestion(league).text.find("follow the World Handicap System."), std::string::npos);
     const std::optional<Message> offer = gameSlotsOffer(league);
     ASSERT_TRUE(offer);
-    EXPECT_EQ(offer->text, "The World Handicap System needs 20 game slots per player; this league keeps 12.\r\n"
-                           "Raise them to 20?");
+    EXPECT_EQ(offer->text,
+              "The World Handicap System needs 20 game slots per player; this league keeps 12.\r\n"
+              "Raise them to 20?");
     test::addPlayer(league, 1, "Ann", std::vector<Game>(12, test::game(90)));
     raiseGameSlots(league);
     EXPECT_EQ(league.gamesPerPlayer, 20);
@@ -486,14 +489,18 @@ protected:
         disk = (root / "disk").string() + "/";
     }
     void TearDown() override { fs::remove_all(root); }
-    static void write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+    static void write(const std::string& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
     static std::string read(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     std::vector<std::string> run(BackupMode mode, const std::string& location, FileOps& ops = realFileOps()) {
         lines.clear();
-        return copyLeagueFiles(mode, location, data, [this](const std::string& l) { lines.push_back(l); }, ops).copied;
+        return copyLeagueFiles(
+                   mode, location, data, [this](const std::string& l) { lines.push_back(l); }, ops)
+            .copied;
     }
     fs::path root;
     std::string data, disk;
@@ -585,10 +592,11 @@ TEST_F(BackupFiles, RetrieveLinesAndRoundTrip) {
     const auto copied = run(BackupMode::retrieve, disk);
     EXPECT_EQ(copied, (std::vector<std::string>{"AAA", "GOLF"}));
     // No .lsd for GOLF: its copy fails, so its .lsd line is missing.
-    EXPECT_EQ(lines, (std::vector<std::string>{"Copying AAA.nam", "Copying AAA.scr", "Copying AAA.hld",
-                                               "Copying AAA.lsd", "Copying GOLF.nam", "Copying GOLF.scr",
-                                               "Copying GOLF.hld", "Done all."}));
-    for (const char* ext : {".NAM", ".SCR", ".HLD", ".LSD"}) EXPECT_EQ(read(data + "AAA" + ext), std::string("aaa") + ext);
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"Copying AAA.nam", "Copying AAA.scr", "Copying AAA.hld", "Copying AAA.lsd",
+                                        "Copying GOLF.nam", "Copying GOLF.scr", "Copying GOLF.hld", "Done all."}));
+    for (const char* ext : {".NAM", ".SCR", ".HLD", ".LSD"})
+        EXPECT_EQ(read(data + "AAA" + ext), std::string("aaa") + ext);
     EXPECT_EQ(read(data + "GOLF.SCR"), "golf.SCR");
 }
 
@@ -609,9 +617,9 @@ TEST_F(BackupFiles, TheSettingsFileTravelsWithItsLeague) {
     write(data + "AAA.SET", "rules = whs\r\n");
     fs::remove(data + "GOLF.SET");
     run(BackupMode::retrieve, disk);
-    EXPECT_EQ(lines, (std::vector<std::string>{"Copying AAA.nam", "Copying AAA.scr", "Copying AAA.hld",
-                                               "Copying GOLF.nam", "Copying GOLF.scr", "Copying GOLF.hld",
-                                               "Copying GOLF.set", "Done all."}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"Copying AAA.nam", "Copying AAA.scr", "Copying AAA.hld", "Copying GOLF.nam",
+                                        "Copying GOLF.scr", "Copying GOLF.hld", "Copying GOLF.set", "Done all."}));
     EXPECT_FALSE(fs::exists(data + "AAA.SET"));
     EXPECT_EQ(read(data + "GOLF.SET"), "rules = whs\r\n");
 }

@@ -136,7 +136,7 @@ TEST(NumberTexts, OneDecimal) {
 
 TEST(Rounding, HalfEvenAndWhole16) {
     const std::vector<std::pair<double, double>> halfEven = {
-        {0.5, 0.0}, {1.5, 2.0}, {2.5, 2.0}, {-0.5, 0.0}, {-1.5, -2.0}, {-2.5, -2.0},
+        {0.5, 0.0},       {1.5, 2.0}, {2.5, 2.0},   {-0.5, 0.0},  {-1.5, -2.0}, {-2.5, -2.0},
         {2.4999999, 2.0}, {2.6, 3.0}, {-2.6, -3.0}, {72.5, 72.0}, {73.5, 74.0},
     };
     for (const auto& [v, expected] : halfEven) EXPECT_EQ(roundHalfEven(v), expected) << v;
@@ -156,18 +156,11 @@ TEST(Rounding, TruncateFloorsInDouble) {
         float expected;
     };
     const std::vector<Case> cases = {
-        {-1.25F, 1, -1.3F},  // floor, also below zero
-        {12.29F, 1, 12.2F},
-        {10.7F, 1, 10.6F},  // held as 10.6999998
-        {12.3F, 1, 12.3F},  // held as 12.3000002
-        {12.204F, 1, 12.2F},
-        {15.3198F, 1, 15.3F},
-        {-0.01F, 1, -0.1F},
-        {5.0F, 1, 5.0F},
-        {2.9F, 0, 2.0F},
-        {-2.1F, 0, -3.0F},
-        {1.239F, 2, 1.23F},
-        {1234.0F, -2, 1200.0F},
+        {-1.25F, 1, -1.3F},                      // floor, also below zero
+        {12.29F, 1, 12.2F},  {10.7F, 1, 10.6F},  // held as 10.6999998
+        {12.3F, 1, 12.3F},                       // held as 12.3000002
+        {12.204F, 1, 12.2F}, {15.3198F, 1, 15.3F}, {-0.01F, 1, -0.1F}, {5.0F, 1, 5.0F},
+        {2.9F, 0, 2.0F},     {-2.1F, 0, -3.0F},    {1.239F, 2, 1.23F}, {1234.0F, -2, 1200.0F},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(truncateTo(c.value, c.places), c.expected) << c.value << " at " << c.places;
@@ -239,46 +232,37 @@ TEST(Rounding, NeverGivesNaNOrInfinity) {
 TEST(Reading, LeadingNumber) {
     const double hugeVal = std::numeric_limits<double>::infinity();
     const std::vector<std::pair<const char*, double>> cases = {
-        {"72", 72.0},
-        {"  72abc", 72.0},
-        {"abc", 0.0},
-        {"", 0.0},
-        {"   ", 0.0},
-        {"-2", -2.0},
-        {"+5", 5.0},
-        {"- 5", -5.0},
-        {".5", 0.5},
-        {"5.", 5.0},
-        {"1 2 3", 123.0},  // blanks are passed over
-        {"1.2.3", 1.2},
-        {"1,5", 1.0},  // no comma conversion here
-        {"1e3", 1000.0},
-        {"1E+3", 1000.0},
-        {"2.5e-1", 0.25},
-        {"1d2", 100.0},
-        {"2e", 2.0},
-        {"2ex", 2.0},
-        {"--5", 0.0},
-        {" 1.234568E+07 ", 12345680.0},
-        {"1e-400", 0.0},
-        {"1e400", hugeVal},
-        {"-1e400", -hugeVal},
-        {"1e99999999999", hugeVal},
+        {"72", 72.0},    {"  72abc", 72.0},  {"abc", 0.0},         {"", 0.0},
+        {"   ", 0.0},    {"-2", -2.0},       {"+5", 5.0},          {"- 5", -5.0},
+        {".5", 0.5},     {"5.", 5.0},        {"1 2 3", 123.0},  // blanks are passed over
+        {"1.2.3", 1.2},  {"1,5", 1.0},                          // no comma conversion here
+        {"1e3", 1000.0}, {"1E+3", 1000.0},   {"2.5e-1", 0.25},     {"1d2", 100.0},
+        {"2e", 2.0},     {"2ex", 2.0},       {"--5", 0.0},         {" 1.234568E+07 ", 12345680.0},
+        {"1e-400", 0.0}, {"1e400", hugeVal}, {"-1e400", -hugeVal}, {"1e99999999999", hugeVal},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(leadingNumber(text), expected) << '"' << text << '"';
 }
 
 TEST(Reading, TypedWholeAndReal) {
     const std::vector<std::pair<const char*, std::optional<Int16>>> wholes = {
-        {"72.5", 72}, {"73.5", 74}, {"abc", 0}, {"0", 0}, {"-3", -3}, {" 88 ", 88}, {"-32768", -32768},
-        {"32767.4", 32767}, {"32767.5", std::nullopt}, {"40000", std::nullopt}, {"1e400", std::nullopt},
+        {"72.5", 72},
+        {"73.5", 74},
+        {"abc", 0},
+        {"0", 0},
+        {"-3", -3},
+        {" 88 ", 88},
+        {"-32768", -32768},
+        {"32767.4", 32767},
+        {"32767.5", std::nullopt},
+        {"40000", std::nullopt},
+        {"1e400", std::nullopt},
         {"-1e400", std::nullopt},
     };
     for (const auto& [text, expected] : wholes) EXPECT_EQ(typedWhole(text), expected) << '"' << text << '"';
 
     const std::vector<std::pair<const char*, std::optional<float>>> reals = {
-        {"71.5", 71.5F}, {" 113 ", 113.0F}, {"abc", 0.0F}, {"3.4e38", 3.4e38F}, {"1e-50", 0.0F},
-        {"1e39", std::nullopt}, {"-1e39", std::nullopt}, {"1e400", std::nullopt},
+        {"71.5", 71.5F}, {" 113 ", 113.0F},      {"abc", 0.0F},           {"3.4e38", 3.4e38F},
+        {"1e-50", 0.0F}, {"1e39", std::nullopt}, {"-1e39", std::nullopt}, {"1e400", std::nullopt},
     };
     for (const auto& [text, expected] : reals) EXPECT_EQ(typedReal(text), expected) << '"' << text << '"';
 
@@ -297,24 +281,15 @@ TEST(Reading, Field) {
         NumberError error;
     };
     const std::vector<Case> cases = {
-        {"72", 72, NumberError::none},
-        {"   72", 72, NumberError::none},
-        {"72   ", 72, NumberError::none},
-        {"72,5", 72, NumberError::none},  // a comma ends the field
-        {"-2", -2, NumberError::none},
-        {"-32768", -32768, NumberError::none},
-        {"1e3", 1000, NumberError::none},
-        {"2.5", 2, NumberError::none},
-        {"3.5", 4, NumberError::none},
-        {"", 0, NumberError::none},
-        {"   ", 0, NumberError::none},
-        {"abc", 0, NumberError::typeMismatch},
-        {"12abc", 0, NumberError::typeMismatch},
-        {"-", 0, NumberError::typeMismatch},
-        {".", 0, NumberError::typeMismatch},
-        {"Ann", 0, NumberError::typeMismatch},
-        {"40000", 0, NumberError::overflow},
-        {"-32769", 0, NumberError::overflow},
+        {"72", 72, NumberError::none},           {"   72", 72, NumberError::none},
+        {"72   ", 72, NumberError::none},        {"72,5", 72, NumberError::none},  // a comma ends the field
+        {"-2", -2, NumberError::none},           {"-32768", -32768, NumberError::none},
+        {"1e3", 1000, NumberError::none},        {"2.5", 2, NumberError::none},
+        {"3.5", 4, NumberError::none},           {"", 0, NumberError::none},
+        {"   ", 0, NumberError::none},           {"abc", 0, NumberError::typeMismatch},
+        {"12abc", 0, NumberError::typeMismatch}, {"-", 0, NumberError::typeMismatch},
+        {".", 0, NumberError::typeMismatch},     {"Ann", 0, NumberError::typeMismatch},
+        {"40000", 0, NumberError::overflow},     {"-32769", 0, NumberError::overflow},
         {"1e400", 0, NumberError::overflow},
     };
     for (const auto& c : cases) {
@@ -373,8 +348,8 @@ TEST(Reading, WholeLines) {
     };
     // decimal line rounded: commas become points first
     const std::vector<Case> decimalWhole = {
-        {" 7,5 ", 8, NumberError::none}, {" 6,5 ", 6, NumberError::none}, {"2.5", 2, NumberError::none},
-        {" 12 ", 12, NumberError::none}, {"", 0, NumberError::none},     {"40000", 0, NumberError::overflow},
+        {" 7,5 ", 8, NumberError::none},     {" 6,5 ", 6, NumberError::none}, {"2.5", 2, NumberError::none},
+        {" 12 ", 12, NumberError::none},     {"", 0, NumberError::none},      {"40000", 0, NumberError::overflow},
         {"1e400", 0, NumberError::overflow},
     };
     for (const auto& c : decimalWhole) {
@@ -386,9 +361,10 @@ TEST(Reading, WholeLines) {
     }
     // whole line: no comma conversion
     const std::vector<Case> whole = {
-        {" 32000 ", 32000, NumberError::none}, {"-2 ", -2, NumberError::none}, {"1,5", 1, NumberError::none},
-        {"2.5", 2, NumberError::none},          {"3.5", 4, NumberError::none}, {"", 0, NumberError::none},
-        {"abc", 0, NumberError::none},          {"40000", 0, NumberError::overflow},
+        {" 32000 ", 32000, NumberError::none}, {"-2 ", -2, NumberError::none},
+        {"1,5", 1, NumberError::none},         {"2.5", 2, NumberError::none},
+        {"3.5", 4, NumberError::none},         {"", 0, NumberError::none},
+        {"abc", 0, NumberError::none},         {"40000", 0, NumberError::overflow},
         {"-1e400", 0, NumberError::overflow},
     };
     for (const auto& c : whole) {
@@ -403,9 +379,8 @@ TEST(Reading, WholeLines) {
 // ---------------------------------------------------------------- round trips
 
 TEST(RoundTrip, TypicalRealsComeBackExactly) {
-    const std::vector<float> values = {0.0F,  0.8F,   -2.0F,   71.5F,  113.0F, 18.45F,  12.3F,
-                                       0.5F,  -0.4F,  1e-5F,   1e7F,   125.0F, 36.4F,   -1.3F,
-                                       69.7F, 0.96F,  1234567.0F, 32000.0F};
+    const std::vector<float> values = {0.0F,  0.8F, -2.0F,  71.5F, 113.0F, 18.45F, 12.3F, 0.5F,       -0.4F,
+                                       1e-5F, 1e7F, 125.0F, 36.4F, -1.3F,  69.7F,  0.96F, 1234567.0F, 32000.0F};
     for (char sep : {'.', ','}) {
         for (float v : values) {
             const std::string text = printForm(v, sep);
@@ -445,7 +420,6 @@ TEST(RoundTrip, SevenDigitsAreStable) {
         }
     }
 }
-
 
 // The standard rounding against the rule written out: nearest, a half to the
 // even neighbour, and a plain 0 for anything that rounds to zero.
@@ -497,8 +471,7 @@ TEST(QuickPath, TextsOfTenthsMatchTheGeneralWay) {
     };
     for (std::int32_t t = -20000; t <= 20000; ++t) around(t);
     for (std::int32_t t = -9'999'999; t <= 9'999'999; t += 7919) around(t);
-    for (std::int32_t t : {9'999'999, -9'999'999, 9'999'990, 1'048'575, 1'048'576, 8'388'607, 8'388'608})
-        around(t);
+    for (std::int32_t t : {9'999'999, -9'999'999, 9'999'990, 1'048'575, 1'048'576, 8'388'607, 8'388'608}) around(t);
     for (float v : {0.0F, -0.0F, 1e7F, 1e6F, 999999.94F, 0.05F, 1e-5F, 18.45F, 71.35F, nan, inf, -inf}) check(v);
 }
 
@@ -517,10 +490,35 @@ TEST(QuickPath, WholeNumbersInEveryForm) {
 
 TEST(QuickPath, ReadersAgreeWithTheGeneralWay) {
     // Forms the quick reader takes and forms it leaves to the general one.
-    const char* texts[] = {"84",     " 125 ", "71.5",   "-2",      ".5",    "5.",      "-0",       "0.0",
-                           "70,25",  "1,5",   " 12.3 ", "113.000", "1 2",   "+5",      "1e3",      "12.3.4",
-                           "\t7",    "1,234.5", "-",    "",        "007.10", "123456789012345", "1234567890123456",
-                           "32767",  "32768", "-32768", "99999",   "12abc", "0.30000001"};
+    const char* texts[] = {"84",
+                           " 125 ",
+                           "71.5",
+                           "-2",
+                           ".5",
+                           "5.",
+                           "-0",
+                           "0.0",
+                           "70,25",
+                           "1,5",
+                           " 12.3 ",
+                           "113.000",
+                           "1 2",
+                           "+5",
+                           "1e3",
+                           "12.3.4",
+                           "\t7",
+                           "1,234.5",
+                           "-",
+                           "",
+                           "007.10",
+                           "123456789012345",
+                           "1234567890123456",
+                           "32767",
+                           "32768",
+                           "-32768",
+                           "99999",
+                           "12abc",
+                           "0.30000001"};
     for (const char* t : texts) {
         const std::string text = t;
         const RealRead r = readDecimalLine(text);

@@ -29,8 +29,8 @@ Records recordsOf(const LeagueData& l) {
 
 void PrintTo(const Records& r, std::ostream* os) {
     *os << "season " << r.seasonGross << "/" << r.seasonGrossPlayer << " net " << r.seasonNet << "/"
-        << r.seasonNetPlayer << ", today " << r.todayGross << "/" << r.todayGrossPlayer << " net " << r.todayNet
-        << "/" << r.todayNetPlayer;
+        << r.seasonNetPlayer << ", today " << r.todayGross << "/" << r.todayGrossPlayer << " net " << r.todayNet << "/"
+        << r.todayNetPlayer;
 }
 
 std::vector<std::string> datesOf(const LeagueData& league, int p) {
@@ -82,7 +82,7 @@ TEST(TodaysGame, AnyFormOfTodaysDateCounts) {
         const char* date;
         bool todays;
     };
-    const Case cases[] = {{"12-11-2026", true}, {"Dec 11, 2026", true}, {"12/11/2026", true},
+    const Case cases[] = {{"12-11-2026", true},  {"Dec 11, 2026", true},  {"12/11/2026", true},
                           {"12-10-2026", false}, {"Dec 11, 2025", false}, {"", false},
                           {"not a date", false}};
     for (const Case& c : cases) EXPECT_EQ(todaysGame(league, c.date), c.todays) << c.date;

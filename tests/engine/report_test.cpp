@@ -54,12 +54,10 @@ const std::string ottoHeading = "Player # 4: Otto\r Current Index = 0 Handicap (
 const std::string ninaLine = "No scores for player #  3: Nina\r\n";
 const std::string walterCellsScreen =
     "  90:90     #85:85       88:88       84:84       92:92     #83:70*      86:77     ";
-const std::string walterCellsPrinter =
-    " 90:90     #85:85      88:88      84:84      92:92     #83:70*     86:77     ";
+const std::string walterCellsPrinter = " 90:90     #85:85      88:88      84:84      92:92     #83:70*     86:77     ";
 const std::string ottoCellsScreen = "  95:95       91:91*      91:91     ";
 const std::string ottoCellsPrinter = " 95:95      91:91*     91:91     ";
-const std::string columnLine =
-    "   Date      Score  Handicap  Net Score  Course Rating  Course Slope  Index\r\n";
+const std::string columnLine = "   Date      Score  Handicap  Net Score  Course Rating  Course Slope  Index\r\n";
 const std::string walterRows =
     "05-01-2024    90       0         90         70.0           120.0       0.0\r\n"
     "05-02-2024    85#      0         85         70.0           120.0       0.0\r\n"
@@ -104,9 +102,8 @@ TEST(ReportTextTest, ScoreCells) {
         const char* cell;
     };
     const Case cases[] = {
-        {true, true, false, "#85:73*    "},  {true, false, true, "#85:73     "},
-        {false, false, false, "  85:73     "}, {false, false, true, " 85:73     "},
-        {false, true, true, " 85:73*    "},
+        {true, true, false, "#85:73*    "},  {true, false, true, "#85:73     "}, {false, false, false, "  85:73     "},
+        {false, false, true, " 85:73     "}, {false, true, true, " 85:73*    "},
     };
     for (const Case& c : cases) {
         GameFigures g;
@@ -198,21 +195,21 @@ TEST(SavedReportTest, HandicapsOnly) {
 
 TEST(SavedReportTest, ShortFormLeavesTheLastCellsLineOpen) {
     LeagueData league = smallLeague();
-    EXPECT_EQ(savedReport(league, ReportKind::shortForm, false),
-              fileTop + crlf + walterHeading + walterCellsScreen + crlf + ninaLine + crlf + ottoHeading +
-                  ottoCellsScreen);
+    EXPECT_EQ(
+        savedReport(league, ReportKind::shortForm, false),
+        fileTop + crlf + walterHeading + walterCellsScreen + crlf + ninaLine + crlf + ottoHeading + ottoCellsScreen);
     // Made together with a printout, an unmarked cell has one blank in front.
-    EXPECT_EQ(savedReport(league, ReportKind::shortForm, true),
-              fileTop + crlf + walterHeading + walterCellsPrinter + crlf + ninaLine + crlf + ottoHeading +
-                  ottoCellsPrinter);
+    EXPECT_EQ(
+        savedReport(league, ReportKind::shortForm, true),
+        fileTop + crlf + walterHeading + walterCellsPrinter + crlf + ninaLine + crlf + ottoHeading + ottoCellsPrinter);
 }
 
 TEST(SavedReportTest, LongForm) {
     for (const bool hardCopy : {false, true}) {
         LeagueData league = smallLeague();
-        EXPECT_EQ(savedReport(league, ReportKind::longForm, hardCopy),
-                  fileTop + crlf + walterHeading + columnLine + walterRows + ninaLine + crlf + ottoHeading +
-                      columnLine + ottoRows)
+        EXPECT_EQ(savedReport(league, ReportKind::longForm, hardCopy), fileTop + crlf + walterHeading + columnLine +
+                                                                           walterRows + ninaLine + crlf + ottoHeading +
+                                                                           columnLine + ottoRows)
             << hardCopy;
     }
 }
@@ -222,9 +219,9 @@ TEST(SavedReportTest, AlphabeticalOrderKeepsPlayerNumbers) {
     // Nina, Otto, Walter; the deleted player sorts first and writes nothing.
     EXPECT_EQ(savedReport(league, ReportKind::shortForm, false, true),
               fileTop + ninaLine + crlf + ottoHeading + ottoCellsScreen + crlf + walterHeading + walterCellsScreen);
-    EXPECT_EQ(savedReport(league, ReportKind::longForm, false, true),
-              fileTop + ninaLine + crlf + ottoHeading + columnLine + ottoRows + crlf + walterHeading + columnLine +
-                  walterRows);
+    EXPECT_EQ(savedReport(league, ReportKind::longForm, false, true), fileTop + ninaLine + crlf + ottoHeading +
+                                                                          columnLine + ottoRows + crlf + walterHeading +
+                                                                          columnLine + walterRows);
 }
 
 TEST(SavedReportTest, OnePlayerAndPlayersThatWriteNothing) {
@@ -247,8 +244,7 @@ TEST(SavedReportTest, OnePlayerAndPlayersThatWriteNothing) {
 TEST(SavedReportTest, StreamsToAnOutputStream) {
     LeagueData league = smallLeague();
     std::ostringstream out;
-    EXPECT_EQ(writeReportText(league, 0, {ReportKind::longForm, false, false, false}, out).end,
-              ReportEnd::completed);
+    EXPECT_EQ(writeReportText(league, 0, {ReportKind::longForm, false, false, false}, out).end, ReportEnd::completed);
     EXPECT_EQ(out.str(), savedReport(league, ReportKind::longForm, false));
 }
 
@@ -358,7 +354,6 @@ TEST(ReportRunTest, WorkingFieldsEndWithTheLastPlayerAndGamesStayUntouched) {
 
 // ---------------------------------------------------------------- printed pages
 
-
 std::string render(const PrintLine& line) {
     std::string s;
     for (const PrintRun& run : line.runs) {
@@ -412,13 +407,11 @@ TEST(PrintedReportTest, ShortFormPrintsSixCellsToALine) {
     EXPECT_TRUE(out.ended);
     const std::string cell = " 72:72     ";
     const std::vector<std::string> expected = {
-        heading31, "", "",
-        "", "",  // between players
+        heading31, "", "", "", "",  // between players
         "Player # 1: Ann", " Current Index = 0 Handicap (at slope 113) = 0", "",
         "#72:72*    " + cell + cell + cell + cell + cell,
         // The line of six cells is already ended: two empty lines follow.
-        "", "",
-        "Player # 2: Bea", " Current Index = 0 Handicap (at slope 113) = 0", "",
+        "", "", "Player # 2: Bea", " Current Index = 0 Handicap (at slope 113) = 0", "",
         "#72:72*    #72:72     " + cell + cell + cell + cell, cell,
         "",  // the first line end finishes the open cells line
         "No scores for player #  3: Cy",
@@ -433,9 +426,15 @@ TEST(PrintedReportTest, HandicapsOnlyEndsTheLineOnceBetweenPlayers) {
     const Printout out = print(league, ReportKind::handicapsOnly, {1.0, 200.0, 200.0});
     ASSERT_EQ(out.pages.size(), 1U);
     const std::vector<std::string> expected = {
-        heading31, "", "", "",
-        "Player # 1: Ann", " Current Index = 0 Handicap (at slope 113) = 0", "",
-        "No scores for player #  2: Bea", "",
+        heading31,
+        "",
+        "",
+        "",
+        "Player # 1: Ann",
+        " Current Index = 0 Handicap (at slope 113) = 0",
+        "",
+        "No scores for player #  2: Bea",
+        "",
     };
     EXPECT_EQ(render(out.pages[0]), expected);
 }
@@ -507,8 +506,8 @@ TEST(PrintedReportTest, LongRowOnPaperMovesToTheNextLineAfterALongDate) {
 class FakeScreen : public ReportScreen {
 public:
     bool showShortForm(const ShortFormView& view, bool wait) override {
-        events.push_back(std::string("short") + (wait ? " wait" : "") + " cells=" +
-                         std::to_string(view.cells.size()) + (view.scoreLabels ? " labels" : ""));
+        events.push_back(std::string("short") + (wait ? " wait" : "") + " cells=" + std::to_string(view.cells.size()) +
+                         (view.scoreLabels ? " labels" : ""));
         headings.push_back(view.heading);
         return wait && ++waits == cancelAt;
     }

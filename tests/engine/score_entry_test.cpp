@@ -196,8 +196,8 @@ TEST(ScoreFormDates, TodayAndSevenDaysBackAcrossTheYear) {
                                                "Dec 30, 2025", "Dec 29, 2025", "Dec 28, 2025", "Dec 27, 2025"};
     EXPECT_EQ(dates, expected);
 
-    league.regional.shortMonthNames = {"janv.", "févr.", "mars", "avr.", "mai", "juin",
-                                       "juil.", "août", "sept.", "oct.", "nov.", "déc."};
+    league.regional.shortMonthNames = {"janv.", "févr.", "mars",  "avr.", "mai",  "juin",
+                                       "juil.", "août",  "sept.", "oct.", "nov.", "déc."};
     EXPECT_EQ(scoreFormDates(league)[3], "déc. 31, 2025");
 
     startLastGameDate(league);

@@ -11,9 +11,9 @@
 #include "handicap/records.h"
 #include "handicap/whs.h"
 #include "league/numbers.h"
+#include "league_fixture.h"
 #include "reports/report_run.h"
 #include "reports/report_text.h"
-#include "league_fixture.h"
 
 namespace scorvale {
 namespace {

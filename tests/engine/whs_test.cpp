@@ -24,16 +24,15 @@ struct DifferentialCase {
 
 TEST(WhsDifferential, RoundsToTheTenthWithHalvesUp) {
     const DifferentialCase cases[] = {
-        {85, 71.0F, 125.0F, 127},   // 12.656
-        {90, 72.3F, 131.0F, 153},   // 15.268
-        {85, 70.5F, 113.0F, 145},   // exactly 14.5
-        {72, 72.0F, 113.0F, 0},
-        {70, 72.3F, 113.0F, -23},   // below the rating
-        {73, 71.7F, 226.0F, 7},     // 0.65 goes up
-        {69, 72.1F, 226.0F, -15},   // -1.55 goes up to -1.5
-        {69, 72.3F, 226.0F, -16},   // -1.65 goes up to -1.6
-        {100, 60.0F, 55.0F, 822},   // 82.18
-        {80, 75.4F, 155.0F, 34},    // 3.354
+        {85, 71.0F, 125.0F, 127},                            // 12.656
+        {90, 72.3F, 131.0F, 153},                            // 15.268
+        {85, 70.5F, 113.0F, 145},                            // exactly 14.5
+        {72, 72.0F, 113.0F, 0},   {70, 72.3F, 113.0F, -23},  // below the rating
+        {73, 71.7F, 226.0F, 7},                              // 0.65 goes up
+        {69, 72.1F, 226.0F, -15},                            // -1.55 goes up to -1.5
+        {69, 72.3F, 226.0F, -16},                            // -1.65 goes up to -1.6
+        {100, 60.0F, 55.0F, 822},                            // 82.18
+        {80, 75.4F, 155.0F, 34},                             // 3.354
     };
     for (const auto& c : cases) {
         EXPECT_EQ(scoreDifferential(c.gross, c.rating, c.slope), c.expected)
@@ -59,9 +58,9 @@ TEST(WhsTable, EveryRowOfTheTable) {
         int scores, counted;
         Tenths adjustment;
     };
-    const Row rows[] = {{0, 0, 0},   {2, 0, 0},   {3, 1, -20}, {4, 1, -10}, {5, 1, 0},   {6, 2, -10}, {7, 2, 0},
-                        {8, 2, 0},   {9, 3, 0},   {11, 3, 0},  {12, 4, 0},  {14, 4, 0},  {15, 5, 0},  {16, 5, 0},
-                        {17, 6, 0},  {18, 6, 0},  {19, 7, 0},  {20, 8, 0},  {25, 8, 0}};
+    const Row rows[] = {{0, 0, 0},  {2, 0, 0},  {3, 1, -20}, {4, 1, -10}, {5, 1, 0},  {6, 2, -10}, {7, 2, 0},
+                        {8, 2, 0},  {9, 3, 0},  {11, 3, 0},  {12, 4, 0},  {14, 4, 0}, {15, 5, 0},  {16, 5, 0},
+                        {17, 6, 0}, {18, 6, 0}, {19, 7, 0},  {20, 8, 0},  {25, 8, 0}};
     for (const auto& r : rows) {
         const TableRow got = tableRow(r.scores);
         EXPECT_EQ(got.counted, r.counted) << r.scores;
@@ -83,10 +82,10 @@ TEST(WhsIndex, EdgesOfEveryTableRow) {
         Tenths expected;
     };
     const Case cases[] = {
-        {3, 160},   // 18.0 - 2.0
-        {4, 160},   // 17.0 - 1.0
-        {5, 160},   // 16.0
-        {6, 145},   // (15 + 16) / 2 - 1.0
+        {3, 160},              // 18.0 - 2.0
+        {4, 160},              // 17.0 - 1.0
+        {5, 160},              // 16.0
+        {6, 145},              // (15 + 16) / 2 - 1.0
         {7, 145},  {8, 135},   // lowest 2
         {9, 130},  {11, 110},  // lowest 3
         {12, 105}, {14, 85},   // lowest 4
@@ -111,11 +110,11 @@ TEST(WhsIndex, PublishedExamples) {
 }
 
 TEST(WhsIndex, AverageRoundsToTheTenthHalvesUp) {
-    EXPECT_EQ(indexOf({100, 101, 300, 300, 300, 300, 300}), 101);       // 10.05
-    EXPECT_EQ(indexOf({-1, 0, 300, 300, 300, 300, 300}), 0);            // -0.05
+    EXPECT_EQ(indexOf({100, 101, 300, 300, 300, 300, 300}), 101);            // 10.05
+    EXPECT_EQ(indexOf({-1, 0, 300, 300, 300, 300, 300}), 0);                 // -0.05
     EXPECT_EQ(indexOf({100, 100, 101, 300, 300, 300, 300, 300, 300}), 100);  // 10.033
     EXPECT_EQ(indexOf({100, 101, 101, 300, 300, 300, 300, 300, 300}), 101);  // 10.067
-    EXPECT_EQ(indexOf({100, 101, 300, 300, 300, 300}), 91);             // 10.05 - 1.0
+    EXPECT_EQ(indexOf({100, 101, 300, 300, 300, 300}), 91);                  // 10.05 - 1.0
 }
 
 TEST(WhsIndex, OnlyTheLatestTwentyAndAtMost54) {
@@ -144,17 +143,16 @@ TEST(WhsCaps, SoftAndHardCapEdges) {
         Tenths expected;
     };
     const Case cases[] = {
-        {{134, 1}, 100, 132},   // published: low 10.0, calculated 13.4
-        {{1971, 10}, 148, 188}, // published: low 14.8, calculated 19.71
-        {{130, 1}, 100, 130},   // exactly 3.0 above: not capped
-        {{131, 1}, 100, 131},   // 13.05 rounds up
-        {{150, 1}, 100, 140},   // soft cap only
-        {{170, 1}, 100, 150},   // soft cap meets the hard cap
-        {{171, 1}, 100, 150},   // hard cap
-        {{400, 1}, 100, 150},
-        {{80, 1}, 100, 80},     // decreases are never capped
-        {{30, 1}, -20, 20},     // plus index as the low
-        {{1003, 10}, 70, 100},  // just above low + 3.0: 10.015
+        {{134, 1}, 100, 132},                        // published: low 10.0, calculated 13.4
+        {{1971, 10}, 148, 188},                      // published: low 14.8, calculated 19.71
+        {{130, 1}, 100, 130},                        // exactly 3.0 above: not capped
+        {{131, 1}, 100, 131},                        // 13.05 rounds up
+        {{150, 1}, 100, 140},                        // soft cap only
+        {{170, 1}, 100, 150},                        // soft cap meets the hard cap
+        {{171, 1}, 100, 150},                        // hard cap
+        {{400, 1}, 100, 150},   {{80, 1}, 100, 80},  // decreases are never capped
+        {{30, 1}, -20, 20},                          // plus index as the low
+        {{1003, 10}, 70, 100},                       // just above low + 3.0: 10.015
     };
     for (const auto& c : cases) {
         EXPECT_EQ(cappedIndex(c.calculated, c.low), c.expected) << c.calculated.num << "/" << c.calculated.den;
@@ -166,13 +164,11 @@ TEST(WhsExceptionalScore, ReductionEdges) {
         Tenths differential, index, expected;
     };
     const Case cases[] = {
-        {131, 200, 0},  // 6.9 below
-        {130, 200, 10}, // 7.0 below
-        {101, 200, 10}, // 9.9 below
-        {100, 200, 20}, // 10.0 below
-        {0, 200, 20},
-        {250, 200, 0},
-        {-80, -10, 10},
+        {131, 200, 0},   // 6.9 below
+        {130, 200, 10},  // 7.0 below
+        {101, 200, 10},  // 9.9 below
+        {100, 200, 20},  // 10.0 below
+        {0, 200, 20},   {250, 200, 0}, {-80, -10, 10},
     };
     for (const auto& c : cases) EXPECT_EQ(exceptionalReduction(c.differential, c.index), c.expected);
 }
@@ -191,8 +187,7 @@ TEST(WhsPlayingHandicap, PublishedAndHalfCases) {
         {0, 113.0F, 69.5F, 72.0F, 1.0F, -2},     // -2.5 goes up
         {0, 113.0F, 74.5F, 72.0F, 1.0F, 3},      // 2.5 goes up
         {250, 113.0F, 72.0F, 72.0F, 0.5F, 13},   // 12.5
-        {113, 113.0F, 72.0F, 72.0F, 1.0F, 11},
-        {-12, 113.0F, 72.0F, 72.0F, 1.0F, -1},
+        {113, 113.0F, 72.0F, 72.0F, 1.0F, 11},  {-12, 113.0F, 72.0F, 72.0F, 1.0F, -1},
         {540, 155.0F, 78.0F, 70.0F, 1.0F, 82},   // 74.07 + 8
         {200, 130.0F, 70.2F, 72.0F, 0.95F, 20},  // (23.01 - 1.8) x 95% = 20.15
     };
@@ -236,7 +231,7 @@ TEST(WhsRecord, NoIndexBeforeThreeScoresThenTheTable) {
     EXPECT_EQ(r.games[1].indexPlayedOff, std::nullopt);
     EXPECT_EQ(r.games[2].indexPlayedOff, std::nullopt);
     EXPECT_EQ(r.games[3].indexPlayedOff, 160);  // 18.0 - 2.0
-    EXPECT_EQ(r.currentIndex, 160);              // 17.0 - 1.0
+    EXPECT_EQ(r.currentIndex, 160);             // 17.0 - 1.0
     EXPECT_EQ(r.games[3].differential, 170);
     EXPECT_TRUE(r.games[3].counted);
     EXPECT_FALSE(r.games[2].counted);
@@ -311,7 +306,7 @@ TEST(WhsRecord, CapsStartWithTheTwentyFirstScore) {
 
 TEST(WhsRecord, LowIndexLooksBack365Days) {
     std::vector<Game> games = risingRecord(14);  // 12.4 after day 32, 13.0 after day 33
-    games.push_back(scoreOf(400, 33 + 400));    // over a year after the last game
+    games.push_back(scoreOf(400, 33 + 400));     // over a year after the last game
     const auto after = indexesAfter(games);
     ASSERT_EQ(after.size(), 35U);
     EXPECT_EQ(after[32], 124);

@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (choice & 8) {
         regional.extraMonthNames = {{"enero", "febrero", "marzo", "abril", "mayo", "junio", "julio", "agosto",
                                      "septiembre", "octubre", "noviembre", "diciembre"},
-                                    {"x"}, {}};
+                                    {"x"},
+                                    {}};
     }
 
     const std::optional<Date> d = readDate(text, regional);

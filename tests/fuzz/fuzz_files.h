@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <memory>
 
 #include "league/file_system.h"
 
@@ -20,7 +20,8 @@ namespace scorvale::fuzz {
 inline const std::string& scratchDir() {
     // Held on the heap so that it outlives the exit handler that removes it.
     static const std::string* dir = [] {
-        std::string base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path().string();
+        std::string base =
+            std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path().string();
         std::string pattern = base + "/scorvale-fuzz-XXXXXX";
         if (mkdtemp(pattern.data()) == nullptr) std::abort();
         auto* d = new std::string(pattern + "/");

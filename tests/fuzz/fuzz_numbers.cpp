@@ -63,8 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const auto w = toWhole16(lead)) require(*w == roundHalfEven(lead));
 
     for (const WholeRead& w : {readField(text), readDecimalLineWhole(text), readWholeLine(text)}) {
-        if (w.error == NumberError::none) checkWritten(w.value);
-        else require(w.value == 0);
+        if (w.error == NumberError::none)
+            checkWritten(w.value);
+        else
+            require(w.value == 0);
     }
     const RealRead r = readDecimalLine(text);
     if (r.error == NumberError::none) {

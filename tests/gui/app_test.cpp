@@ -1,12 +1,12 @@
 // The desktop program from start-up to exit, driven through its real forms.
+#include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QAction>
-#include <QLabel>
 #include <QtTest>
 #include <filesystem>
 #include <fstream>

@@ -1,5 +1,6 @@
 // Score entry, the player's menu, the player selection and the player score
 // reports, driven through their real forms.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -8,7 +9,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QCheckBox>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -533,7 +533,8 @@ void EntryTest::hardCopyWithoutPrinterWritesPdfWithPageBreaks() {
         QVERIFY(first.startsWith("    "));
     }
     for (int p = 1; p <= 8; ++p) QVERIFY(text.contains(QString("Player # %1: Player%1").arg(p)));
-    QVERIFY(text.contains(QRegularExpression("Date\\s+Score\\s+Handicap\\s+Net Score\\s+Course Rating\\s+Course Slope\\s+Index")));
+    QVERIFY(text.contains(
+        QRegularExpression("Date\\s+Score\\s+Handicap\\s+Net Score\\s+Course Rating\\s+Course Slope\\s+Index")));
     QVERIFY(text.contains(QRegularExpression("Feb 01, 2026\\s+85#?\\s+0\\s+85\\*?\\s+72\\.0\\s+113\\.0\\s+0\\.0")));
     // A block never starts on the lower part of a page: each player's heading
     // and column line stand on the same page.

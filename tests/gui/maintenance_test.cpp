@@ -1,17 +1,18 @@
 // The file modification menu and its commands, and backup and retrieval,
 // driven through their real forms.
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QAction>
-#include <QLabel>
 #include <QtTest>
 #include <fstream>
 
+#include "app/gui/desktop.h"
 #include "app/gui/dialogs.h"
 #include "app/gui/main_menu.h"
 #include "entry/gui/player_menu.h"
@@ -19,7 +20,6 @@
 #include "handicap/records.h"
 #include "league/league_files.h"
 #include "maintenance/backup.h"
-#include "app/gui/desktop.h"
 #include "maintenance/gui/maintenance_forms.h"
 #include "reports/gui/select_player.h"
 
@@ -284,7 +284,8 @@ void MaintenanceTest::increaseMaximumPlayers() {
     QCOMPARE(child<QLineEdit>(f, "Text1")->text(), QString("20"));
 
     answer(f, "19.6");
-    QCOMPARE(s.messenger.shown.back().text, std::string("Your new maximum is lower than your old maximum.\r\nThis is not allowed."));
+    QCOMPARE(s.messenger.shown.back().text,
+             std::string("Your new maximum is lower than your old maximum.\r\nThis is not allowed."));
     QCOMPARE(s.messenger.shown.back().title, std::string("Please redo."));
     QCOMPARE(s.messenger.shown.back().icon, Icon::none);
     answer(f, "40000");
@@ -402,7 +403,8 @@ void MaintenanceTest::addPlayerWithEarlierGames() {
     click(&s.menu, "Command2");
     // The number: 3 is offered, 8 is typed.
     s.driver.then("InputForm", [&](QWidget* f) {
-        QCOMPARE(labelText(f, "Label1"), QString("Highest player number now in use is 5. Player number for new player?"));
+        QCOMPARE(labelText(f, "Label1"),
+                 QString("Highest player number now in use is 5. Player number for new player?"));
         QCOMPARE(child<QLineEdit>(f, "Text1")->text(), QString("3"));
         QVERIFY(!s.fileMod()->isVisible());
         answer(f, "");  // asked again without a message
@@ -729,8 +731,9 @@ void MaintenanceTest::deletePlayer() {
 void MaintenanceTest::correctGamesStates() {
     Session s;
     s.add(1, "Ann");
-    s.add(3, "Bob", {makeGame(90, "Mar 01, 2026", 70.0F, 120.0F), makeGame(85, "Mar 02, 2026"),
-                     makeGame(88, "Mar 03, 2026"), makeGame(84, "Mar 04, 2026")});
+    s.add(3, "Bob",
+          {makeGame(90, "Mar 01, 2026", 70.0F, 120.0F), makeGame(85, "Mar 02, 2026"), makeGame(88, "Mar 03, 2026"),
+           makeGame(84, "Mar 04, 2026")});
     click(&s.menu, "Command2");
     // A player without games.
     s.driver.then("SelectPlayer", [](QWidget* f) { pick(f, "Ann"); });
@@ -746,7 +749,8 @@ void MaintenanceTest::correctGamesStates() {
         QVERIFY(!s.fileMod()->isVisible());
         QCOMPARE(f->windowTitle(), QString("Change Data Form"));
         QCOMPARE(labelText(f, "Label1"), QString("Game data for player # 3: Bob"));
-        QCOMPARE(labelText(f, "Label2"), QString("Game      Date            Score      Course rating       Course slope"));
+        QCOMPARE(labelText(f, "Label2"),
+                 QString("Game      Date            Score      Course rating       Course slope"));
         QCOMPARE(child<QGroupBox>(f, "Frame1")->title(), QString("Game parameter to change"));
         const QStringList lines = listLines(f);
         QCOMPARE(lines.size(), 4);
@@ -940,9 +944,9 @@ void MaintenanceTest::backupAndRetrieveRoundTrip() {
     QVERIFY(s.driver.done());
     QVERIFY(!f->isVisible());
     QVERIFY(s.menu.isVisible());
-    QCOMPARE(progress, (QStringList{"Copied AAA.nam", "Copied AAA.scr", "Copied AAA.hld", "Done AAA",
-                                    "Copied GOLF.nam", "Copied GOLF.scr", "Copied GOLF.hld", "Copied GOLF.lsd",
-                                    "Done GOLF", "Done all."}));
+    QCOMPARE(progress,
+             (QStringList{"Copied AAA.nam", "Copied AAA.scr", "Copied AAA.hld", "Done AAA", "Copied GOLF.nam",
+                          "Copied GOLF.scr", "Copied GOLF.hld", "Copied GOLF.lsd", "Done GOLF", "Done all."}));
     for (const char* name : {"GOLF.NAM", "GOLF.SCR", "GOLF.HLD", "GOLF.LSD", "AAA.NAM"}) {
         QCOMPARE(readFile(diskDir + name), readFile(s.app.league.dataDir + name));
     }
@@ -976,7 +980,7 @@ void MaintenanceTest::backupAndRetrieveRoundTrip() {
     };
     child<QComboBox>(f, "Drive1")->setCurrentIndex(0);
     QStringList chain;
-    for (QDir up(disk.path());; ) {
+    for (QDir up(disk.path());;) {
         chain.prepend(QDir::cleanPath(up.absolutePath()));
         if (up.isRoot() || !up.cdUp()) break;
     }
@@ -1015,8 +1019,8 @@ void MaintenanceTest::retrieveOverOpenLeagueReloadsIt() {
     s.add(1, "Ann", {makeGame(80)});
     QVERIFY(saveLeague(s.app));
     QTemporaryDir disk;
-    QVERIFY(copyLeagueFiles(BackupMode::backUp, slashed(disk.path()), s.app.league.dataDir,
-                            [](const std::string&) {}).copied.size() == 1);
+    QVERIFY(copyLeagueFiles(BackupMode::backUp, slashed(disk.path()), s.app.league.dataDir, [](const std::string&) {
+            }).copied.size() == 1);
     // After the backup a game is added and saved; the retrieval brings the
     // backup back, and the next save must not undo that.
     s.app.league.player(1).games.push_back(makeGame(99));
@@ -1080,20 +1084,28 @@ void MaintenanceTest::whsLeaguePlayedThroughScoreEntry() {
         QStringList results;
     };
     const std::vector<Entry> entries = {
-        {"87", "71.7", "113",
+        {"87",
+         "71.7",
+         "113",
          {"Player's handicap for this game is  0", "Player's net score is 87",
           "Player has no handicap index yet (it takes 3 scores).",
           "Handicap for next game will be 0 on the default course."}},
-        {"87", "71.8", "113",
+        {"87",
+         "71.8",
+         "113",
          {"Player's handicap for this game is  0", "Player's net score is 87",
           "Player has no handicap index yet (it takes 3 scores).",
           "Handicap for next game will be 0 on the default course."}},
         // Three differentials, 15.3, 15.2 and 16.6: 15.2 - 2.0.
-        {"88", "71.4", "113",
+        {"88",
+         "71.4",
+         "113",
          {"Player's handicap for this game is  0", "Player's net score is 88", "Player's handicap index is 13.2.",
           "Handicap for next game will be 12 on the default course."}},
         // 13.2 x 125 / 113 + (71.0 - 71) = 14.60, 85 %: 12; differential 9.9.
-        {"82", "71", "125",
+        {"82",
+         "71",
+         "125",
          {"Player's handicap for this game is  12", "Player's net score is 70", "Player's handicap index is 8.9.",
           "Handicap for next game will be 8 on the default course."}},
     };

@@ -72,8 +72,8 @@ TEST_F(PlatformPosix, StartDetachedPassesArgumentsExactlyAndDoesNotWait) {
         "i=0; while [ ! -e \"$0.go\" ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done;"
         "if [ -e \"$0.go\" ]; then printf '<%s>' \"$@\"; else printf waited; fi > \"$0.tmp\" && mv \"$0.tmp\" \"$0\"";
     std::string error;
-    ASSERT_TRUE(startDetached("/bin/sh", {"-c", script, out.string(), "two words", "quote\"d", "", "back\\slash"},
-                              &error))
+    ASSERT_TRUE(
+        startDetached("/bin/sh", {"-c", script, out.string(), "two words", "quote\"d", "", "back\\slash"}, &error))
         << error;
     std::ofstream(out.string() + ".go").put('x');
     EXPECT_EQ(waitForFile(out), "<two words><quote\"d><><back\\slash>");

@@ -120,13 +120,15 @@ TEST_F(CrashTest, AKilledSaveLeavesTheOldOrTheNewLeague) {
     std::uniform_int_distribution<long> delay(0, typical.count() * 3);
     int interrupted = 0;
     for (long k = 0; k < kills_; ++k) {
-        const auto [started, finished] = writeUntilKilled(progress_, onDisk + 1, std::chrono::microseconds(delay(rng)), save);
+        const auto [started, finished] =
+            writeUntilKilled(progress_, onDisk + 1, std::chrono::microseconds(delay(rng)), save);
         SCOPED_TRACE("kill " + std::to_string(k) + " during save " + std::to_string(started));
         LeagueData loaded = blank();
         const std::vector<Message> messages = loadLeagueFileCollect(loaded);
         ASSERT_TRUE(messages.empty()) << messages.front().text;
         // Recovery left no temporaries and no marker behind.
-        for (const char* leftover : {"GOLF.NAM.new", "GOLF.SCR.new", "GOLF.HLD.new", "GOLF.commit", "GOLF.commit.new"}) {
+        for (const char* leftover :
+             {"GOLF.NAM.new", "GOLF.SCR.new", "GOLF.HLD.new", "GOLF.commit", "GOLF.commit.new"}) {
             ASSERT_FALSE(dir_.has(leftover)) << leftover;
         }
         // The save number is on the file's third line.
@@ -203,7 +205,8 @@ TEST_F(HistoryCrashTest, AKilledHistoryUpdateLeavesTheOldOrTheNewHistory) {
     std::mt19937 rng(2014);
     std::uniform_int_distribution<long> delay(0, typical.count() * 3);
     for (long k = 0; k < kills_; ++k) {
-        const auto [started, finished] = writeUntilKilled(progress_, next, std::chrono::microseconds(delay(rng)), write);
+        const auto [started, finished] =
+            writeUntilKilled(progress_, next, std::chrono::microseconds(delay(rng)), write);
         SCOPED_TRACE("kill " + std::to_string(k) + " during update " + std::to_string(started));
         for (long i = next; i <= finished; ++i) model = apply(model, i);
         const std::string onDisk = dir_.read("GOLF.LSD");

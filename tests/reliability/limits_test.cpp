@@ -16,7 +16,6 @@
 #include "league/league_files.h"
 #include "reliability_support.h"
 
-
 namespace scorvale::reliability {
 namespace {
 
@@ -43,7 +42,8 @@ std::string scoresFile(int players, const std::function<int(int)>& countOf,
     std::string s = lines({"72", "1", "65", "2"});
     for (int p = 1; p <= players; ++p) {
         s += std::to_string(countOf(p)) + "\r\n";
-        for (int g = 1; g <= gamesWritten(p); ++g) s += std::to_string(70 + g % 40) + "\r\nJun 14, 2026\r\n 125 \r\n71.5\r\n";
+        for (int g = 1; g <= gamesWritten(p); ++g)
+            s += std::to_string(70 + g % 40) + "\r\nJun 14, 2026\r\n 125 \r\n71.5\r\n";
     }
     return s;
 }
@@ -120,8 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
     AbsurdFiles, LimitsTest,
     ::testing::Values(
         Case{"MostPlayersOneWithMostGames", [] { return namesFile(most, most, most, most, true); },
-             [] { return scoresFile(most, [](int p) { return p == 1 ? most : p % 3; },
-                                    [](int p) { return p == 1 ? most : p % 3; }); },
+             [] {
+                 return scoresFile(
+                     most, [](int p) { return p == 1 ? most : p % 3; }, [](int p) { return p == 1 ? most : p % 3; });
+             },
              [] { return goodToday; }, "", "",
              [](const LeagueData& l) {
                  EXPECT_EQ(l.highestPlayer, most);
@@ -131,44 +133,71 @@ INSTANTIATE_TEST_SUITE_P(
                  EXPECT_EQ(l.todayLowNet, 65);
              }},
         Case{"EveryCountAtTheMostButTheGamesMissing", [] { return namesFile(most, most, most, most, false); },
-             [] { return scoresFile(most, [](int) { return most; }, [](int) { return 0; }); },
+             [] {
+                 return scoresFile(
+                     most, [](int) { return most; }, [](int) { return 0; });
+             },
              [] { return goodToday; }, "GOLF.SCR", "Input past end of file",
              // The counts that follow read as games until the file ends.
              [](const LeagueData& l) { EXPECT_EQ(l.gameCount(1), (most - 1) / 4); }},
         Case{"ScoresFileEndsInsideAHugeCount", [] { return namesFile(most, most, 3, 3, false); },
-             [] { return scoresFile(1, [](int) { return most; }, [](int) { return 2; }); },
+             [] {
+                 return scoresFile(
+                     1, [](int) { return most; }, [](int) { return 2; });
+             },
              [] { return goodToday; }, "GOLF.SCR", "Input past end of file",
              [](const LeagueData& l) {
                  EXPECT_EQ(l.gameCount(1), 2);
                  EXPECT_LE(l.player(1).games.capacity(), 2U);
              }},
         Case{"CountLargerThanTheGameList", [] { return namesFile(4, 6, 2, 2, false); },
-             [] { return scoresFile(2, [](int p) { return p == 1 ? most : 1; }, [](int p) { return p == 1 ? 6 : 1; }); },
+             [] {
+                 return scoresFile(
+                     2, [](int p) { return p == 1 ? most : 1; }, [](int p) { return p == 1 ? 6 : 1; });
+             },
              [] { return goodToday; }, "GOLF.SCR", "Subscript out of range",
              [](const LeagueData& l) { EXPECT_EQ(l.gameCount(1), 6); }},
         Case{"CountBeyondSixteenBits", [] { return namesFile(4, 6, 1, 1, false); },
-             [] { return scoresFile(1, [](int) { return 40000; }, [](int) { return 0; }); },
+             [] {
+                 return scoresFile(
+                     1, [](int) { return 40000; }, [](int) { return 0; });
+             },
              [] { return goodToday; }, "GOLF.SCR", "Overflow", nullptr},
         Case{"HighestPlayerLargerThanTheList", [] { return namesFile(3, 6, most, 3, false); },
-             [] { return scoresFile(3, [](int) { return 0; }, [](int) { return 0; }); },
+             [] {
+                 return scoresFile(
+                     3, [](int) { return 0; }, [](int) { return 0; });
+             },
              [] { return goodToday; }, "GOLF.NAM", "Subscript out of range",
              [](const LeagueData& l) { EXPECT_EQ(l.highestPlayer, 3); }},
         Case{"PlayersAndGamesBeyondSixteenBits", [] { return namesFile(99999, 99999, 1, 1, false); },
              [] { return noPlayers; }, [] { return goodToday; }, "GOLF.NAM", "Overflow", nullptr},
-        Case{"NameOfAMegabyte", [] { return lines({" 2 ", " 6 ", " 0 ", " 1 ", " 71.5 ", " 125 ", "H", " .8 ",
-                                                   std::string(1 << 20, 'N')}); },
-             [] { return scoresFile(1, [](int) { return 1; }, [](int) { return 1; }); },
+        Case{"NameOfAMegabyte",
+             [] {
+                 return lines({" 2 ", " 6 ", " 0 ", " 1 ", " 71.5 ", " 125 ", "H", " .8 ", std::string(1 << 20, 'N')});
+             },
+             [] {
+                 return scoresFile(
+                     1, [](int) { return 1; }, [](int) { return 1; });
+             },
              [] { return goodToday; }, "", "",
              [](const LeagueData& l) { EXPECT_EQ(l.player(1).name.size(), 1U << 20); }},
-        Case{"NumberLineOfAMegabyte", [] { return lines({" 2 ", " 6 ", std::string(1 << 20, '9'), " 1 "}); },
+        Case{"NumberLineOfAMegabyte",
+             [] {
+                 return lines({" 2 ", " 6 ", std::string(1 << 20, '9'), " 1 "});
+             },
              [] { return noPlayers; }, [] { return goodToday; }, "GOLF.NAM", "Overflow", nullptr},
         Case{"BlanksOfAMegabyteBeforeACount", [] { return namesFile(2, 6, 1, 1, false); },
-             [] { return lines({"72", "1", "65", "2", std::string(1 << 20, ' ') + "1", "80", "Jun 15, 2026",
-                                " 125 ", "71.5"}); },
-             [] { return goodToday; }, "", "",
-             [](const LeagueData& l) { EXPECT_EQ(l.gameCount(1), 1); }},
+             [] {
+                 return lines(
+                     {"72", "1", "65", "2", std::string(1 << 20, ' ') + "1", "80", "Jun 15, 2026", " 125 ", "71.5"});
+             },
+             [] { return goodToday; }, "", "", [](const LeagueData& l) { EXPECT_EQ(l.gameCount(1), 1); }},
         Case{"TodayFileOfOneMegabyteLine", [] { return namesFile(2, 6, 1, 1, false); },
-             [] { return scoresFile(1, [](int) { return 0; }, [](int) { return 0; }); },
+             [] {
+                 return scoresFile(
+                     1, [](int) { return 0; }, [](int) { return 0; });
+             },
              [] { return std::string(1 << 20, '7'); }, "", "",
              [](const LeagueData& l) { EXPECT_EQ(l.todayLowGross, noScore); }}),
     [](const ::testing::TestParamInfo<Case>& test) { return std::string(test.param.name); });

@@ -32,7 +32,8 @@ inline LeagueData blankLeague(const std::string& dataDir) {
 }
 
 // Settings and empty lists that differ from one variant to the next.
-inline LeagueData leagueSettings(const std::string& dataDir, Int16 maxPlayers, long variant, const std::string& heading) {
+inline LeagueData leagueSettings(const std::string& dataDir, Int16 maxPlayers, long variant,
+                                 const std::string& heading) {
     LeagueData l = blankLeague(dataDir);
     l.maxPlayers = maxPlayers;
     l.gamesPerPlayer = 20;

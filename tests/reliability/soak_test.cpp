@@ -147,11 +147,16 @@ private:
                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
         const std::string m = std::to_string(d.month), day = std::to_string(d.day), y = std::to_string(d.year);
         switch (pick(0, 4)) {
-            case 0: return scoreFormDate(d);
-            case 1: return todayText(d);
-            case 2: return m + "/" + day + "/" + y;
-            case 3: return y + "-" + (d.month < 10 ? "0" : "") + m + "-" + (d.day < 10 ? "0" : "") + day;
-            default: return std::string(months[d.month - 1]) + " " + day + " " + y;
+            case 0:
+                return scoreFormDate(d);
+            case 1:
+                return todayText(d);
+            case 2:
+                return m + "/" + day + "/" + y;
+            case 3:
+                return y + "-" + (d.month < 10 ? "0" : "") + m + "-" + (d.day < 10 ? "0" : "") + day;
+            default:
+                return std::string(months[d.month - 1]) + " " + day + " " + y;
         }
     }
 
@@ -205,8 +210,8 @@ private:
               league_.seasonLowGrossPlayer, game.score, true);
         moved(records.seasonLowNet, records.seasonLowNetPlayer, league_.seasonLowNet, league_.seasonLowNetPlayer, net,
               true);
-        moved(records.todayLowGross, records.todayLowGrossPlayer, league_.todayLowGross,
-              league_.todayLowGrossPlayer, game.score, today);
+        moved(records.todayLowGross, records.todayLowGrossPlayer, league_.todayLowGross, league_.todayLowGrossPlayer,
+              game.score, today);
         moved(records.todayLowNet, records.todayLowNetPlayer, league_.todayLowNet, league_.todayLowNetPlayer, net,
               today);
         return full ? "enter a game with all slots full" : "enter a game";
@@ -225,10 +230,18 @@ private:
         if (p == 0) return "correct a game (none)";
         Game& g = league_.player(p).games[static_cast<std::size_t>(pick(0, league_.gameCount(p) - 1))];
         switch (pick(0, 3)) {
-            case 0: g.score = static_cast<Int16>(pick(55, 140)); return "correct a score";
-            case 1: g.rating = oneDecimal(65, 78); return "correct a rating";
-            case 2: g.slope = static_cast<float>(pick(55, 155)); return "correct a slope";
-            default: g.date = date(); return "correct a date";
+            case 0:
+                g.score = static_cast<Int16>(pick(55, 140));
+                return "correct a score";
+            case 1:
+                g.rating = oneDecimal(65, 78);
+                return "correct a rating";
+            case 2:
+                g.slope = static_cast<float>(pick(55, 155));
+                return "correct a slope";
+            default:
+                g.date = date();
+                return "correct a date";
         }
     }
 

@@ -55,8 +55,8 @@ protected:
         l.regional.decimalSeparator = separator;
         l.defaultRating = 71.5F;
         l.pageHeading = "Spring League";
-        test::addPlayer(l, 1, "Ann", {test::game(82, 71.5F, 125.0F, "Mar 05, 2026"),
-                                      test::game(90, 70.2F, 113.5F, "Mar 12, 2026")},
+        test::addPlayer(l, 1, "Ann",
+                        {test::game(82, 71.5F, 125.0F, "Mar 05, 2026"), test::game(90, 70.2F, 113.5F, "Mar 12, 2026")},
                         18.4F);
         test::addPlayer(l, 3, "Bob", {test::game(95, 69.8F, 130.0F, "03-05-2026")});
         l.todayLowGross = 95;

@@ -95,8 +95,9 @@ TEST(WindowsPlatform, WindowsDirectoryEndsInOneBackslash) {
 
 // The command line must come back as the same arguments from Windows' own parser.
 TEST(WindowsPlatform, CommandLineParsesBackToTheArguments) {
-    const std::vector<std::string> args = {"uninstall", "",        "two words", "tab\tin",      R"(say "hi")",
-                                           R"(C:\dir\)", R"(C:\My Files\)", R"(a\"b)",    R"(\\server\share)"};
+    const std::vector<std::string> args = {"uninstall",        "",           "two words",       "tab\tin",
+                                           R"(say "hi")",      R"(C:\dir\)", R"(C:\My Files\)", R"(a\"b)",
+                                           R"(\\server\share)"};
     const std::string line = windowsCommandLine("C:\\Program Files\\Scorvale\\x.exe", args);
     int argc = 0;
     const std::wstring wide(line.begin(), line.end());
@@ -172,8 +173,8 @@ TEST_F(StartPrograms, OpenUrlStartsTheBrowserOfTheAddress) {
 
 TEST_F(StartPrograms, OpenUrlRunsNothingButWebAddresses) {
     std::string error;
-    for (const std::string& target : {program_, std::string("file:///") + program_, std::string("C:\\windows\\notepad.exe"),
-                                      std::string("https://a b")}) {
+    for (const std::string& target : {program_, std::string("file:///") + program_,
+                                      std::string("C:\\windows\\notepad.exe"), std::string("https://a b")}) {
         EXPECT_FALSE(openUrl(target, &error)) << target;
         EXPECT_EQ(error, "not a web address");
     }

@@ -84,8 +84,8 @@ StartOutcome startUp(LeagueData& league, const StartupEnv& env, Messenger& messe
         std::error_code ec;
         std::filesystem::create_directories(chosen, ec);
         if (ec || !isDirectory(chosen)) {
-            messenger.show(errorMessage("Scorvale could not create its data directory " + chosen + " (" +
-                                          ec.message() + "). Please choose a directory for your league files."));
+            messenger.show(errorMessage("Scorvale could not create its data directory " + chosen + " (" + ec.message() +
+                                        "). Please choose a directory for your league files."));
             auto picked = ui.pickDataDirectory();
             if (!picked) return StartOutcome::cancelled;
             chosen = withSeparator(*picked);
@@ -98,14 +98,15 @@ StartOutcome startUp(LeagueData& league, const StartupEnv& env, Messenger& messe
         const SettingsRead read = readSettingsFile(ini);
         const std::string fallback = " Scorvale will use " + chosen + " as its data directory for this run.";
         if (!read.dataDir) {
-            messenger.show(errorMessage("The settings file " + ini + " could not be read (" + read.problem + ")." +
-                                          fallback));
+            messenger.show(
+                errorMessage("The settings file " + ini + " could not be read (" + read.problem + ")." + fallback));
         } else if (!isDirectory(*read.dataDir)) {
             // A plain file of that name is no more a data directory than a
             // missing one.
-            const std::string what = directoryExists(*read.dataDir) ? " is a file, not a directory." : " does not exist.";
-            messenger.show(errorMessage("The data directory " + *read.dataDir + " named in " + ini + what +
-                                          fallback + " Correct the line in " + ini + " to use another directory."));
+            const std::string what =
+                directoryExists(*read.dataDir) ? " is a file, not a directory." : " does not exist.";
+            messenger.show(errorMessage("The data directory " + *read.dataDir + " named in " + ini + what + fallback +
+                                        " Correct the line in " + ini + " to use another directory."));
         } else {
             // A directory typed without its final separator would put the
             // league files beside it under mangled names.
@@ -114,8 +115,7 @@ StartOutcome startUp(LeagueData& league, const StartupEnv& env, Messenger& messe
     } else {
         if (auto problem = writeSettingsFile(ini, chosen)) {
             messenger.show(errorMessage("The settings file " + ini + " could not be written (" + *problem +
-                                          "). Scorvale will use " + chosen +
-                                          " as its data directory for this run."));
+                                        "). Scorvale will use " + chosen + " as its data directory for this run."));
         }
         ui.showTitlePage();
     }

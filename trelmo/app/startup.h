@@ -16,8 +16,8 @@ namespace scorvale {
 inline constexpr const char* settingsFileName = "TRELM.INI";
 
 struct StartupEnv {
-    std::string programDir;   // the directory that holds the program file
-    std::string fixedDir;     // C:\TRELMO\ on Windows, the per-user data directory elsewhere
+    std::string programDir;  // the directory that holds the program file
+    std::string fixedDir;    // C:\TRELMO\ on Windows, the per-user data directory elsewhere
     Date today;
     std::string versionText;
     std::string windowsDir;

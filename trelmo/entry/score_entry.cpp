@@ -19,8 +19,8 @@ std::string recordLine(const LeagueData& league, const char* lead, Int16 score, 
 std::array<std::string, 4> playerMenuLines(const LeagueData& league) {
     std::array<std::string, 4> lines;
     if (league.seasonLowGross != noScore) {
-        lines[0] = recordLine(league, "Lowest gross score this season=", league.seasonLowGross,
-                              league.seasonLowGrossPlayer);
+        lines[0] =
+            recordLine(league, "Lowest gross score this season=", league.seasonLowGross, league.seasonLowGrossPlayer);
         lines[1] = recordLine(league, "Lowest net score this season=", league.seasonLowNet, league.seasonLowNetPlayer);
     }
     if (league.todayLowGross != noScore) {
@@ -46,7 +46,10 @@ void startLastGameDate(LeagueData& league) {
 
 std::optional<ScoreProblem> checkScoreFields(const ScoreFields& f, const Regional& regional) {
     if (f.score.empty() || f.rating.empty() || f.slope.empty() || f.date.empty())
-        return ScoreProblem{"You must fill in all fields.", f.score.empty() ? 1 : f.rating.empty() ? 2 : f.slope.empty() ? 3 : 4};
+        return ScoreProblem{"You must fill in all fields.", f.score.empty()    ? 1
+                                                            : f.rating.empty() ? 2
+                                                            : f.slope.empty()  ? 3
+                                                                               : 4};
     // A score beyond 16 bits cannot be stored; it is as invalid as 0.
     const auto score = typedWhole(f.score);
     if (!score || *score <= 0) return ScoreProblem{"Invalid score value.", 1};

@@ -57,11 +57,11 @@ TypedGame readScoreFields(const ScoreFields& fields);
 
 // What storing a game gives.
 struct StoredGame {
-    Int16 slot = 0;              // where the game went
-    Int16 courseHandicap = 0;    // for this game
+    Int16 slot = 0;            // where the game went
+    Int16 courseHandicap = 0;  // for this game
     Int16 net = 0;
-    float nextIndex = 0.0F;      // index for the next game
-    Int16 nextHandicap = 0;      // at the default slope
+    float nextIndex = 0.0F;            // index for the next game
+    Int16 nextHandicap = 0;            // at the default slope
     std::array<std::string, 4> lines;  // the form's four result lines
 };
 

@@ -28,10 +28,14 @@ std::size_t utf8Length(std::string_view text, std::size_t i) {
     const auto b = static_cast<unsigned char>(text[i]);
     std::size_t n = 0;
     if (b < 0x80) return 1;
-    if (b >= 0xC2 && b <= 0xDF) n = 2;
-    else if (b >= 0xE0 && b <= 0xEF) n = 3;
-    else if (b >= 0xF0 && b <= 0xF4) n = 4;
-    else return 0;
+    if (b >= 0xC2 && b <= 0xDF)
+        n = 2;
+    else if (b >= 0xE0 && b <= 0xEF)
+        n = 3;
+    else if (b >= 0xF0 && b <= 0xF4)
+        n = 4;
+    else
+        return 0;
     if (i + n > text.size()) return 0;
     for (std::size_t k = 1; k < n; ++k) {
         if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 0;
@@ -112,7 +116,9 @@ CsvRead readCsv(std::string_view text) {
                     result.problem = "line " + std::to_string(opened) + ": a quote is opened and never closed";
                     return result;
                 }
-                const bool lineEnd = i < text.size() && (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] == '\n')));
+                const bool lineEnd =
+                    i < text.size() &&
+                    (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] == '\n')));
                 if (i < text.size() && text[i] != ',' && !lineEnd) {
                     result.problem = "line " + std::to_string(line) + ": text after a closing quote";
                     return result;

@@ -26,7 +26,7 @@ struct CsvRecord {
 };
 
 struct CsvRead {
-    std::vector<CsvRecord> records;  // empty lines are no records
+    std::vector<CsvRecord> records;      // empty lines are no records
     std::optional<std::string> problem;  // why the text is no CSV, with its line
 };
 

@@ -7,8 +7,8 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -35,9 +35,9 @@ struct Counted {
     float slope[maxCounted];         // the slope its key and differential divide by
     float key[maxCounted];           // numerator / slope
     std::uint8_t order[maxCounted];  // entries of sorted positions 0..m-1
-    int first = 0;  // slot of entry 0
-    int n = 0;      // entries filled
-    int m = 0;      // lowest entries that count; 0 when there are too few games
+    int first = 0;                   // slot of entry 0
+    int n = 0;                       // entries filled
+    int m = 0;                       // lowest entries that count; 0 when there are too few games
 };
 
 // Slope a game divides by: its own when above 0. A slot without a slope of

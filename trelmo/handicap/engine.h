@@ -22,11 +22,11 @@ Handicap handicapFor(const LeagueData& league, int player, int game);
 
 // One stored game as a player's pass gives it.
 struct GameHandicap {
-    float index = 0.0F;     // the index in force for the game, from the games before it
-    Int16 course = 0;       // the course handicap for the game
-    Int16 net = 0;          // netScoreFor(gross, course, handicapFraction); WHS: gross - course
-    bool counted = false;   // counts in the current index (the reports' "#")
-    bool noIndex = false;   // WHS: played before the player had an index
+    float index = 0.0F;    // the index in force for the game, from the games before it
+    Int16 course = 0;      // the course handicap for the game
+    Int16 net = 0;         // netScoreFor(gross, course, handicapFraction); WHS: gross - course
+    bool counted = false;  // counts in the current index (the reports' "#")
+    bool noIndex = false;  // WHS: played before the player had an index
 };
 
 // Everything the reports, the command line and the records need of one

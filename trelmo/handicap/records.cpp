@@ -122,13 +122,14 @@ bool sortGameDates(LeagueData& league, Messenger& messenger) {
         if (n < 2) continue;
 
         dates.clear();
-        for (int g = 0; g < n; ++g) dates.push_back(readDate(pl.games[static_cast<std::size_t>(g)].date, league.regional));
+        for (int g = 0; g < n; ++g)
+            dates.push_back(readDate(pl.games[static_cast<std::size_t>(g)].date, league.regional));
         auto game = [&](int slot) -> Game& { return pl.games[static_cast<std::size_t>(slot - 1)]; };
         auto date = [&](int slot) -> std::optional<Date>& { return dates[static_cast<std::size_t>(slot - 1)]; };
         auto abort = [&](int slot) {
-            messenger.show({"Player " + pl.name + " has an invalid date: " + game(slot).date +
-                                ". Please correct this date.",
-                            "Error! Date sort aborting!", Icon::stop, Buttons::ok});
+            messenger.show(
+                {"Player " + pl.name + " has an invalid date: " + game(slot).date + ". Please correct this date.",
+                 "Error! Date sort aborting!", Icon::stop, Buttons::ok});
             return false;
         };
 

@@ -132,9 +132,8 @@ Exact courseHandicap(Tenths index, float slope, float rating, float par) {
 int playingHandicap(Tenths index, float slope, float rating, float par, float handicapFraction) {
     const Exact course = courseHandicap(index, slope, rating, par);
     // The percentage to a hundredth of a percent: what was typed.
-    const double share = std::isnan(handicapFraction)
-                             ? 0.0
-                             : std::clamp(static_cast<double>(handicapFraction), -1000.0, 1000.0);
+    const double share =
+        std::isnan(handicapFraction) ? 0.0 : std::clamp(static_cast<double>(handicapFraction), -1000.0, 1000.0);
     const auto tenThousandths = static_cast<std::int64_t>(std::floor(share * 10000.0 + 0.5));
     const Wide value = halfUp<Wide>(Wide{course.num} * tenThousandths, Wide{course.den} * 10 * 10000);
     if (value > 32767) return 32767;

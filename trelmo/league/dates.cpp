@@ -12,9 +12,9 @@ namespace {
 
 constexpr std::array<const char*, 12> englishShort = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-constexpr std::array<const char*, 12> englishFull = {"January", "February", "March",     "April",
-                                                     "May",     "June",     "July",      "August",
-                                                     "September", "October", "November", "December"};
+constexpr std::array<const char*, 12> englishFull = {"January",   "February", "March",    "April",
+                                                     "May",       "June",     "July",     "August",
+                                                     "September", "October",  "November", "December"};
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
@@ -73,8 +73,8 @@ NameMatch matchMonthName(std::string_view t, std::size_t i, const Regional& regi
 
 struct Token {
     bool isNumber = false;
-    int value = 0;       // the number, or the month of a name
-    int digits = 0;      // number of digits of a number
+    int value = 0;   // the number, or the month of a name
+    int digits = 0;  // number of digits of a number
 };
 
 // Splits a date text into numbers and month names. Between two parts there

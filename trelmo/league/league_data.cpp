@@ -5,9 +5,7 @@ namespace {
 const std::string emptyText;
 }
 
-const std::string& LeagueData::playerName(int p) const {
-    return validPlayer(p) ? player(p).name : emptyText;
-}
+const std::string& LeagueData::playerName(int p) const { return validPlayer(p) ? player(p).name : emptyText; }
 
 Int16 LeagueData::gameCount(int p) const {
     return validPlayer(p) ? static_cast<Int16>(player(p).games.size()) : Int16{0};

@@ -20,14 +20,14 @@ using Int16 = std::int16_t;
 inline constexpr Int16 noScore = 32000;
 
 struct Game {
-    Int16 score = 0;      // gross; never 0 for a stored game
+    Int16 score = 0;  // gross; never 0 for a stored game
     float rating = 0.0F;
     float slope = 0.0F;
-    std::string date;     // as typed or picked, never reformatted
+    std::string date;  // as typed or picked, never reformatted
 };
 
 struct Player {
-    std::string name;     // empty: a free slot
+    std::string name;  // empty: a free slot
     float maxIndex = 0.0F;
     std::vector<Game> games;  // slots 1..games.size(); the rest are empty
 };
@@ -88,8 +88,8 @@ struct LeagueData {
     std::vector<bool> usedForIndex;
 
     // --- program-wide values
-    std::string dataDir;      // ends in the platform's directory separator
-    std::string today;        // MM-DD-YYYY
+    std::string dataDir;  // ends in the platform's directory separator
+    std::string today;    // MM-DD-YYYY
     bool useAllGames = false;
     std::string versionText;
     std::string windowsDir;

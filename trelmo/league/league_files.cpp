@@ -77,7 +77,8 @@ public:
             // One comparison per byte for the common case: both line ends
             // lie at or below CR.
             const char* stop = start;
-            while (stop != end && (static_cast<unsigned char>(*stop) > '\r' || (*stop != '\n' && *stop != '\r'))) ++stop;
+            while (stop != end && (static_cast<unsigned char>(*stop) > '\r' || (*stop != '\n' && *stop != '\r')))
+                ++stop;
             advance(static_cast<std::size_t>(stop - start));
             if (stop != end) {
                 if (carried) {
@@ -355,7 +356,10 @@ void readNamesFile(LeagueData& league, FileReader& in) {
     // Until line 4 is read the earlier count stands; it must still fit.
     league.highestPlayer = std::clamp<Int16>(league.highestPlayer, 0, league.maxPlayers);
 
-    if (auto v = in.decimal()) league.reservedValue = *v; else return;
+    if (auto v = in.decimal())
+        league.reservedValue = *v;
+    else
+        return;
     const std::optional<Int16> h = in.decimalWhole();
     if (!h) return;
     if (*h < 0) {
@@ -365,13 +369,28 @@ void readNamesFile(LeagueData& league, FileReader& in) {
     }
     // Names beyond the lists are not read; the ones that fit are kept.
     league.highestPlayer = std::min(*h, league.maxPlayers);
-    if (auto v = in.decimal()) league.defaultRating = *v; else return;
-    if (auto v = in.decimal()) league.defaultSlope = *v; else return;
-    if (auto v = in.text()) league.pageHeading = std::move(*v); else return;
-    if (auto v = in.decimal()) league.handicapFraction = *v; else return;
+    if (auto v = in.decimal())
+        league.defaultRating = *v;
+    else
+        return;
+    if (auto v = in.decimal())
+        league.defaultSlope = *v;
+    else
+        return;
+    if (auto v = in.text())
+        league.pageHeading = std::move(*v);
+    else
+        return;
+    if (auto v = in.decimal())
+        league.handicapFraction = *v;
+    else
+        return;
 
     for (int p = 1; p <= league.highestPlayer; ++p) {
-        if (auto v = in.text()) league.player(p).name = std::move(*v); else return;
+        if (auto v = in.text())
+            league.player(p).name = std::move(*v);
+        else
+            return;
     }
     if (*h > league.maxPlayers) {
         in.fail(subscriptText);
@@ -379,15 +398,30 @@ void readNamesFile(LeagueData& league, FileReader& in) {
     }
     if (in.atEnd()) return;  // no maxIndex block: every limit stays 0
     for (int p = 1; p <= league.highestPlayer; ++p) {
-        if (auto v = in.decimal()) league.player(p).maxIndex = *v; else return;
+        if (auto v = in.decimal())
+            league.player(p).maxIndex = *v;
+        else
+            return;
     }
 }
 
 void readScoresFile(LeagueData& league, FileReader& in) {
-    if (auto v = in.field()) league.seasonLowGross = *v; else return;
-    if (auto v = in.field()) league.seasonLowGrossPlayer = *v; else return;
-    if (auto v = in.field()) league.seasonLowNet = *v; else return;
-    if (auto v = in.field()) league.seasonLowNetPlayer = *v; else return;
+    if (auto v = in.field())
+        league.seasonLowGross = *v;
+    else
+        return;
+    if (auto v = in.field())
+        league.seasonLowGrossPlayer = *v;
+    else
+        return;
+    if (auto v = in.field())
+        league.seasonLowNet = *v;
+    else
+        return;
+    if (auto v = in.field())
+        league.seasonLowNetPlayer = *v;
+    else
+        return;
 
     for (int p = 1; p <= league.highestPlayer && league.validPlayer(p); ++p) {
         const std::optional<Int16> count = in.field();
@@ -397,7 +431,8 @@ void readScoresFile(LeagueData& league, FileReader& in) {
         games.clear();
         // A count never reserves more than the rest of the file could hold
         // (a game takes more than four bytes).
-        games.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(n), in.remaining() / 4 + 1)));
+        games.reserve(
+            static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(n), in.remaining() / 4 + 1)));
         bool ended = false;
         Game spare;  // where the games after an empty slot are read and dropped
         for (int g = 1; g <= n; ++g) {
@@ -409,10 +444,16 @@ void readScoresFile(LeagueData& league, FileReader& in) {
             game.score = *score;
             bool whole = in.textInto(game.date);
             if (whole) {
-                if (auto v = in.decimal()) game.slope = *v; else whole = false;
+                if (auto v = in.decimal())
+                    game.slope = *v;
+                else
+                    whole = false;
             }
             if (whole) {
-                if (auto v = in.decimal()) game.rating = *v; else whole = false;
+                if (auto v = in.decimal())
+                    game.rating = *v;
+                else
+                    whole = false;
             }
             if (!whole) {
                 // A game cut off part way is dropped.
@@ -434,10 +475,22 @@ void readTodayFile(LeagueData& league, FileReader& in) {
     std::optional<std::string> date = in.text();
     if (!date) return;
     if (!equalsIgnoringCase(readTextField(*date), league.today)) return;
-    if (auto v = in.wholeLine()) league.todayLowGross = *v; else return;
-    if (auto v = in.wholeLine()) league.todayLowGrossPlayer = *v; else return;
-    if (auto v = in.wholeLine()) league.todayLowNet = *v; else return;
-    if (auto v = in.wholeLine()) league.todayLowNetPlayer = *v; else return;
+    if (auto v = in.wholeLine())
+        league.todayLowGross = *v;
+    else
+        return;
+    if (auto v = in.wholeLine())
+        league.todayLowGrossPlayer = *v;
+    else
+        return;
+    if (auto v = in.wholeLine())
+        league.todayLowNet = *v;
+    else
+        return;
+    if (auto v = in.wholeLine())
+        league.todayLowNetPlayer = *v;
+    else
+        return;
 }
 
 std::string_view trimBlanks(std::string_view s) {
@@ -680,8 +733,8 @@ std::string markerForm(const std::string& dataDir, const std::string& path) {
 }
 
 std::string fromMarkerForm(const std::string& dataDir, const std::string& entry) {
-    const bool absolute = !entry.empty() && (entry.front() == '/' || entry.front() == '\\' ||
-                                            (entry.size() > 1 && entry[1] == ':'));
+    const bool absolute =
+        !entry.empty() && (entry.front() == '/' || entry.front() == '\\' || (entry.size() > 1 && entry[1] == ':'));
     return absolute ? entry : dataDir + entry;
 }
 
@@ -764,7 +817,8 @@ std::optional<FileError> recoverInterruptedSave(const std::string& dataDir, cons
             }
         }
         for (const auto& [dir, stem] : places) {
-            for (const std::string& leftover : namesStartingWith(dir, stem)) keep(name, dir + leftover, ops.remove(dir + leftover));
+            for (const std::string& leftover : namesStartingWith(dir, stem))
+                keep(name, dir + leftover, ops.remove(dir + leftover));
         }
     }
     for (const std::string& leftover : namesStartingWith(dataDir, markerName + std::string(saveTempSuffix))) {
@@ -816,8 +870,8 @@ std::optional<FileError> keepDamagedOriginals(LeagueData& league, FileOps& ops) 
         const std::string path = leagueFilePath(league, extension);
         if (fileExists(path)) {
             // Beside the league, never over an earlier kept copy.
-            const std::string stem = league.dataDir + path.substr(directoryOf(path).size()) + ".damaged-" +
-                                     keptCopyDate(league.today);
+            const std::string stem =
+                league.dataDir + path.substr(directoryOf(path).size()) + ".damaged-" + keptCopyDate(league.today);
             int err = 0;
             for (int i = 1; i < 1000; ++i) {
                 const std::string copy = i == 1 ? stem : stem + "-" + std::to_string(i);
@@ -838,7 +892,8 @@ Message keptOriginalMessage(const std::string& leagueName, const std::string& ke
     const std::string file = kept.substr(0, kept.find(".damaged-"));
     return {"The file " + file + " of " + leagueName +
                 " could not be read whole, and Scorvale has now saved what it could read. The file as it was "
-                "is kept unchanged in " + keptPath + ".",
+                "is kept unchanged in " +
+                keptPath + ".",
             "Damaged file kept", Icon::information, Buttons::ok};
 }
 

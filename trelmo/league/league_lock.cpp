@@ -13,11 +13,11 @@
 #endif
 #include <windows.h>
 #else
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 #endif
 
 namespace scorvale {
@@ -103,7 +103,8 @@ Take takeLock(const std::string& path, int& fdOut) {
         }
         // The holder before us removes the file as it lets go; a lock on a
         // file no longer under that name guards nothing: try again.
-        struct stat mine {}, named {};
+        struct stat mine {
+        }, named{};
         if (::fstat(fd, &mine) != 0 || ::lstat(path.c_str(), &named) != 0 || mine.st_ino != named.st_ino ||
             mine.st_dev != named.st_dev) {
             ::close(fd);

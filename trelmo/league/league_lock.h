@@ -12,9 +12,9 @@ namespace scorvale {
 inline constexpr const char* lockExtension = ".LCK";
 
 enum class LockState {
-    ours,          // this program holds it
-    free,          // nobody holds it
-    elsewhere,     // another program holds it
+    ours,       // this program holds it
+    free,       // nobody holds it
+    elsewhere,  // another program holds it
 };
 
 // Who holds the league's lock now (without taking it).

@@ -19,8 +19,7 @@ bool isReservedDeviceName(std::string_view name) {
     for (const char* r : fixedNames) {
         if (n == r) return true;
     }
-    if (n.size() == 4 && (n.compare(0, 3, "COM") == 0 || n.compare(0, 3, "LPT") == 0) && n[3] >= '1' &&
-        n[3] <= '9') {
+    if (n.size() == 4 && (n.compare(0, 3, "COM") == 0 || n.compare(0, 3, "LPT") == 0) && n[3] >= '1' && n[3] <= '9') {
         return true;
     }
     return false;
@@ -31,7 +30,15 @@ bool hasUnsafeCharacter(std::string_view name) {
         const auto c = static_cast<unsigned char>(ch);
         if (c < 32 || c == 127) return true;
         switch (c) {
-            case '?': case '*': case '/': case '\\': case ':': case '<': case '>': case '|': case '"':
+            case '?':
+            case '*':
+            case '/':
+            case '\\':
+            case ':':
+            case '<':
+            case '>':
+            case '|':
+            case '"':
                 return true;
             default:
                 break;

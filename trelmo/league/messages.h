@@ -25,8 +25,6 @@ public:
 };
 
 // Helpers for the common shapes of the program's messages.
-inline Message errorMessage(std::string text) {
-    return {std::move(text), "Error", Icon::exclamation, Buttons::ok};
-}
+inline Message errorMessage(std::string text) { return {std::move(text), "Error", Icon::exclamation, Buttons::ok}; }
 
 }  // namespace scorvale

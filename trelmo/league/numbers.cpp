@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -87,10 +87,10 @@ int usefulPlaces(Int16 places) { return std::clamp<int>(places, -39, 46); }
 // 10^-places instead of dividing by an inexact one.
 // Powers of ten as the compiler rounds the literals, which is what pow gives
 // for whole exponents; the engine scales millions of values.
-constexpr double powersOfTen[] = {
-    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22, 1e23, 1e24, 1e25, 1e26, 1e27, 1e28, 1e29, 1e30, 1e31,
-    1e32, 1e33, 1e34, 1e35, 1e36, 1e37, 1e38, 1e39, 1e40, 1e41, 1e42, 1e43, 1e44, 1e45, 1e46};
+constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22, 1e23,
+                                  1e24, 1e25, 1e26, 1e27, 1e28, 1e29, 1e30, 1e31, 1e32, 1e33, 1e34, 1e35,
+                                  1e36, 1e37, 1e38, 1e39, 1e40, 1e41, 1e42, 1e43, 1e44, 1e45, 1e46};
 double powerOfTen(int n) { return powersOfTen[n]; }
 
 double scaleUp(double value, int places) {
@@ -177,7 +177,8 @@ char* digitsBefore(char* end, std::uint32_t v) {
 // t / 10 as the seven-digit layout writes it, backwards from `end`.
 char* tenthsBefore(char* end, std::int32_t t, char sep, bool leadingZero) {
     char* p = end;
-    const std::uint32_t a = t < 0 ? static_cast<std::uint32_t>(-static_cast<std::int64_t>(t)) : static_cast<std::uint32_t>(t);
+    const std::uint32_t a =
+        t < 0 ? static_cast<std::uint32_t>(-static_cast<std::int64_t>(t)) : static_cast<std::uint32_t>(t);
     const std::uint32_t whole = a / 10;
     const std::uint32_t tenth = a % 10;
     if (tenth != 0) {

@@ -6,8 +6,8 @@
 #include <string>
 #include <variant>
 
-#include "league/league_data.h"
 #include "entry/score_entry.h"
+#include "league/league_data.h"
 #include "league/messages.h"
 
 namespace scorvale {

@@ -30,15 +30,16 @@ int copyToTemporary(const std::string& from, AtomicFile& out) {
             return err;
         }
         if (n == 0) break;
-        if (const int err = out.write(std::string_view(buffer.data(), static_cast<std::size_t>(n))); err != 0) return err;
+        if (const int err = out.write(std::string_view(buffer.data(), static_cast<std::size_t>(n))); err != 0)
+            return err;
     }
     return out.finish();
 }
 
 struct Member {
-    std::string ext;         // as listed: ".nam"
-    std::string source;      // full path
-    std::string target;      // full path, in the letter case already there
+    std::string ext;     // as listed: ".nam"
+    std::string source;  // full path
+    std::string target;  // full path, in the letter case already there
     std::unique_ptr<AtomicFile> file;
     bool copied = false;
 };
@@ -155,11 +156,10 @@ CopyResult copyLeagueFiles(BackupMode mode, const std::string& location, const s
 
 Message copyFailureMessage(BackupMode mode, const std::vector<FileError>& failures) {
     std::string text = mode == BackupMode::backUp ? "These league files could not be backed up:"
-                                                   : "These league files could not be retrieved:";
+                                                  : "These league files could not be retrieved:";
     for (const FileError& f : failures) text += "\n" + f.fileName + ": " + f.reason;
-    text += mode == BackupMode::backUp
-                ? "\nTheir copies at that location are as they were before."
-                : "\nTheir files in the data directory are as they were before.";
+    text += mode == BackupMode::backUp ? "\nTheir copies at that location are as they were before."
+                                       : "\nTheir files in the data directory are as they were before.";
     return {text, "Error!", Icon::stop, Buttons::ok};
 }
 

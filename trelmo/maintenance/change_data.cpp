@@ -31,8 +31,8 @@ std::string gameListLine(const LeagueData& league, Int16 player, int game) {
     padTo(date, 18);
     std::string score = signedText(league.gameScore(player, game));
     padTo(score, 18);
-    return "  " + number + date + score + oneDecimalText(league.gameRating(player, game), sep) +
-           std::string(20, ' ') + oneDecimalText(league.gameSlope(player, game), sep);
+    return "  " + number + date + score + oneDecimalText(league.gameRating(player, game), sep) + std::string(20, ' ') +
+           oneDecimalText(league.gameSlope(player, game), sep);
 }
 
 std::vector<std::string> gameListLines(const LeagueData& league, Int16 player) {
@@ -44,12 +44,17 @@ std::vector<std::string> gameListLines(const LeagueData& league, Int16 player) {
 
 std::string parameterText(const LeagueData& league, Int16 player, int game, GameParameter parameter) {
     switch (parameter) {
-        case GameParameter::date: return league.gameDate(player, game);
-        case GameParameter::score: return signedText(league.gameScore(player, game));
-        case GameParameter::rating: return signedText(league.gameRating(player, game));
-        case GameParameter::slope: return signedText(league.gameSlope(player, game));
+        case GameParameter::date:
+            return league.gameDate(player, game);
+        case GameParameter::score:
+            return signedText(league.gameScore(player, game));
+        case GameParameter::rating:
+            return signedText(league.gameRating(player, game));
+        case GameParameter::slope:
+            return signedText(league.gameSlope(player, game));
         case GameParameter::none:
-        case GameParameter::deleteGame: break;
+        case GameParameter::deleteGame:
+            break;
     }
     return {};
 }
@@ -96,7 +101,8 @@ std::optional<Message> changeGame(LeagueData& league, Int16 player, int game, Ga
             break;
         }
         case GameParameter::none:
-        case GameParameter::deleteGame: break;
+        case GameParameter::deleteGame:
+            break;
     }
     return std::nullopt;
 }

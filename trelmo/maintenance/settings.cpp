@@ -10,23 +10,30 @@ namespace scorvale {
 
 std::string settingPrompt(LeagueSetting setting) {
     switch (setting) {
-        case LeagueSetting::courseRating: return "Course rating?";
-        case LeagueSetting::courseSlope: return "Course slope?";
-        case LeagueSetting::handicapPercentage: return "Percentage of handicap to use?";
-        case LeagueSetting::par: return "Par of the default course?";
+        case LeagueSetting::courseRating:
+            return "Course rating?";
+        case LeagueSetting::courseSlope:
+            return "Course slope?";
+        case LeagueSetting::handicapPercentage:
+            return "Percentage of handicap to use?";
+        case LeagueSetting::par:
+            return "Par of the default course?";
     }
     return {};
 }
 
 std::string settingText(const LeagueData& league, LeagueSetting setting) {
     switch (setting) {
-        case LeagueSetting::courseRating: return signedText(league.defaultRating);
-        case LeagueSetting::courseSlope: return signedText(league.defaultSlope);
+        case LeagueSetting::courseRating:
+            return signedText(league.defaultRating);
+        case LeagueSetting::courseSlope:
+            return signedText(league.defaultSlope);
         case LeagueSetting::handicapPercentage: {
             const float percent = league.handicapFraction * 100.0F;
             return signedText(percent);
         }
-        case LeagueSetting::par: return signedText(league.par);
+        case LeagueSetting::par:
+            return signedText(league.par);
     }
     return {};
 }
@@ -36,10 +43,18 @@ std::optional<Message> applySetting(LeagueData& league, LeagueSetting setting, c
     // A number beyond the float range is no setting either.
     if (!value || !(*value >= 1.0F) || std::isinf(*value)) return errorMessage(answerRequiredText);
     switch (setting) {
-        case LeagueSetting::courseRating: league.defaultRating = *value; break;
-        case LeagueSetting::courseSlope: league.defaultSlope = *value; break;
-        case LeagueSetting::handicapPercentage: league.handicapFraction = *value / 100.0F; break;
-        case LeagueSetting::par: league.par = *value; break;
+        case LeagueSetting::courseRating:
+            league.defaultRating = *value;
+            break;
+        case LeagueSetting::courseSlope:
+            league.defaultSlope = *value;
+            break;
+        case LeagueSetting::handicapPercentage:
+            league.handicapFraction = *value / 100.0F;
+            break;
+        case LeagueSetting::par:
+            league.par = *value;
+            break;
     }
     return std::nullopt;
 }

@@ -38,8 +38,7 @@ namespace {
 class Fenwick {
 public:
     explicit Fenwick(int n) : n_(n), tree_(static_cast<std::size_t>(n) + 1, 0) {
-        for (log_ = 1; (1 << log_) <= n_; ++log_) {
-        }
+        for (log_ = 1; (1 << log_) <= n_; ++log_) {}
     }
     void add(int pos, int delta) {  // pos 1..n
         for (; pos <= n_; pos += pos & -pos) tree_[static_cast<std::size_t>(pos)] += delta;
@@ -133,8 +132,7 @@ std::vector<int> exchangeSortOrder(const std::vector<int>& keys) {
             std::size_t f = 0;
             std::size_t b = 0;
             while (f < frontT.size() || b < back.size()) {
-                const int backAfter =
-                    b < back.size() ? K - lower.prefix(back[b] + 1) : n + 1;  // L entries right of it
+                const int backAfter = b < back.size() ? K - lower.prefix(back[b] + 1) : n + 1;  // L entries right of it
                 const int frontStep = f < frontT.size() ? frontT[f] : n + 1;
                 if (backAfter < frontStep) {
                     hSteps(backAfter);

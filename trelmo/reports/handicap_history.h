@@ -14,8 +14,8 @@ namespace scorvale {
 
 struct HistoryPoint {
     Int16 slot = 0;
-    std::string date;   // as stored
-    Date when;          // the date text read as a date
+    std::string date;  // as stored
+    Date when;         // the date text read as a date
     Int16 gross = 0;
     float indexAfter = 0.0F;  // the index for the game after this one
     bool counted = false;     // counts in today's index
@@ -27,7 +27,7 @@ struct HandicapHistory {
     std::vector<HistoryPoint> points;  // by date; games of the same day in slot order
     std::vector<Int16> undatedSlots;   // games whose date text does not read: not on the chart
     float currentIndex = 0.0F;
-    float maxIndex = 0.0F;             // 0 or less: no maximum
+    float maxIndex = 0.0F;  // 0 or less: no maximum
     bool hasMaximum() const { return maxIndex > 0.0F; }
 };
 

@@ -97,8 +97,7 @@ Message preparePrinterMessage() { return {"Prepare printer, then press ENTER.", 
 
 PrintedReport::PrintedReport(PageModel& page, std::string pageHeading, ReportKind kind, char decimalSeparator,
                              Messenger* messenger)
-    : page_(page), heading_(std::move(pageHeading)), kind_(kind), separator_(decimalSeparator),
-      messenger_(messenger) {}
+    : page_(page), heading_(std::move(pageHeading)), kind_(kind), separator_(decimalSeparator), messenger_(messenger) {}
 
 void PrintedReport::pageHeading() {
     page_.toColumn(pageHeadingColumn(heading_));

@@ -30,9 +30,9 @@ struct PrintPage {
 
 // In the printer's own units (any unit, the same for all three).
 struct PageLayout {
-    double lineHeight = 1.0;       // height of one line of text
-    double paperHeight = 66.0;     // the block check compares against this
-    double printableBottom = 66.0; // a line reaching below this goes on the next page
+    double lineHeight = 1.0;        // height of one line of text
+    double paperHeight = 66.0;      // the block check compares against this
+    double printableBottom = 66.0;  // a line reaching below this goes on the next page
 };
 
 // One print job. Lines are placed as they are started; a line that would

@@ -69,7 +69,8 @@ void ReportFileSink::discard() {
 
 FileError ReportFileSink::failure() const {
     if (error_ == 0) return {};
-    return {std::string(reportFileName), path_, error_ == -1 ? std::string("Input/output error") : systemErrorText(error_)};
+    return {std::string(reportFileName), path_,
+            error_ == -1 ? std::string("Input/output error") : systemErrorText(error_)};
 }
 
 // ---------------------------------------------------------------- TextLines

@@ -130,8 +130,11 @@ PlayerFigures workOutPlayer(const LeagueData& league, Int16 player) {
 // ---------------------------------------------------------------- the screen
 
 ScreenReport::ScreenReport(ReportScreen& screen, const ReportOptions& options, const LeagueData& league)
-    : screen_(screen), options_(options), defaultSlope_(league.defaultSlope),
-      separator_(league.regional.decimalSeparator), gridCells_(league.gamesPerPlayer) {}
+    : screen_(screen),
+      options_(options),
+      defaultSlope_(league.defaultSlope),
+      separator_(league.regional.decimalSeparator),
+      gridCells_(league.gamesPerPlayer) {}
 
 void ScreenReport::sorting(bool busy) {
     if (busy)
@@ -292,8 +295,8 @@ void leaveWorkingFields(LeagueData& league, const WorkingFields& trail) {
     league.currentPlayer = trail.lastPlayer;
 }
 
-ReportResult reportPlayerScores(LeagueData& league, Int16 selection, const ReportOptions& options,
-                                ReportScreen* screen, PageModel* printer, Messenger* messenger, FileOps& ops) {
+ReportResult reportPlayerScores(LeagueData& league, Int16 selection, const ReportOptions& options, ReportScreen* screen,
+                                PageModel* printer, Messenger* messenger, FileOps& ops) {
     std::optional<ReportFileSink> sink;
     if (options.saveToFile) {
         sink.emplace(league.dataDir, ops);

@@ -98,9 +98,9 @@ private:
 // means nothing is printed, whatever the options say.
 struct ReportOutputs {
     ReportScreen* screen = nullptr;
-    ByteSink* file = nullptr;       // used when saveToFile
-    PageModel* printer = nullptr;   // used when hardCopy
-    Messenger* messenger = nullptr; // asks for the printer to be prepared
+    ByteSink* file = nullptr;        // used when saveToFile
+    PageModel* printer = nullptr;    // used when hardCopy
+    Messenger* messenger = nullptr;  // asks for the printer to be prepared
 };
 
 // The engine's working fields as a report leaves them: those of the last
@@ -140,9 +140,8 @@ void leaveWorkingFields(LeagueData& league, const WorkingFields& trail);
 // it and put in its place only when the report completed, so an older
 // Report.txt stays whole after a failure or a Cancel. Leaves the working
 // fields as the report ends.
-ReportResult reportPlayerScores(LeagueData& league, Int16 selection, const ReportOptions& options,
-                                ReportScreen* screen, PageModel* printer, Messenger* messenger,
-                                FileOps& ops = realFileOps());
+ReportResult reportPlayerScores(LeagueData& league, Int16 selection, const ReportOptions& options, ReportScreen* screen,
+                                PageModel* printer, Messenger* messenger, FileOps& ops = realFileOps());
 
 // The saved report's bytes, streamed to `out` (a file the caller opened in
 // binary, or standard output), with no screen or printer. hardCopy only

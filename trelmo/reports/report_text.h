@@ -31,12 +31,12 @@ struct GameFigures {
     Int16 gross = 0;
     float rating = 0.0F;
     float slope = 0.0F;
-    float index = 0.0F;          // the index in force for this game
-    Int16 courseHandicap = 0;    // the handicap for this game
+    float index = 0.0F;        // the index in force for this game
+    Int16 courseHandicap = 0;  // the handicap for this game
     Int16 net = 0;
-    bool counted = false;        // "#": counts in the current index
-    bool lowMark = false;        // "*": first game with the lowest net
-    bool noIndex = false;        // WHS: played before the player had an index
+    bool counted = false;  // "#": counts in the current index
+    bool lowMark = false;  // "*": first game with the lowest net
+    bool noIndex = false;  // WHS: played before the player had an index
 };
 
 // One player's part of the report.

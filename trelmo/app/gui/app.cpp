@@ -20,7 +20,8 @@ bool tellFailure(App& app, const FileError& e) {
 }
 
 Message lockedMessage(const std::string& leagueName) {
-    return {lockedElsewhereText(leagueName) + ". This program cannot save it, and nothing on disk was changed; "
+    return {lockedElsewhereText(leagueName) +
+                ". This program cannot save it, and nothing on disk was changed; "
                 "close the league there first.",
             "Sorry!", Icon::exclamation, Buttons::ok};
 }

@@ -9,11 +9,11 @@
 #include <QStandardPaths>
 
 #include "app/gui/file_choice.h"
-#include "exchange/gui/exchange_commands.h"
 #include "app/gui/help_forms.h"
 #include "app/gui/main_menu.h"
 #include "app/platform/platform.h"
 #include "entry/gui/player_menu.h"
+#include "exchange/gui/exchange_commands.h"
 #include "maintenance/gui/maintenance_forms.h"
 #include "reports/gui/report_forms.h"
 
@@ -42,7 +42,7 @@ Desktop systemDesktop() {
         // The Linux installation puts its uninstaller beside the program's
         // shared files.
         const QString path = QCoreApplication::applicationDirPath() + "/../share/scorvale/scorvale-uninstall";
-        std::pair<std::string, std::vector<std::string>> cmd;
+        std::pair<std::string, std::vector<std::string> > cmd;
         if (QFile::exists(path)) cmd.first = fromQ(QDir::cleanPath(path));
         return cmd;
 #endif

@@ -21,7 +21,9 @@
 
 namespace scorvale::gui {
 
-QString toQ(const std::string& text) { return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())); }
+QString toQ(const std::string& text) {
+    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+}
 std::string fromQ(const QString& text) { return text.toLocal8Bit().toStdString(); }
 
 QFont fixedPitchFont(double pointSize) {
@@ -213,11 +215,21 @@ Answer QtMessenger::show(const Message& m) {
     box.setWindowTitle(m.title.empty() ? QString(programTitle) : toQ(m.title));
     box.setText(toQ(m.text));
     switch (m.icon) {
-        case Icon::none: box.setIcon(QMessageBox::NoIcon); break;
-        case Icon::stop: box.setIcon(QMessageBox::Critical); break;
-        case Icon::question: box.setIcon(QMessageBox::Question); break;
-        case Icon::exclamation: box.setIcon(QMessageBox::Warning); break;
-        case Icon::information: box.setIcon(QMessageBox::Information); break;
+        case Icon::none:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
+        case Icon::stop:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case Icon::question:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case Icon::exclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case Icon::information:
+            box.setIcon(QMessageBox::Information);
+            break;
     }
     if (m.buttons == Buttons::yesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
@@ -246,8 +258,7 @@ QLineEdit* InputForm::text1() const { return ui_->Text1; }
 QPushButton* InputForm::okButton() const { return ui_->Command1; }
 QPushButton* InputForm::cancelButton() const { return ui_->Command2; }
 
-InputResult inputText(DialogState& state, const std::string& prompt, const std::string& defaultText,
-                      QWidget* parent) {
+InputResult inputText(DialogState& state, const std::string& prompt, const std::string& defaultText, QWidget* parent) {
     InputForm form(state, parent);
     form.label1()->setText(toQ(prompt));
     form.text1()->setText(toQ(defaultText));

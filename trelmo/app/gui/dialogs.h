@@ -18,7 +18,7 @@ namespace Ui {
 class WaitForm;
 class ProgressForm;
 class InputForm;
-}
+}  // namespace Ui
 class QEventLoop;
 class QLabel;
 class QListWidget;

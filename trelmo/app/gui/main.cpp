@@ -8,7 +8,6 @@
 namespace sv = scorvale;
 namespace gui = scorvale::gui;
 
-
 int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
     QApplication::setApplicationName("scorvale");

@@ -75,9 +75,9 @@ bool MainMenu::exitProgram() {
     // A league another program has open is that program's to save; this
     // one may still be left.
     if (!mayWriteLeague(app_)) {
-        const Answer a = app_.messages().show({lockedElsewhereText(app_.league.leagueName) +
-                                                   ", so this program cannot save it. Leave without saving?",
-                                               "Warning", Icon::question, Buttons::yesNo});
+        const Answer a = app_.messages().show(
+            {lockedElsewhereText(app_.league.leagueName) + ", so this program cannot save it. Leave without saving?",
+             "Warning", Icon::question, Buttons::yesNo});
         if (a != Answer::yes) return false;
     } else if (!saveLeague(app_) || !updateHistory(app_)) {
         return false;
@@ -96,19 +96,21 @@ void MainMenu::closeEvent(QCloseEvent* event) {
 }
 
 void MainMenu::uninstall() {
-    const Answer a = app_.messages().show({"This will remove Scorvale from your computer. Are you sure you want to do this?",
-                                           "Warning", Icon::question, Buttons::yesNo});
+    const Answer a =
+        app_.messages().show({"This will remove Scorvale from your computer. Are you sure you want to do this?",
+                              "Warning", Icon::question, Buttons::yesNo});
     if (a != Answer::yes) return;
     std::string error = "no uninstaller is installed with this copy of Scorvale";
     auto [program, args] = app_.desktop.uninstaller ? app_.desktop.uninstaller(app_.league.windowsDir)
-                                                     : std::pair<std::string, std::vector<std::string>>{};
+                                                    : std::pair<std::string, std::vector<std::string>>{};
     if (!program.empty() && app_.desktop.startDetached && app_.desktop.startDetached(program, args, &error)) {
         leaving_ = true;
         if (app_.desktop.quit) app_.desktop.quit();
         return;
     }
-    app_.messages().show({"The uninstaller could not be started" + (program.empty() ? std::string() : " (" + program + ")") +
-                              ": " + error + ". Scorvale stays open.",
+    app_.messages().show({"The uninstaller could not be started" +
+                              (program.empty() ? std::string() : " (" + program + ")") + ": " + error +
+                              ". Scorvale stays open.",
                           "Error", Icon::exclamation, Buttons::ok});
 }
 

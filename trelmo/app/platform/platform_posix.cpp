@@ -51,8 +51,7 @@ bool startDetached(const std::string& program, const std::vector<std::string>& a
     // it ends and no zombie is left behind.
     std::thread([pid] {
         int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     }).detach();
     return true;
 }

@@ -2,9 +2,9 @@
 
 #include <QPushButton>
 
-#include "entry/score_entry.h"
 #include "entry/gui/score_form.h"
 #include "entry/gui/week_form.h"
+#include "entry/score_entry.h"
 #include "reports/gui/handicap_chart.h"
 #include "reports/gui/report_forms.h"
 #include "reports/gui/select_player.h"

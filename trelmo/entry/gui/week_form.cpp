@@ -1,7 +1,6 @@
 #include "entry/gui/week_form.h"
 
 #include <QComboBox>
-#include <algorithm>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -9,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "entry/score_entry.h"
 #include "ui_WeekScores.h"
@@ -91,8 +91,8 @@ bool WeekScoresForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         auto* box = qobject_cast<QLineEdit*>(watched);
-        if (box != nullptr && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down ||
-                               key == Qt::Key_Up)) {
+        if (box != nullptr &&
+            (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down || key == Qt::Key_Up)) {
             // Enter (or Down) moves to the next player still open, Up back;
             // past the last one the focus goes to "&Save".
             auto at = std::find(boxes_.begin(), boxes_.end(), box);
@@ -102,11 +102,17 @@ bool WeekScoresForm::eventFilter(QObject* watched, QEvent* event) {
                 if (up) {
                     for (auto it = at; it != boxes_.begin();) {
                         --it;
-                        if (!(*it)->isReadOnly()) { next = *it; break; }
+                        if (!(*it)->isReadOnly()) {
+                            next = *it;
+                            break;
+                        }
                     }
                 } else {
                     for (auto it = at + 1; it != boxes_.end(); ++it) {
-                        if (!(*it)->isReadOnly()) { next = *it; break; }
+                        if (!(*it)->isReadOnly()) {
+                            next = *it;
+                            break;
+                        }
                     }
                 }
             }
@@ -114,7 +120,8 @@ bool WeekScoresForm::eventFilter(QObject* watched, QEvent* event) {
                 next->setFocus();
                 if (auto* line = qobject_cast<QLineEdit*>(next)) {
                     line->selectAll();
-                    ui().Grid1->scrollTo(ui().Grid1->model()->index(static_cast<int>(std::find(boxes_.begin(), boxes_.end(), line) - boxes_.begin()), score));
+                    ui().Grid1->scrollTo(ui().Grid1->model()->index(
+                        static_cast<int>(std::find(boxes_.begin(), boxes_.end(), line) - boxes_.begin()), score));
                 }
             }
             return true;
@@ -179,9 +186,10 @@ void weekScores(App& app) {
         const WeekSaved saved = saveWeekSheet(app.league, form.sheet);
         form.showSheet();
         if (saved.refused > 0) {
-            app.messages().show(errorMessage(saved.refused == 1 ? "One score was not entered; the reason is shown in its row."
-                                                                : std::to_string(saved.refused) +
-                                                                      " scores were not entered; the reasons are shown in their rows."));
+            app.messages().show(errorMessage(
+                saved.refused == 1 ? "One score was not entered; the reason is shown in its row."
+                                   : std::to_string(saved.refused) +
+                                         " scores were not entered; the reasons are shown in their rows."));
             for (std::size_t r = 0; r < form.sheet.rows.size(); ++r) {
                 if (form.sheet.rows[r].state == WeekRow::State::refused) {
                     form.scoreBox(static_cast<int>(r))->setFocus();

@@ -23,7 +23,9 @@ std::string baseName(const std::string& path) {
     return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-void problem(App& app, const std::string& text) { app.messages().show({text, "Error", Icon::exclamation, Buttons::ok}); }
+void problem(App& app, const std::string& text) {
+    app.messages().show({text, "Error", Icon::exclamation, Buttons::ok});
+}
 
 }  // namespace
 
@@ -33,15 +35,14 @@ ExchangeFiles systemExchangeFiles() {
         const QString games = "Every game with its index, handicap and net (*.csv)";
         const QString handicaps = "Every player's index and handicap (*.csv)";
         QString chosen = games;
-        const QString path =
-            QFileDialog::getSaveFileName(app.mainMenu, "Export to a CSV file",
-                                         toQ(app.league.dataDir + app.league.leagueName + ".csv"),
-                                         games + ";;" + handicaps, &chosen);
+        const QString path = QFileDialog::getSaveFileName(app.mainMenu, "Export to a CSV file",
+                                                          toQ(app.league.dataDir + app.league.leagueName + ".csv"),
+                                                          games + ";;" + handicaps, &chosen);
         return {fromQ(path), chosen == handicaps ? ExportKind::handicaps : ExportKind::games};
     };
     f.importFile = [](App& app) {
-        return fromQ(QFileDialog::getOpenFileName(app.mainMenu, "Import scores from a CSV file", toQ(app.league.dataDir),
-                                                  "CSV files (*.csv *.CSV);;All files (*)"));
+        return fromQ(QFileDialog::getOpenFileName(app.mainMenu, "Import scores from a CSV file",
+                                                  toQ(app.league.dataDir), "CSV files (*.csv *.CSV);;All files (*)"));
     };
     return f;
 }
@@ -53,8 +54,10 @@ bool exportCsvFile(App& app, ExportKind kind, const std::string& path) {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     if (out) {
         out << "\xEF\xBB\xBF";  // tells a spreadsheet that the file is UTF-8
-        if (kind == ExportKind::games) exportGamesCsv(app.league, out);
-        else exportHandicapsCsv(app.league, out);
+        if (kind == ExportKind::games)
+            exportGamesCsv(app.league, out);
+        else
+            exportHandicapsCsv(app.league, out);
         out.close();
         if (out && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
     }
@@ -72,8 +75,8 @@ ImportPreviewForm::ImportPreviewForm(App& app, const ImportPlan& plan, const std
     setCancelButton(ui.Command2);
     setDefault(ui.Command1);
     const std::size_t n = plan.rows.size();
-    ui.Label1->setText(toQ("Enter these " + std::to_string(n) + (n == 1 ? " score" : " scores") + " from " +
-                           fileName + "? Each is entered as on the score form, in this order, and the league is "
+    ui.Label1->setText(toQ("Enter these " + std::to_string(n) + (n == 1 ? " score" : " scores") + " from " + fileName +
+                           "? Each is entered as on the score form, in this order, and the league is "
                            "saved once at the end."));
     const QStringList headings = {"Line", "Player", "Name", "Date", "Gross", "Rating", "Slope"};
     ui.Table1->setColumnCount(static_cast<int>(headings.size()));
@@ -82,9 +85,12 @@ ImportPreviewForm::ImportPreviewForm(App& app, const ImportPlan& plan, const std
     ui.Table1->verticalHeader()->hide();
     for (std::size_t i = 0; i < n; ++i) {
         const ImportRow& r = plan.rows[i];
-        const QString cells[] = {QString::number(r.line),        QString::number(r.player),
-                                 toQ(app.league.playerName(r.player)), toQ(r.game.date),
-                                 QString::number(r.game.score),  toQ(generalText(r.game.rating, '.')),
+        const QString cells[] = {QString::number(r.line),
+                                 QString::number(r.player),
+                                 toQ(app.league.playerName(r.player)),
+                                 toQ(r.game.date),
+                                 QString::number(r.game.score),
+                                 toQ(generalText(r.game.rating, '.')),
                                  toQ(generalText(r.game.slope, '.'))};
         for (int c = 0; c < static_cast<int>(headings.size()); ++c) {
             ui.Table1->setItem(static_cast<int>(i), c, new QTableWidgetItem(cells[c]));

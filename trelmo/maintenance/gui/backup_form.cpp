@@ -81,7 +81,7 @@ public:
         directory_ = QDir::cleanPath(dir.absolutePath());
         ui.Dir1->clear();
         QStringList chain;
-        for (QDir up(directory_);; ) {
+        for (QDir up(directory_);;) {
             chain.prepend(up.absolutePath());
             if (up.isRoot() || !up.cdUp()) break;
         }

@@ -32,4 +32,3 @@ inline void unload(QWidget* form) {
 }
 
 }  // namespace scorvale::gui
-

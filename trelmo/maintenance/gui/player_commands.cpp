@@ -130,8 +130,7 @@ void setPlayerMaxIndex(App& app) {
     if (!choice) return;
     LeagueData& league = app.league;
     const Int16 player = choice->player;
-    const InputResult r = inputText(app.dialogs, maxIndexQuestion(choice->name),
-                                    currentMaxIndexText(league, player));
+    const InputResult r = inputText(app.dialogs, maxIndexQuestion(choice->name), currentMaxIndexText(league, player));
     if (r.outcome == 1 && applyNewMaxIndex(league, player, r.text)) {
         saveLeague(app);
     } else {

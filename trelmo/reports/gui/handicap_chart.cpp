@@ -33,7 +33,8 @@ HandicapChartForm::HandicapChartForm(App& app, HandicapHistory history)
 bool HandicapChartForm::saveAs(const std::string& path) {
     const QImage image = ui_->Chart1->image(QSize(1000, 600));
     if (!image.save(toQ(path), "PNG")) {
-        app_.messages().show({"The chart could not be saved as " + path + ".", "Error", Icon::exclamation, Buttons::ok});
+        app_.messages().show(
+            {"The chart could not be saved as " + path + ".", "Error", Icon::exclamation, Buttons::ok});
         return false;
     }
     return true;

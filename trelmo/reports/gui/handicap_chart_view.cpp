@@ -24,9 +24,7 @@ QString shortDate(const Date& d) {
 
 }  // namespace
 
-HandicapChartView::HandicapChartView(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
+HandicapChartView::HandicapChartView(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 void HandicapChartView::setHistory(HandicapHistory history) {
     history_ = std::move(history);
@@ -57,12 +55,13 @@ void HandicapChartView::draw(QPainter& p, const QRect& area) const {
     QFont titleFont = p.font();
     titleFont.setBold(true);
     p.setFont(titleFont);
-    p.drawText(QRect(area.left(), area.top() + 6, area.width(), line),
-               Qt::AlignHCenter, "Handicap index of " + toQ(history_.name));
+    p.drawText(QRect(area.left(), area.top() + 6, area.width(), line), Qt::AlignHCenter,
+               "Handicap index of " + toQ(history_.name));
     p.setFont(QFont(p.font().family(), p.font().pointSize()));
 
     const QRect plot(area.left() + 10 + fm.horizontalAdvance("00.0") + 8, area.top() + 2 * line + 12,
-                     area.width() - fm.horizontalAdvance("00.0") - 18 - fm.horizontalAdvance("Mar 00"), area.height() - 5 * line - 24);
+                     area.width() - fm.horizontalAdvance("00.0") - 18 - fm.horizontalAdvance("Mar 00"),
+                     area.height() - 5 * line - 24);
     if (history_.points.empty()) {
         p.drawText(plot, Qt::AlignCenter, "No games with a date to chart.");
         return;
@@ -79,7 +78,8 @@ void HandicapChartView::draw(QPainter& p, const QRect& area) const {
     auto xOf = [&](const Date& d) {
         const long days = daysFromCivil(d) - first;
         return history_.points.size() == 1 ? plot.center().x()
-                                           : plot.left() + static_cast<int>(plot.width() * static_cast<double>(days) / static_cast<double>(span));
+                                           : plot.left() + static_cast<int>(plot.width() * static_cast<double>(days) /
+                                                                            static_cast<double>(span));
     };
     auto yOf = [&](double v) { return plot.bottom() - static_cast<int>(plot.height() * v / yMax); };
 
@@ -130,8 +130,10 @@ void HandicapChartView::draw(QPainter& p, const QRect& area) const {
     QPainterPath path;
     for (std::size_t i = 0; i < history_.points.size(); ++i) {
         const QPointF at(xOf(history_.points[i].when), yOf(history_.points[i].indexAfter));
-        if (i == 0) path.moveTo(at);
-        else path.lineTo(at);
+        if (i == 0)
+            path.moveTo(at);
+        else
+            path.lineTo(at);
     }
     p.setPen(QPen(lineColour, 2));
     p.setBrush(Qt::NoBrush);
@@ -161,7 +163,8 @@ void HandicapChartView::draw(QPainter& p, const QRect& area) const {
     p.drawText(lx + 14, ly, fm.horizontalAdvance(other) + 4, line, Qt::AlignVCenter, other);
     if (!history_.undatedSlots.empty()) {
         lx += 14 + fm.horizontalAdvance(other) + 20;
-        const QString undated = QString::number(history_.undatedSlots.size()) + " game(s) without a readable date not shown";
+        const QString undated =
+            QString::number(history_.undatedSlots.size()) + " game(s) without a readable date not shown";
         p.drawText(lx, ly, area.right() - lx, line, Qt::AlignVCenter, undated);
     }
 }

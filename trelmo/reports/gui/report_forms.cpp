@@ -13,8 +13,8 @@
 #include "reports/gui/report_printer.h"
 #include "reports/gui/select_player.h"
 #include "ui_DisplayFormat.h"
-#include "ui_ShortForm.h"
 #include "ui_PlayerReport.h"
+#include "ui_ShortForm.h"
 
 namespace scorvale::gui {
 namespace {
@@ -151,7 +151,7 @@ ReportOptions DisplayFormatForm::options() const {
     ReportOptions o;
     o.kind = ui().Option2->isChecked()   ? ReportKind::longForm
              : ui().Option1->isChecked() ? ReportKind::shortForm
-                                       : ReportKind::handicapsOnly;
+                                         : ReportKind::handicapsOnly;
     o.hardCopy = ui().Check1->isChecked();
     o.saveToFile = ui().chkFile->isChecked();
     // A tick left in a greyed box means nothing.
@@ -260,8 +260,8 @@ void reportPlayerScores(App& app, Int16 selection) {
         pages.emplace(printer->layout());
     }
     GuiReportScreen screen(app);
-    const ReportResult result = scorvale::reportPlayerScores(league, selection, chosen, &screen, pages ? &*pages : nullptr,
-                                                             &app.messages());
+    const ReportResult result =
+        scorvale::reportPlayerScores(league, selection, chosen, &screen, pages ? &*pages : nullptr, &app.messages());
     if (result.end == ReportEnd::fileFailed && result.fileError) {
         app.messages().show(reportFailureMessage(*result.fileError));
         return;

@@ -54,8 +54,7 @@ ReportPrinter::ReportPrinter(bool useSystemPrinter) : font_(fixedPitchFont(10)) 
 
 ReportPrinter::~ReportPrinter() = default;
 
-bool drawPages(QPagedPaintDevice& device, const QFont& font, const std::vector<PrintPage>& pages,
-               std::string* error) {
+bool drawPages(QPagedPaintDevice& device, const QFont& font, const std::vector<PrintPage>& pages, std::string* error) {
     QPainter painter;
     if (!painter.begin(&device)) {
         if (error) *error = "the print job could not be started";

@@ -45,8 +45,7 @@ private:
 
 // Draws the pages on a device already set up; false with the reason when
 // the device refuses.
-bool drawPages(QPagedPaintDevice& device, const QFont& font, const std::vector<PrintPage>& pages,
-               std::string* error);
+bool drawPages(QPagedPaintDevice& device, const QFont& font, const std::vector<PrintPage>& pages, std::string* error);
 
 // Writes the pages as a PDF file with the given page layout, replacing it
 // only when complete; false with the reason otherwise.

@@ -65,9 +65,8 @@ PlayerChoice choosePlayer(App& app) {
     for (int p = 1; p <= top; ++p) {
         if (!league.playerName(p).empty()) named.push_back(p);
     }
-    std::stable_sort(named.begin(), named.end(), [&](int a, int b) {
-        return compareIgnoreCase(league.playerName(a), league.playerName(b)) < 0;
-    });
+    std::stable_sort(named.begin(), named.end(),
+                     [&](int a, int b) { return compareIgnoreCase(league.playerName(a), league.playerName(b)) < 0; });
     // Each entry keeps its own player, so of two names that differ only in
     // case each still picks its own player.
     for (int p : named) {
