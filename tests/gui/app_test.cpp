@@ -105,9 +105,11 @@ void AppTest::firstStartThenSecondStart() {
             QCOMPARE(combo->count(), 1);
             QCOMPARE(combo->currentText(), QString("GOLF"));
             QCOMPARE(labelText(f, "Label1"), QString());
+            QVERIFY(!hasWindowButtons(f));
             QTest::keyClick(child<QComboBox>(f, "Combo1")->lineEdit(), Qt::Key_Return);
         });
         run.driver.then("NewFile", [](QWidget* f) {
+            QVERIFY(!hasWindowButtons(f));
             fillSetup(f, "20", "20", "71.5", "125", "80", "Thursday League");
             click(f, "Command1");
         });
@@ -122,6 +124,7 @@ void AppTest::firstStartThenSecondStart() {
         QVERIFY(!QFile::exists(dir.filePath("GOLF.NAM")));
         run.menu.showMainMenu();
         QCOMPARE(run.menu.windowTitle(), QString("Scorvale 1.0.0 Main Menu"));
+        QVERIFY(hasWindowButtons(&run.menu));
         QCOMPARE(labelText(&run.menu, "Label1"), QString("Current file: GOLF"));
         // Closing the window writes the league exactly as the exit does.
         QVERIFY(run.menu.close());

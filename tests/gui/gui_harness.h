@@ -68,6 +68,15 @@ T* child(QWidget* form, const char* name) {
     return w;
 }
 
+// A form without a control box asks the window manager for a title bar and
+// nothing else in it.
+inline bool hasWindowButtons(const QWidget* form) {
+    const Qt::WindowFlags f = form->windowFlags();
+    return !f.testFlag(Qt::CustomizeWindowHint) ||
+           f.testAnyFlags(Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                          Qt::WindowSystemMenuHint);
+}
+
 inline void click(QWidget* form, const char* button) { child<QAbstractButton>(form, button)->click(); }
 inline void type(QWidget* form, const char* box, const QString& text) { child<QLineEdit>(form, box)->setText(text); }
 inline QString labelText(QWidget* form, const char* label) { return child<QLabel>(form, label)->text(); }
