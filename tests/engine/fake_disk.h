@@ -14,6 +14,10 @@
 
 #include "league/file_system.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace scorvale::test {
 
 class FakeDisk : public FileOps {
@@ -66,8 +70,14 @@ private:
         return failHere && matches(path) ? error : 0;
     }
 
+    // Replaces `to` as the real rename does, without waiting for the disk.
+    // (The C library's rename on Windows refuses an existing target.)
     static int plainRename(const std::string& from, const std::string& to) {
+#ifdef _WIN32
+        return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) ? 0 : static_cast<int>(GetLastError());
+#else
         return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+#endif
     }
 
     class File : public OutputFile {
