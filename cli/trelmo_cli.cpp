@@ -391,7 +391,7 @@ int cmdCopy(const Args& a) {
     sv::LeagueData league;
     setLeaguePath(league, a.league);
     const sv::BackupMode mode = a.command == "backup" ? sv::BackupMode::backUp : sv::BackupMode::retrieve;
-    const std::string location = sv::backupLocation(a.directory);
+    const std::string location = sv::withTrailingSeparator(a.directory);
     if (!sv::isDirectory(league.dataDir)) throw UsageError{"directory " + league.dataDir + " does not exist"};
     if (!sv::isDirectory(location)) throw UsageError{"directory " + a.directory + " does not exist"};
     const std::string& from = mode == sv::BackupMode::backUp ? league.dataDir : location;
@@ -443,8 +443,7 @@ int cmdReport(const sv::LeagueData& league, const Args& a, int only) {
         err = r.end != sv::ReportEnd::completed || !stream ? (file.error() != 0 ? file.error() : -1) : file.commit();
     }
     if (err != 0) {
-        std::cerr << "trelmo-cli: could not write " << out->second << ": "
-                  << (err == -1 ? std::string("Input/output error") : sv::systemErrorText(err)) << "\n";
+        std::cerr << "trelmo-cli: could not write " << out->second << ": " << sv::ioErrorText(err) << "\n";
         return 1;
     }
     return 0;

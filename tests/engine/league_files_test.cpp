@@ -18,6 +18,7 @@
 #include "league/file_system.h"
 #include "league/league_files.h"
 #include "league/numbers.h"
+#include "league/text_compare.h"
 #include "league_fixture.h"
 
 namespace scorvale {
@@ -131,40 +132,6 @@ const std::string sampleScores =
     "1\r\n95\r\n03-19-2026\r\n 130 \r\n69.8\r\n";
 const std::string sampleToday = "03-19-2026\r\n 95 \r\n 3 \r\n 32000 \r\n 0 \r\n";
 
-void expectSameLeague(const LeagueData& a, const LeagueData& b) {
-    EXPECT_EQ(a.maxPlayers, b.maxPlayers);
-    EXPECT_EQ(a.gamesPerPlayer, b.gamesPerPlayer);
-    EXPECT_EQ(a.reservedValue, b.reservedValue);
-    EXPECT_EQ(a.highestPlayer, b.highestPlayer);
-    EXPECT_EQ(a.defaultRating, b.defaultRating);
-    EXPECT_EQ(a.defaultSlope, b.defaultSlope);
-    EXPECT_EQ(a.pageHeading, b.pageHeading);
-    EXPECT_EQ(a.handicapFraction, b.handicapFraction);
-    ASSERT_EQ(a.players.size(), b.players.size());
-    for (int p = 1; p <= a.maxPlayers; ++p) {
-        SCOPED_TRACE("player " + std::to_string(p));
-        EXPECT_EQ(a.player(p).name, b.player(p).name);
-        EXPECT_EQ(a.player(p).maxIndex, b.player(p).maxIndex);
-        ASSERT_EQ(a.player(p).games.size(), b.player(p).games.size());
-        for (std::size_t g = 0; g < a.player(p).games.size(); ++g) {
-            const Game& x = a.player(p).games[g];
-            const Game& y = b.player(p).games[g];
-            EXPECT_EQ(x.score, y.score);
-            EXPECT_EQ(x.date, y.date);
-            EXPECT_EQ(x.rating, y.rating);
-            EXPECT_EQ(x.slope, y.slope);
-        }
-    }
-    EXPECT_EQ(a.seasonLowGross, b.seasonLowGross);
-    EXPECT_EQ(a.seasonLowGrossPlayer, b.seasonLowGrossPlayer);
-    EXPECT_EQ(a.seasonLowNet, b.seasonLowNet);
-    EXPECT_EQ(a.seasonLowNetPlayer, b.seasonLowNetPlayer);
-    EXPECT_EQ(a.todayLowGross, b.todayLowGross);
-    EXPECT_EQ(a.todayLowGrossPlayer, b.todayLowGrossPlayer);
-    EXPECT_EQ(a.todayLowNet, b.todayLowNet);
-    EXPECT_EQ(a.todayLowNetPlayer, b.todayLowNetPlayer);
-}
-
 // Whatever was read, nothing later may trip over the record.
 void expectUsable(const LeagueData& l) {
     ASSERT_GE(l.maxPlayers, 1);
@@ -205,7 +172,7 @@ TEST_F(LeagueFilesTest, CommaSettingsWriteCommasInPrintFormOnly) {
     // Read back anywhere, the comma is a decimal separator.
     LeagueData loaded = blank();
     EXPECT_TRUE(loadLeagueFileCollect(loaded).empty());
-    expectSameLeague(loaded, sample());
+    EXPECT_EQ(test::stored(loaded), test::stored(sample()));
 }
 
 TEST_F(LeagueFilesTest, SaveThenLoadGivesBackTheLeague) {
@@ -226,7 +193,7 @@ TEST_F(LeagueFilesTest, SaveThenLoadGivesBackTheLeague) {
     RecordingMessenger messenger;
     loadLeagueFile(loaded, messenger);
     EXPECT_TRUE(messenger.shown.empty());
-    expectSameLeague(loaded, original);
+    EXPECT_EQ(test::stored(loaded), test::stored(original));
     EXPECT_TRUE(loaded.player(2).name.empty());
 }
 
@@ -251,7 +218,7 @@ TEST_F(LeagueFilesTest, FilesAreFoundWithoutRegardToLetterCase) {
     put("gOLF.hld", sampleToday);
     LeagueData loaded = blank("GOLF");
     EXPECT_TRUE(loadLeagueFileCollect(loaded).empty());
-    expectSameLeague(loaded, sample());
+    EXPECT_EQ(test::stored(loaded), test::stored(sample()));
     EXPECT_TRUE(fileExists(leagueFilePath(loaded, ".NAM")));
     EXPECT_EQ(leagueFilePath(loaded, ".LSD"), path("GOLF.LSD"));
 }
@@ -278,7 +245,7 @@ TEST_F(LeagueFilesTest, EveryLineEndingReadsAlike) {
         put("GOLF.HLD", today);
         LeagueData loaded = blank();
         EXPECT_TRUE(loadLeagueFileCollect(loaded).empty());
-        expectSameLeague(loaded, sample());
+        EXPECT_EQ(test::stored(loaded), test::stored(sample()));
     }
 }
 
@@ -651,7 +618,7 @@ TEST_F(LeagueFilesTest, ADamagedLeagueCanBeSavedAndLoadedAgain) {
     ASSERT_FALSE(saveLeagueFile(l));
     LeagueData again = blank();
     EXPECT_TRUE(loadLeagueFileCollect(again).empty());
-    expectSameLeague(again, l);
+    EXPECT_EQ(test::stored(again), test::stored(l));
 }
 
 using test::UnsyncedOps;
@@ -879,7 +846,7 @@ TEST_F(LeagueFilesTest, AFailedRenameAfterTheCommitIsFinishedByTheNextLoad) {
 
     LeagueData loaded = blank();
     EXPECT_TRUE(loadLeagueFileCollect(loaded).empty());
-    expectSameLeague(loaded, changed);
+    EXPECT_EQ(test::stored(loaded), test::stored(changed));
     EXPECT_EQ(entries(), (std::vector<std::string>{"GOLF.HLD", "GOLF.NAM", "GOLF.SCR"}));
 }
 
@@ -1008,7 +975,7 @@ TEST_F(LeagueFilesTest, AWhsLeagueKeepsItsSettingsFileInTheSameCommit) {
 
     LeagueData loaded = blank();
     EXPECT_TRUE(loadLeagueFileCollect(loaded).empty());
-    expectSameLeague(loaded, whs);
+    EXPECT_EQ(test::stored(loaded), test::stored(whs));
     EXPECT_EQ(loaded.rules, HandicapRules::whs);
     EXPECT_EQ(loaded.par, 70.5F);
     EXPECT_TRUE(loaded.settingsFile);
@@ -1113,7 +1080,7 @@ TEST_F(LeagueFilesTest, SettingsFileLinesAndDamage) {
         EXPECT_EQ(l.rules, c.rules);
         EXPECT_EQ(l.par, c.par);
         EXPECT_TRUE(l.settingsFile);
-        expectSameLeague(l, sample());
+        EXPECT_EQ(test::stored(l), test::stored(sample()));
     }
 }
 
@@ -1155,6 +1122,55 @@ TEST_F(LeagueFilesTest, ExistenceTestsAndListings) {
 
     EXPECT_FALSE(systemErrorText(diskFull).empty());
     EXPECT_NE(systemErrorText(diskFull), systemErrorText(accessDenied));
+    EXPECT_EQ(ioErrorText(-1), "Input/output error");
+    EXPECT_EQ(ioErrorText(diskFull), systemErrorText(diskFull));
+}
+
+TEST(PathText, WithTrailingSeparator) {
+    struct Case {
+        const char* path;
+        const char* expected;
+    };
+#ifdef _WIN32
+    const Case cases[] = {
+        {"", "\\"},
+        {"C:\\TRELMO", "C:\\TRELMO\\"},
+        {"C:\\TRELMO\\", "C:\\TRELMO\\"},
+        {"C:/TRELMO/", "C:/TRELMO/"},
+        {"\\\\server\\share", "\\\\server\\share\\"},
+    };
+#else
+    const Case cases[] = {
+        {"", "/"},
+        {"/", "/"},
+        {"/home/ann/golf", "/home/ann/golf/"},
+        {"/home/ann/golf/", "/home/ann/golf/"},
+        {"golf", "golf/"},
+        // A backslash is part of a name here, not a separator.
+        {"/home/ann/golf\\", "/home/ann/golf\\/"},
+        {"/home/ann/golf //", "/home/ann/golf //"},
+    };
+#endif
+    for (const Case& c : cases) EXPECT_EQ(withTrailingSeparator(c.path), c.expected) << '"' << c.path << '"';
+}
+
+TEST(TextCompare, AsciiCaseOnly) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool equal;
+    };
+    const Case cases[] = {
+        {"GOLF.NAM", "golf.nam", true}, {"rules", "RuLeS", true},          {"", "", true},
+        {"golf", "golf ", false},       {"\xC9t\xE9", "\xE9t\xE9", false}, {"\xC3\x89", "\xC3\xA9", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(equalsIgnoringAsciiCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
+        EXPECT_EQ(compareIgnoringAsciiCase(c.a, c.b) == 0, c.equal) << c.a << " / " << c.b;
+    }
+    EXPECT_LT(compareIgnoringAsciiCase("Ann", "bob"), 0);
+    EXPECT_GT(compareIgnoringAsciiCase("ann\xE9", "ANNZ"), 0);  // bytes compare unsigned
+    EXPECT_LT(compareIgnoringAsciiCase("golf", "GOLF2"), 0);
 }
 
 }  // namespace

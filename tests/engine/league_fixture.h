@@ -5,6 +5,7 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -80,5 +81,46 @@ public:
 struct UnsyncedOps : FakeDisk {
     UnsyncedOps() { sync = false; }
 };
+
+// What a league's names, scores and today files hold, as one value: two
+// leagues compare equal when those files would, and gtest prints both when
+// they do not. (Tests of the settings file check rules and par themselves.)
+struct StoredLeague {
+    Int16 maxPlayers = 0, gamesPerPlayer = 0;
+    float reservedValue = 0.0F;
+    Int16 highestPlayer = 0;
+    float defaultRating = 0.0F, defaultSlope = 0.0F;
+    std::string pageHeading;
+    float handicapFraction = 0.0F;
+    Int16 seasonLowGross = 0, seasonLowGrossPlayer = 0, seasonLowNet = 0, seasonLowNetPlayer = 0;
+    Int16 todayLowGross = 0, todayLowGrossPlayer = 0, todayLowNet = 0, todayLowNetPlayer = 0;
+    std::vector<Player> players;
+
+    bool operator==(const StoredLeague&) const = default;
+};
+
+inline StoredLeague stored(const LeagueData& l) {
+    return {l.maxPlayers,     l.gamesPerPlayer,       l.reservedValue, l.highestPlayer,
+            l.defaultRating,  l.defaultSlope,         l.pageHeading,   l.handicapFraction,
+            l.seasonLowGross, l.seasonLowGrossPlayer, l.seasonLowNet,  l.seasonLowNetPlayer,
+            l.todayLowGross,  l.todayLowGrossPlayer,  l.todayLowNet,   l.todayLowNetPlayer,
+            l.players};
+}
+
+inline void PrintTo(const StoredLeague& l, std::ostream* os) {
+    *os << "\n  settings " << l.maxPlayers << " x " << l.gamesPerPlayer << ", reserved " << l.reservedValue
+        << ", highest " << l.highestPlayer << ", rating " << l.defaultRating << ", slope " << l.defaultSlope
+        << ", heading \"" << l.pageHeading << "\", fraction " << l.handicapFraction;
+    *os << "\n  season lows " << l.seasonLowGross << " (" << l.seasonLowGrossPlayer << ") " << l.seasonLowNet << " ("
+        << l.seasonLowNetPlayer << "), today's " << l.todayLowGross << " (" << l.todayLowGrossPlayer << ") "
+        << l.todayLowNet << " (" << l.todayLowNetPlayer << ")";
+    *os << "\n  " << l.players.size() << " player slots";
+    for (std::size_t p = 0; p < l.players.size(); ++p) {
+        const Player& pl = l.players[p];
+        if (pl.name.empty() && pl.games.empty() && pl.maxIndex == 0.0F) continue;
+        *os << "\n  " << p << " \"" << pl.name << "\" max " << pl.maxIndex << ":";
+        for (const Game& g : pl.games) *os << " " << g.score << "/" << g.rating << "/" << g.slope << "/" << g.date;
+    }
+}
 
 }  // namespace scorvale::test

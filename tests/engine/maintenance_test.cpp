@@ -508,9 +508,9 @@ protected:
 };
 
 TEST_F(BackupFiles, LocationAndFoundFiles) {
-    EXPECT_EQ(backupLocation(disk), disk);
+    EXPECT_EQ(withTrailingSeparator(disk), disk);
     const std::string bare = disk.substr(0, disk.size() - 1);
-    EXPECT_EQ(backupLocation(bare), bare + directorySeparator());
+    EXPECT_EQ(withTrailingSeparator(bare), bare + directorySeparator());
     EXPECT_FALSE(leagueFilesAt(disk));
     write(disk + "golf.nam", "x");
     EXPECT_TRUE(leagueFilesAt(disk));

@@ -134,7 +134,7 @@ TEST_F(CrashTest, AKilledSaveLeavesTheOldOrTheNewLeague) {
         // The save number is on the file's third line.
         const auto found = static_cast<long>(loaded.reservedValue);
         ASSERT_TRUE(found == finished || found == started) << "found save " << found;
-        expectSameLeague(loaded, state(found));
+        ASSERT_EQ(test::stored(loaded), test::stored(state(found)));
         if (HasFatalFailure()) return;
         if (started != finished) ++interrupted;
         onDisk = found;

@@ -50,7 +50,7 @@ protected:
             if (e->reservedValue == loaded.reservedValue) match = e;
         }
         ASSERT_NE(match, nullptr) << "league " << loaded.reservedValue << " on disk";
-        expectSameLeague(loaded, *match);
+        EXPECT_EQ(test::stored(loaded), test::stored(*match));
     }
 
     std::set<std::string> filesOnDisk() const {
@@ -117,7 +117,7 @@ TEST_F(DiskTest, ASaveOnAFullDiskFailsWholeAndALaterSaveSucceeds) {
         EXPECT_EQ(error->fileName, expectedFile);
         EXPECT_EQ(error->reason, systemErrorText(ENOSPC));
         EXPECT_NE(error->path.find(expectedFile), std::string::npos) << error->path;
-        expectSameLeague(inMemory, newLeague);
+        EXPECT_EQ(test::stored(inMemory), test::stored(newLeague));
         // Nothing of the new state reached the league files, and no
         // temporary is left lying about.
         expectOnDisk({&oldLeague});

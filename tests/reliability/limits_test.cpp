@@ -105,7 +105,7 @@ TEST_P(LimitsTest, LoadsOrIsRefusedWithinBoundedMemory) {
         again.dataDir = dir.dataDir();
         again.today = l.today;
         EXPECT_TRUE(loadLeagueFileCollect(again).empty());
-        expectSameLeague(again, l);
+        EXPECT_EQ(test::stored(again), test::stored(l));
         _exit(::testing::Test::HasFailure() ? 1 : 0);
     }
     int status = 0;

@@ -1,6 +1,6 @@
 // Shared pieces of the reliability tests: a scratch directory, file
-// operations that skip the syncs or fail on purpose, the invariants of the
-// league record and a field-by-field comparison of two leagues.
+// operations that skip the syncs or fail on purpose, and the invariants of the
+// league record (leagues are compared as test::stored values).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -104,39 +104,6 @@ inline void expectModelHolds(const LeagueData& league) {
         if (p > league.highestPlayer) {
             ASSERT_TRUE(pl.name.empty()) << "player " << p;
             ASSERT_TRUE(pl.games.empty()) << "player " << p;
-        }
-    }
-}
-
-// Every field a league file holds.
-inline void expectSameLeague(const LeagueData& a, const LeagueData& b) {
-    ASSERT_EQ(a.maxPlayers, b.maxPlayers);
-    ASSERT_EQ(a.gamesPerPlayer, b.gamesPerPlayer);
-    EXPECT_EQ(a.reservedValue, b.reservedValue);
-    ASSERT_EQ(a.highestPlayer, b.highestPlayer);
-    EXPECT_EQ(a.defaultRating, b.defaultRating);
-    EXPECT_EQ(a.defaultSlope, b.defaultSlope);
-    EXPECT_EQ(a.pageHeading, b.pageHeading);
-    EXPECT_EQ(a.handicapFraction, b.handicapFraction);
-    EXPECT_EQ(a.seasonLowGross, b.seasonLowGross);
-    EXPECT_EQ(a.seasonLowGrossPlayer, b.seasonLowGrossPlayer);
-    EXPECT_EQ(a.seasonLowNet, b.seasonLowNet);
-    EXPECT_EQ(a.seasonLowNetPlayer, b.seasonLowNetPlayer);
-    EXPECT_EQ(a.todayLowGross, b.todayLowGross);
-    EXPECT_EQ(a.todayLowGrossPlayer, b.todayLowGrossPlayer);
-    EXPECT_EQ(a.todayLowNet, b.todayLowNet);
-    EXPECT_EQ(a.todayLowNetPlayer, b.todayLowNetPlayer);
-    for (int p = 1; p <= a.highestPlayer; ++p) {
-        const Player& x = a.player(p);
-        const Player& y = b.player(p);
-        ASSERT_EQ(x.name, y.name) << "player " << p;
-        ASSERT_EQ(x.maxIndex, y.maxIndex) << "player " << p;
-        ASSERT_EQ(x.games.size(), y.games.size()) << "player " << p;
-        for (std::size_t g = 0; g < x.games.size(); ++g) {
-            ASSERT_EQ(x.games[g].score, y.games[g].score) << "player " << p << " game " << g + 1;
-            ASSERT_EQ(x.games[g].date, y.games[g].date) << "player " << p << " game " << g + 1;
-            ASSERT_EQ(x.games[g].rating, y.games[g].rating) << "player " << p << " game " << g + 1;
-            ASSERT_EQ(x.games[g].slope, y.games[g].slope) << "player " << p << " game " << g + 1;
         }
     }
 }

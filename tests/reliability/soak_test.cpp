@@ -123,7 +123,7 @@ public:
         expectModelHolds(league_);
         ASSERT_EQ(league_.highestPlayer, league_.findHighestPlayer());
         LeagueData loaded = roundTrip();
-        expectSameLeague(loaded, league_);
+        EXPECT_EQ(test::stored(loaded), test::stored(league_));
     }
 
     LeagueData& league() { return league_; }

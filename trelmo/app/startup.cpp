@@ -12,26 +12,10 @@
 #include "league/file_system.h"
 
 namespace scorvale {
-namespace {
-
-#ifdef _WIN32
-constexpr char separator = '\\';
-#else
-constexpr char separator = '/';
-#endif
-
-bool endsWithSeparator(const std::string& s) { return !s.empty() && (s.back() == '/' || s.back() == '\\'); }
-
-}  // namespace
-
-std::string withSeparator(std::string dir) {
-    if (!endsWithSeparator(dir)) dir.push_back(separator);
-    return dir;
-}
 
 bool probeProgramDir(const std::string& dir) {
     if (dir.empty() || !isDirectory(dir)) return false;
-    const std::string base = withSeparator(dir);
+    const std::string base = withTrailingSeparator(dir);
     // Fresh names of our own, so nothing already there is written or removed.
     AtomicFile probe(base + "trelmo-probe2.tmp", realFileOps(), "trelmo-probe.tmp");
     if (probe.open() != 0 || probe.write("probe\r\n") != 0 || probe.finish() != 0) return false;
@@ -79,7 +63,7 @@ StartOutcome startUp(LeagueData& league, const StartupEnv& env, Messenger& messe
     league.windowsDir = env.windowsDir;
     league.regional = env.regional;
 
-    std::string chosen = withSeparator(useProgramDir ? env.programDir : env.fixedDir);
+    std::string chosen = withTrailingSeparator(useProgramDir ? env.programDir : env.fixedDir);
     if (!isDirectory(chosen)) {
         std::error_code ec;
         std::filesystem::create_directories(chosen, ec);
@@ -88,7 +72,7 @@ StartOutcome startUp(LeagueData& league, const StartupEnv& env, Messenger& messe
                                         "). Please choose a directory for your league files."));
             auto picked = ui.pickDataDirectory();
             if (!picked) return StartOutcome::cancelled;
-            chosen = withSeparator(*picked);
+            chosen = withTrailingSeparator(*picked);
         }
     }
 
@@ -110,7 +94,7 @@ StartOutcome startUp(LeagueData& league, const StartupEnv& env, Messenger& messe
         } else {
             // A directory typed without its final separator would put the
             // league files beside it under mangled names.
-            league.dataDir = withSeparator(*read.dataDir);
+            league.dataDir = withTrailingSeparator(*read.dataDir);
         }
     } else {
         if (auto problem = writeSettingsFile(ini, chosen)) {

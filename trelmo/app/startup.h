@@ -39,9 +39,6 @@ public:
 // Succeeds when a file can be created, written, renamed and removed in dir.
 bool probeProgramDir(const std::string& dir);
 
-// dir with one directory separator at its end.
-std::string withSeparator(std::string dir);
-
 struct SettingsRead {
     std::optional<std::string> dataDir;
     std::string problem;  // why there is no directory: the system's reason, or "the file is empty"

@@ -51,7 +51,8 @@ int findPlayer(const LeagueData& league, const std::string& text, std::string& p
     }
     std::vector<int> found;
     for (int p = 1; p <= league.highestPlayer; ++p) {
-        if (league.inUse(p) && equalsIgnoringCase(toUtf8(trimmed(league.playerName(p))), toUtf8(t))) found.push_back(p);
+        if (league.inUse(p) && equalsIgnoringAsciiCase(toUtf8(trimmed(league.playerName(p))), toUtf8(t)))
+            found.push_back(p);
     }
     if (found.empty()) {
         problem = "unknown player " + t;
@@ -106,7 +107,8 @@ ImportPlan planImport(const LeagueData& league, std::string_view csvText) {
     }
     bool first = true;
     for (const CsvRecord& record : read.records) {
-        const bool header = first && !record.fields.empty() && equalsIgnoringCase(trimmed(record.fields[0]), "player");
+        const bool header =
+            first && !record.fields.empty() && equalsIgnoringAsciiCase(trimmed(record.fields[0]), "player");
         first = false;
         if (header) continue;
         const std::size_t n = record.fields.size();

@@ -21,19 +21,8 @@
 namespace scorvale {
 namespace {
 
-int compareIgnoringCase(std::string_view a, std::string_view b) {
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto x = static_cast<unsigned char>(lowerAscii(a[i]));
-        const auto y = static_cast<unsigned char>(lowerAscii(b[i]));
-        if (x != y) return x < y ? -1 : 1;
-    }
-    if (a.size() == b.size()) return 0;
-    return a.size() < b.size() ? -1 : 1;
-}
-
-bool endsWithIgnoringCase(std::string_view name, std::string_view ext) {
-    return name.size() >= ext.size() && equalsIgnoringCase(name.substr(name.size() - ext.size()), ext);
+bool endsWithIgnoringAsciiCase(std::string_view name, std::string_view ext) {
+    return name.size() >= ext.size() && equalsIgnoringAsciiCase(name.substr(name.size() - ext.size()), ext);
 }
 
 bool isSeparator(char c) {
@@ -107,10 +96,6 @@ char directorySeparator() {
 #endif
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && compareIgnoringCase(a, b) == 0;
-}
-
 std::string systemErrorText(int err) {
     std::string text;
 #ifdef _WIN32
@@ -128,6 +113,13 @@ std::string systemErrorText(int err) {
     }
     if (text.empty()) text = "System error " + std::to_string(err);
     return text;
+}
+
+std::string ioErrorText(int err) { return err == -1 ? std::string("Input/output error") : systemErrorText(err); }
+
+std::string withTrailingSeparator(std::string path) {
+    if (path.empty() || !isSeparator(path.back())) path.push_back(directorySeparator());
+    return path;
 }
 
 bool isNotFoundError(int err) {
@@ -190,11 +182,11 @@ bool isDirectory(const std::string& rawPath) {
 std::vector<std::string> listFilesWithExtension(const std::string& dir, std::string_view ext) {
     std::vector<std::string> names;
     forEachDirectoryEntry(dir, [&](const std::string& name, bool isDir) {
-        if (!isDir && endsWithIgnoringCase(name, ext)) names.push_back(name);
+        if (!isDir && endsWithIgnoringAsciiCase(name, ext)) names.push_back(name);
         return true;
     });
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        const int c = compareIgnoringCase(a, b);
+        const int c = compareIgnoringAsciiCase(a, b);
         return c != 0 ? c < 0 : a < b;
     });
     return names;
@@ -210,7 +202,7 @@ std::optional<std::string> findFileIgnoringCase(const std::string& dir, const st
             if (h != INVALID_HANDLE_VALUE) {
                 const std::string actual = data.cFileName;
                 FindClose(h);
-                if (equalsIgnoringCase(actual, name)) return actual;
+                if (equalsIgnoringAsciiCase(actual, name)) return actual;
             }
         }
 #endif
@@ -218,7 +210,7 @@ std::optional<std::string> findFileIgnoringCase(const std::string& dir, const st
     }
     std::optional<std::string> found;
     forEachDirectoryEntry(dir, [&](const std::string& entry, bool isDir) {
-        if (!isDir && equalsIgnoringCase(entry, name)) {
+        if (!isDir && equalsIgnoringAsciiCase(entry, name)) {
             found = entry;
             return false;
         }

@@ -16,9 +16,16 @@ namespace scorvale {
 
 // The platform's directory separator ('\\' on Windows, '/' elsewhere).
 char directorySeparator();
+// The path with a directory separator at its end: the platform's own is
+// added unless the path ends in one already ('/', and on Windows '\\' too).
+// An empty path gives the separator alone.
+std::string withTrailingSeparator(std::string path);
 
 // The system's text for an error code ("No such file or directory").
 std::string systemErrorText(int err);
+// The same for an error of this file layer, where -1 stands for a failure
+// without a system code (a short write): "Input/output error".
+std::string ioErrorText(int err);
 // Whether an error code means that the file or its directory is missing.
 bool isNotFoundError(int err);
 
@@ -41,9 +48,6 @@ std::vector<std::string> listFilesWithExtension(const std::string& dir, std::str
 // case: `name` itself when it exists as written, otherwise the first match
 // of a listing; nullopt when there is none.
 std::optional<std::string> findFileIgnoringCase(const std::string& dir, const std::string& name);
-
-// Letter case ignored, ASCII only (file names are bytes).
-bool equalsIgnoringCase(std::string_view a, std::string_view b);
 
 // Sequential reading of one whole file.
 class InputFile {

@@ -24,12 +24,16 @@ struct Game {
     float rating = 0.0F;
     float slope = 0.0F;
     std::string date;  // as typed or picked, never reformatted
+
+    bool operator==(const Game&) const = default;
 };
 
 struct Player {
     std::string name;  // empty: a free slot
     float maxIndex = 0.0F;
     std::vector<Game> games;  // slots 1..games.size(); the rest are empty
+
+    bool operator==(const Player&) const = default;
 };
 
 enum class DateOrder { MonthDayYear, DayMonthYear, YearMonthDay };

@@ -10,6 +10,7 @@
 #include "league/atomic_file.h"
 #include "league/league_lock.h"
 #include "league/numbers.h"
+#include "league/text_compare.h"
 
 namespace scorvale {
 namespace {
@@ -170,8 +171,6 @@ const char* const overflowText = "Overflow";
 const char* const subscriptText = "Subscript out of range";
 const char* const notFoundText = "File not found";
 
-std::string readErrorText(int err) { return err == -1 ? std::string("Input/output error") : systemErrorText(err); }
-
 // Fast forms of the two readers that a scores file uses for nearly every
 // line. Each takes only the plain shapes the program writes and leaves
 // everything else to the general readers, whose results they match exactly.
@@ -255,7 +254,7 @@ public:
     bool line(std::string_view& out) {
         if (failure_) return false;
         if (source_.next(out)) return true;
-        failure_ = source_.error() != 0 ? readErrorText(source_.error()) : pastEndText;
+        failure_ = source_.error() != 0 ? ioErrorText(source_.error()) : pastEndText;
         return false;
     }
 
@@ -474,7 +473,7 @@ void readScoresFile(LeagueData& league, FileReader& in) {
 void readTodayFile(LeagueData& league, FileReader& in) {
     std::optional<std::string> date = in.text();
     if (!date) return;
-    if (!equalsIgnoringCase(readTextField(*date), league.today)) return;
+    if (!equalsIgnoringAsciiCase(readTextField(*date), league.today)) return;
     if (auto v = in.wholeLine())
         league.todayLowGross = *v;
     else
@@ -509,16 +508,16 @@ void readSettingsFile(LeagueData& league, FileReader& in) {
         if (eq == std::string::npos) continue;
         const std::string_view key = trimBlanks(std::string_view(*line).substr(0, eq));
         const std::string_view value = trimBlanks(std::string_view(*line).substr(eq + 1));
-        if (equalsIgnoringCase(key, "rules")) {
-            if (equalsIgnoringCase(value, "whs")) {
+        if (equalsIgnoringAsciiCase(key, "rules")) {
+            if (equalsIgnoringAsciiCase(value, "whs")) {
                 league.rules = HandicapRules::whs;
-            } else if (equalsIgnoringCase(value, "classic")) {
+            } else if (equalsIgnoringAsciiCase(value, "classic")) {
                 league.rules = HandicapRules::classic;
             } else {
                 in.fail(typeMismatchText);
                 return;
             }
-        } else if (equalsIgnoringCase(key, "par")) {
+        } else if (equalsIgnoringAsciiCase(key, "par")) {
             const RealRead r = readDecimalLine(value);
             // No par is below 1; a text without a number reads as 0.
             if (r.error != NumberError::none || !(r.value >= 1.0F)) {
@@ -615,7 +614,7 @@ void writeSettings(const LeagueData& league, LineWriter& w) {
 }
 
 FileError fileError(const std::string& fileName, const std::string& path, int err) {
-    return FileError{fileName, path, err == -1 ? std::string("Input/output error") : systemErrorText(err)};
+    return FileError{fileName, path, ioErrorText(err)};
 }
 
 bool always(const LeagueData&) { return true; }
@@ -751,7 +750,7 @@ std::vector<std::string> smallFileLines(const std::string& path) {
 // Whether `name` is a temporary of that stem: the stem itself, or the stem
 // with a unique ending (-4711-2), letter case ignored.
 bool isTemporaryOf(std::string_view name, std::string_view stem) {
-    if (name.size() < stem.size() || !equalsIgnoringCase(name.substr(0, stem.size()), stem)) return false;
+    if (name.size() < stem.size() || !equalsIgnoringAsciiCase(name.substr(0, stem.size()), stem)) return false;
     const std::string_view rest = name.substr(stem.size());
     if (rest.empty()) return true;
     if (rest.front() != '-' || rest.size() < 2) return false;
@@ -988,7 +987,7 @@ int copyEarlierRecords(const std::string& historyPath, const std::string& today,
     // Records of three lines; today's record and all after it go. A last
     // record cut short is copied as it stands.
     while (history.next(line)) {
-        if (equalsIgnoringCase(line, todayLine)) break;
+        if (equalsIgnoringAsciiCase(line, todayLine)) break;
         w.line(line);
         for (int i = 0; i < 2 && history.next(line); ++i) w.line(line);
     }

@@ -1,5 +1,6 @@
 #include "league/text_compare.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace scorvale {
@@ -70,6 +71,17 @@ std::string lowerAscii(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = lowerAscii(c);
     return out;
+}
+
+int compareIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto x = static_cast<unsigned char>(lowerAscii(a[i]));
+        const auto y = static_cast<unsigned char>(lowerAscii(b[i]));
+        if (x != y) return x < y ? -1 : 1;
+    }
+    if (a.size() == b.size()) return 0;
+    return a.size() < b.size() ? -1 : 1;
 }
 
 int compareIgnoreCase(std::string_view a, std::string_view b) {

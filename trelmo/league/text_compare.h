@@ -17,6 +17,13 @@ int compareIgnoreCase(std::string_view a, std::string_view b);
 inline char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 std::string lowerAscii(std::string_view s);
 
+// Letter case ignored, ASCII letters only: for file names, which are bytes,
+// and for the program's own keywords. Bytes compare unsigned.
+int compareIgnoringAsciiCase(std::string_view a, std::string_view b);
+inline bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && compareIgnoringAsciiCase(a, b) == 0;
+}
+
 // Length of the valid UTF-8 sequence that starts at s[i]; 0 when there is
 // none (overlong forms, surrogates and values past U+10FFFF included).
 std::size_t utf8SequenceLength(std::string_view s, std::size_t i);

@@ -5,6 +5,7 @@
 
 #include "league/atomic_file.h"
 #include "league/league_lock.h"
+#include "league/text_compare.h"
 
 namespace scorvale {
 namespace {
@@ -12,8 +13,6 @@ namespace {
 constexpr std::array<const char*, 4> leagueExtensions = {".nam", ".scr", ".hld", ".lsd"};
 // A classic league has no settings file; it travels only when there is one.
 constexpr const char* settingsMember = ".set";
-
-std::string errorText(int err) { return err == -1 ? std::string("Input/output error") : systemErrorText(err); }
 
 // Copies a whole file into a finished temporary beside the target; 0 or the
 // error (then nothing is left behind).
@@ -83,8 +82,8 @@ std::optional<FileError> copyOneLeague(BackupMode mode, const std::string& fromD
             m.copied = true;
         } else if (!(m.ext == ".lsd" && isNotFoundError(err))) {
             // A missing history is no failure: the league has had no low score yet.
-            if (backUp) line(errorText(err) + " occurred trying to copy " + name);
-            failure = FileError{name, m.target, errorText(err)};
+            if (backUp) line(ioErrorText(err) + " occurred trying to copy " + name);
+            failure = FileError{name, m.target, ioErrorText(err)};
             break;
         }
         members.push_back(std::move(m));
@@ -106,8 +105,8 @@ std::optional<FileError> copyOneLeague(BackupMode mode, const std::string& fromD
     if (!hasSettings) {
         if (const std::optional<std::string> stale = findFileIgnoringCase(toDir, league + settingsMember)) {
             if (const int err = ops.remove(toDir + *stale); err != 0 && !isNotFoundError(err)) {
-                line(errorText(err) + " occurred trying to copy " + league + settingsMember);
-                return FileError{league + settingsMember, toDir + *stale, errorText(err)};
+                line(ioErrorText(err) + " occurred trying to copy " + league + settingsMember);
+                return FileError{league + settingsMember, toDir + *stale, ioErrorText(err)};
             }
         }
     }
@@ -124,13 +123,6 @@ std::optional<FileError> copyOneLeague(BackupMode mode, const std::string& fromD
 
 }  // namespace
 
-std::string backupLocation(const std::string& typed) {
-    std::string location = typed;
-    const char sep = directorySeparator();
-    if (location.empty() || (location.back() != sep && location.back() != '/')) location += sep;
-    return location;
-}
-
 bool leagueFilesAt(const std::string& dir) { return !listFilesWithExtension(dir, ".nam").empty(); }
 
 CopyResult copyLeagueFiles(BackupMode mode, const std::string& location, const std::string& dataDir,
@@ -142,7 +134,7 @@ CopyResult copyLeagueFiles(BackupMode mode, const std::string& location, const s
     CopyResult result;
     for (const std::string& namesFile : listFilesWithExtension(fromDir, ".nam")) {
         const std::string league = namesFile.substr(0, namesFile.size() - 4);
-        if (!onlyLeague.empty() && !equalsIgnoringCase(league, onlyLeague)) continue;
+        if (!onlyLeague.empty() && !equalsIgnoringAsciiCase(league, onlyLeague)) continue;
         if (std::optional<FileError> failure = copyOneLeague(mode, fromDir, toDir, league, line, ops)) {
             result.failures.push_back(*failure);
         } else {

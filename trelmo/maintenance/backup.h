@@ -14,9 +14,6 @@ namespace scorvale {
 
 enum class BackupMode { backUp = 1, retrieve = 2 };
 
-// The location as it is used: with a directory separator at its end.
-std::string backupLocation(const std::string& typed);
-
 // Whether `dir` holds a league file (a names file).
 bool leagueFilesAt(const std::string& dir);
 

@@ -69,8 +69,7 @@ void ReportFileSink::discard() {
 
 FileError ReportFileSink::failure() const {
     if (error_ == 0) return {};
-    return {std::string(reportFileName), path_,
-            error_ == -1 ? std::string("Input/output error") : systemErrorText(error_)};
+    return {std::string(reportFileName), path_, ioErrorText(error_)};
 }
 
 // ---------------------------------------------------------------- TextLines

@@ -10,8 +10,10 @@
 #include <QPushButton>
 #include <QStorageInfo>
 #include <QStyle>
+#include <memory>
 
 #include "league/file_system.h"
+#include "league/text_compare.h"
 #include "maintenance/backup.h"
 #include "maintenance/gui/maintenance_forms.h"
 #include "maintenance/gui/maintenance_state.h"
@@ -49,28 +51,28 @@ QStringList drives() {
 
 class BackupForm : public Form {
 public:
-    BackupForm(App& app, BackupMode mode) : app_(app), mode_(mode) {
-        ui.setupUi(this);
-        setCancelButton(ui.Command2);
-        setDefault(ui.Command1);
-        if (mode == BackupMode::retrieve) ui.Label1->setText("Select location to copy files from");
-        ui.lblFound->hide();
+    BackupForm(App& app, BackupMode mode) : ui_(std::make_unique<Ui::BackupForm>()), app_(app), mode_(mode) {
+        ui_->setupUi(this);
+        setCancelButton(ui_->Command2);
+        setDefault(ui_->Command1);
+        if (mode == BackupMode::retrieve) ui_->Label1->setText("Select location to copy files from");
+        ui_->lblFound->hide();
 
-        ui.Drive1->addItems(drives());
+        ui_->Drive1->addItems(drives());
         const QString dataRoot = QStorageInfo(toQ(app.league.dataDir)).rootPath();
-        const int start = ui.Drive1->findText(QDir::toNativeSeparators(dataRoot));
-        ui.Drive1->setCurrentIndex(start >= 0 ? start : 0);
-        connect(ui.Drive1, &QComboBox::currentTextChanged, this, [this](const QString& root) { setDirectory(root); });
+        const int start = ui_->Drive1->findText(QDir::toNativeSeparators(dataRoot));
+        ui_->Drive1->setCurrentIndex(start >= 0 ? start : 0);
+        connect(ui_->Drive1, &QComboBox::currentTextChanged, this, [this](const QString& root) { setDirectory(root); });
         // A double click (or Enter) opens the entry.
-        connect(ui.Dir1, &QListWidget::itemActivated, this,
+        connect(ui_->Dir1, &QListWidget::itemActivated, this,
                 [this](QListWidgetItem* item) { setDirectory(item->data(pathRole).toString()); });
-        ui.Dir1->installEventFilter(this);
+        ui_->Dir1->installEventFilter(this);
         // Start where the league files are (or at home), not at the root
         // among the system's folders.
         QString startDir = toQ(app.league.dataDir);
         if (startDir.isEmpty() || !QDir(startDir).exists()) startDir = QDir::homePath();
         setDirectory(startDir);
-        if (directory_.isEmpty()) setDirectory(ui.Drive1->currentText());
+        if (directory_.isEmpty()) setDirectory(ui_->Drive1->currentText());
     }
 
     // The directory list shows the path's directories down from the root,
@@ -79,7 +81,7 @@ public:
         QDir dir(path);
         if (!dir.exists()) return;
         directory_ = QDir::cleanPath(dir.absolutePath());
-        ui.Dir1->clear();
+        ui_->Dir1->clear();
         QStringList chain;
         for (QDir up(directory_);;) {
             chain.prepend(up.absolutePath());
@@ -90,32 +92,36 @@ public:
         int depth = 0;
         for (const QString& p : chain) {
             const QString name = QDir(p).isRoot() ? QDir::toNativeSeparators(p) : QDir(p).dirName();
-            auto* item = new QListWidgetItem(openIcon, QString(depth * 2, ' ') + name, ui.Dir1);
+            auto* item = new QListWidgetItem(openIcon, QString(depth * 2, ' ') + name, ui_->Dir1);
             item->setData(pathRole, p);
             ++depth;
         }
-        ui.Dir1->setCurrentRow(ui.Dir1->count() - 1);
+        ui_->Dir1->setCurrentRow(ui_->Dir1->count() - 1);
         const QStringList subdirs =
             QDir(directory_).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
         for (const QString& s : subdirs) {
-            auto* item = new QListWidgetItem(closedIcon, QString(depth * 2, ' ') + s, ui.Dir1);
+            auto* item = new QListWidgetItem(closedIcon, QString(depth * 2, ' ') + s, ui_->Dir1);
             item->setData(pathRole, QDir(directory_).filePath(s));
         }
-        const std::string location = backupLocation(fromQ(QDir::toNativeSeparators(directory_)));
-        ui.Text1->setText(toQ(location));
-        ui.lblFound->setVisible(mode_ == BackupMode::retrieve && leagueFilesAt(location));
+        const std::string location = withTrailingSeparator(fromQ(QDir::toNativeSeparators(directory_)));
+        ui_->Text1->setText(toQ(location));
+        ui_->lblFound->setVisible(mode_ == BackupMode::retrieve && leagueFilesAt(location));
     }
 
     QString directory() const { return directory_; }
-    Ui::BackupForm ui;
+    // The place typed or picked, with its separator at the end.
+    std::string location() const { return withTrailingSeparator(fromQ(ui_->Text1->text())); }
+    QPushButton* okButton() const { return ui_->Command1; }
+    QPushButton* cancelButton() const { return ui_->Command2; }
+    void focusDirectories() const { ui_->Dir1->setFocus(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         // Enter in the directory list opens the entry rather than copying.
-        if (watched == ui.Dir1 && event->type() == QEvent::KeyPress) {
+        if (watched == ui_->Dir1 && event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
-            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && ui.Dir1->currentItem() != nullptr) {
-                setDirectory(ui.Dir1->currentItem()->data(pathRole).toString());
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && ui_->Dir1->currentItem() != nullptr) {
+                setDirectory(ui_->Dir1->currentItem()->data(pathRole).toString());
                 return true;
             }
         }
@@ -123,6 +129,7 @@ protected:
     }
 
 private:
+    std::unique_ptr<Ui::BackupForm> ui_;
     App& app_;
     BackupMode mode_;
     QString directory_;
@@ -137,7 +144,7 @@ void closeBackupForm(App& app, BackupForm* form) {
 // once the list is closed. False (form still open) when retrieving from a
 // place without league files.
 bool runCopy(App& app, BackupForm* form, BackupMode mode) {
-    const std::string location = backupLocation(fromQ(form->ui.Text1->text()));
+    const std::string location = form->location();
     if (mode == BackupMode::retrieve && !leagueFilesAt(location)) {
         app.messages().show({noLeagueFilesText, "Error", Icon::question, Buttons::ok});
         return false;
@@ -159,7 +166,7 @@ bool runCopy(App& app, BackupForm* form, BackupMode mode) {
     // ones, and the next save would write them back over the retrieved files.
     if (mode == BackupMode::retrieve && !app.league.leagueName.empty()) {
         for (const std::string& name : result.copied) {
-            if (equalsIgnoringCase(name, app.league.leagueName)) {
+            if (equalsIgnoringAsciiCase(name, app.league.leagueName)) {
                 loadLeague(app);
                 if (app.showLeagueName) app.showLeagueName();
                 break;
@@ -173,12 +180,12 @@ bool runCopy(App& app, BackupForm* form, BackupMode mode) {
 
 void showBackupForm(App& app, BackupMode m) {
     auto* form = new BackupForm(app, m);
-    QObject::connect(form->ui.Command1, &QPushButton::clicked, form, [&app, form, m] {
+    QObject::connect(form->okButton(), &QPushButton::clicked, form, [&app, form, m] {
         if (runCopy(app, form, m)) closeBackupForm(app, form);
     });
-    QObject::connect(form->ui.Command2, &QPushButton::clicked, form, [&app, form] { closeBackupForm(app, form); });
+    QObject::connect(form->cancelButton(), &QPushButton::clicked, form, [&app, form] { closeBackupForm(app, form); });
     form->showCentred();
-    form->ui.Dir1->setFocus();
+    form->focusDirectories();
 }
 
 }  // namespace scorvale::gui
