@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <memory>
 #include <variant>
 
 #include "league/file_system.h"
@@ -15,36 +16,63 @@ namespace {
 
 class FileLoadForm : public Form {
 public:
-    explicit FileLoadForm(DialogState& state) {
-        ui.setupUi(this);
-        connectOkCancel(*this, ui.Command1, ui.Command2, state);
+    explicit FileLoadForm(DialogState& state) : ui_(std::make_unique<Ui::FileLoad>()) {
+        ui_->setupUi(this);
+        connectOkCancel(*this, ui_->Command1, ui_->Command2, state);
         // The editable list keeps Enter to itself; it still means "&Ok".
-        connect(ui.Combo1->lineEdit(), &QLineEdit::returnPressed, ui.Command1, &QPushButton::click);
+        connect(ui_->Combo1->lineEdit(), &QLineEdit::returnPressed, ui_->Command1, &QPushButton::click);
     }
-    Ui::FileLoad ui;
+    // The league files to choose from, the first one typed in; the open
+    // league, if any, named above them.
+    void fill(const std::vector<std::string>& entries, const std::string& current) {
+        for (const std::string& entry : entries) ui_->Combo1->addItem(toQ(entry));
+        ui_->Combo1->setCurrentIndex(0);
+        ui_->Combo1->setEditText(ui_->Combo1->itemText(0));
+        if (!current.empty()) ui_->Label1->setText("Current file: " + toQ(current));
+    }
+    void focusChoice() {
+        ui_->Combo1->setFocus();
+        ui_->Combo1->lineEdit()->selectAll();
+    }
+    std::string chosen() const { return fromQ(ui_->Combo1->currentText()); }
+
+private:
+    std::unique_ptr<Ui::FileLoad> ui_;
 };
 
 class NewFileForm : public Form {
 public:
-    explicit NewFileForm(DialogState& state) {
-        ui.setupUi(this);
-        setCancelButton(ui.Command2);
+    explicit NewFileForm(DialogState& state) : ui_(std::make_unique<Ui::NewFile>()) {
+        ui_->setupUi(this);
+        setCancelButton(ui_->Command2);
         setDefault(nullptr);
         // Enter moves on from box to box and from the last box to "&Ok",
         // which Enter presses only once it has the focus.
-        QLineEdit* boxes[] = {ui.Text1, ui.Text2, ui.Text3, ui.Text4, ui.Text5, ui.Text6};
-        for (int i = 0; i < 6; ++i) {
-            QWidget* next = i < 5 ? static_cast<QWidget*>(boxes[i + 1]) : ui.Command1;
-            connect(boxes[i], &QLineEdit::returnPressed, next, [next] { next->setFocus(); });
+        for (int i = 1; i <= 6; ++i) {
+            QWidget* next = i < 6 ? static_cast<QWidget*>(box(i + 1)) : ui_->Command1;
+            connect(box(i), &QLineEdit::returnPressed, next, [next] { next->setFocus(); });
         }
-        connectAccept(ui.Command1, state);
-        connectRefuse(ui.Command2, state);
+        connectAccept(ui_->Command1, state);
+        connectRefuse(ui_->Command2, state);
     }
+    void focusBox(int n) const { box(n)->setFocus(); }
+    NewLeagueInput input() const {
+        NewLeagueInput in;
+        in.players = fromQ(ui_->Text1->text());
+        in.games = fromQ(ui_->Text2->text());
+        in.rating = fromQ(ui_->Text3->text());
+        in.slope = fromQ(ui_->Text4->text());
+        in.percentage = fromQ(ui_->Text5->text());
+        in.heading = fromQ(ui_->Text6->text());
+        return in;
+    }
+
+private:
     QLineEdit* box(int n) const {
-        QLineEdit* boxes[] = {ui.Text1, ui.Text2, ui.Text3, ui.Text4, ui.Text5, ui.Text6};
+        QLineEdit* boxes[] = {ui_->Text1, ui_->Text2, ui_->Text3, ui_->Text4, ui_->Text5, ui_->Text6};
         return boxes[n - 1];
     }
-    Ui::NewFile ui;
+    std::unique_ptr<Ui::NewFile> ui_;
 };
 
 void setCurrentFileLabel(App& app) {
@@ -56,23 +84,16 @@ void setCurrentFileLabel(App& app) {
 bool newLeagueSetup(App& app, const std::string& name) {
     NewFileForm form(app.dialogs);
     form.showCentred();
-    form.ui.Text1->setFocus();
+    form.focusBox(1);
     for (;;) {
         if (waitCancelled(app.dialogs)) {
             form.close();
             return false;
         }
-        NewLeagueInput input;
-        input.players = fromQ(form.ui.Text1->text());
-        input.games = fromQ(form.ui.Text2->text());
-        input.rating = fromQ(form.ui.Text3->text());
-        input.slope = fromQ(form.ui.Text4->text());
-        input.percentage = fromQ(form.ui.Text5->text());
-        input.heading = fromQ(form.ui.Text6->text());
-        const auto checked = checkNewLeague(input);
+        const auto checked = checkNewLeague(form.input());
         if (const auto* problem = std::get_if<SetupProblem>(&checked)) {
             app.messages().show(errorMessage(problem->message));
-            if (problem->focusBox != 0) form.box(problem->focusBox)->setFocus();
+            if (problem->focusBox != 0) form.focusBox(problem->focusBox);
             continue;
         }
         form.close();
@@ -87,20 +108,14 @@ bool chooseLeagueFile(App& app) {
         std::string name;
         {
             FileLoadForm form(app.dialogs);
-            for (const std::string& entry : leagueFileChoices(app.league.dataDir)) form.ui.Combo1->addItem(toQ(entry));
-            form.ui.Combo1->setCurrentIndex(0);
-            form.ui.Combo1->setEditText(form.ui.Combo1->itemText(0));
-            if (!app.league.leagueName.empty()) {
-                form.ui.Label1->setText("Current file: " + toQ(app.league.leagueName));
-            }
+            form.fill(leagueFileChoices(app.league.dataDir), app.league.leagueName);
             form.showCentred();
-            form.ui.Combo1->setFocus();
-            form.ui.Combo1->lineEdit()->selectAll();
+            form.focusChoice();
             if (waitCancelled(app.dialogs)) {
                 form.close();
                 return !app.league.leagueName.empty();
             }
-            name = fromQ(form.ui.Combo1->currentText());
+            name = form.chosen();
             form.close();
         }
         if (auto problem = leagueNameProblem(name)) {

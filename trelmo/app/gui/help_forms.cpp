@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <memory>
 
 #include "ui_AboutBox.h"
 #include "ui_Instform.h"
@@ -17,29 +18,36 @@ namespace {
 
 class TitlePageForm : public Form {
 public:
-    TitlePageForm(DialogState& state, const std::string& version) {
-        ui.setupUi(this);
+    TitlePageForm(DialogState& state, const std::string& version) : ui_(std::make_unique<Ui::TitlePage>()) {
+        ui_->setupUi(this);
         setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint);
-        setDefault(ui.Command1);
-        ui.Label2->setText("Version " + toQ(version));
-        ui.Label4->setText(makerName);
-        ui.Label5->setText(legalNotice);
-        connect(ui.Command1, &QPushButton::clicked, this, [&state] { state.done(); });
+        setDefault(ui_->Command1);
+        ui_->Label2->setText("Version " + toQ(version));
+        ui_->Label4->setText(makerName);
+        ui_->Label5->setText(legalNotice);
+        connect(ui_->Command1, &QPushButton::clicked, this, [&state] { state.done(); });
     }
-    Ui::TitlePage ui;
+    QPushButton* okButton() const { return ui_->Command1; }
+
+private:
+    std::unique_ptr<Ui::TitlePage> ui_;
 };
 
 class InstructionsForm : public Form {
 public:
-    explicit InstructionsForm(DialogState& state) {
-        ui.setupUi(this);
-        setDefault(ui.Command1);
-        setCancelButton(ui.Command1);
+    explicit InstructionsForm(DialogState& state) : ui_(std::make_unique<Ui::Instform>()) {
+        ui_->setupUi(this);
+        setDefault(ui_->Command1);
+        setCancelButton(ui_->Command1);
         // The manual lines up its tables in columns.
-        ui.Text1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-        connectAccept(ui.Command1, state);
+        ui_->Text1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        connectAccept(ui_->Command1, state);
     }
-    Ui::Instform ui;
+    void setText(const QString& text) { ui_->Text1->setPlainText(text); }
+    QPushButton* okButton() const { return ui_->Command1; }
+
+private:
+    std::unique_ptr<Ui::Instform> ui_;
 };
 
 // A click on the web address opens it.
@@ -63,23 +71,26 @@ private:
 
 class AboutForm : public Form {
 public:
-    AboutForm(App& app) {
-        ui.setupUi(this);
-        setDefault(ui.Command1);
-        setCancelButton(ui.Command1);
+    AboutForm(App& app) : ui_(std::make_unique<Ui::AboutBox>()) {
+        ui_->setupUi(this);
+        setDefault(ui_->Command1);
+        setCancelButton(ui_->Command1);
 #ifndef _WIN32
-        ui.Label1->setText("Scorvale for Linux");
+        ui_->Label1->setText("Scorvale for Linux");
 #endif
         centreForm(this);
-        ui.Label2->setText("Version " + toQ(app.league.versionText));
-        ui.Label3->setText(legalNotice);
-        ui.Label4->setText(makerName);
-        ui.lblWebSite->setText(webAddress);
-        ui.lblWebSite->setCursor(Qt::PointingHandCursor);
-        ui.lblWebSite->installEventFilter(new LinkFilter(ui.lblWebSite, [&app] { openWebSite(app); }));
-        connectAccept(ui.Command1, app.dialogs);
+        ui_->Label2->setText("Version " + toQ(app.league.versionText));
+        ui_->Label3->setText(legalNotice);
+        ui_->Label4->setText(makerName);
+        ui_->lblWebSite->setText(webAddress);
+        ui_->lblWebSite->setCursor(Qt::PointingHandCursor);
+        ui_->lblWebSite->installEventFilter(new LinkFilter(ui_->lblWebSite, [&app] { openWebSite(app); }));
+        connectAccept(ui_->Command1, app.dialogs);
     }
-    Ui::AboutBox ui;
+    QPushButton* okButton() const { return ui_->Command1; }
+
+private:
+    std::unique_ptr<Ui::AboutBox> ui_;
 };
 
 QString manualText(App& app) {
@@ -93,7 +104,7 @@ QString manualText(App& app) {
 void showTitlePage(App& app) {
     TitlePageForm form(app.dialogs, app.league.versionText);
     form.showCentred();
-    form.ui.Command1->setFocus();
+    form.okButton()->setFocus();
     waitForDialog(app.dialogs);
     form.close();
 }
@@ -114,13 +125,13 @@ void showInsteadOfMainMenu(App& app, Form& form, QPushButton* ok) {
 
 void showInstructions(App& app) {
     InstructionsForm form(app.dialogs);
-    form.ui.Text1->setPlainText(manualText(app));
-    showInsteadOfMainMenu(app, form, form.ui.Command1);
+    form.setText(manualText(app));
+    showInsteadOfMainMenu(app, form, form.okButton());
 }
 
 void showAboutBox(App& app) {
     AboutForm form(app);
-    showInsteadOfMainMenu(app, form, form.ui.Command1);
+    showInsteadOfMainMenu(app, form, form.okButton());
 }
 
 void openWebSite(App& app) {

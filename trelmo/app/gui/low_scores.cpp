@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <memory>
 
 #include "handicap/records.h"
 #include "league/numbers.h"
@@ -12,15 +13,22 @@ namespace {
 
 class HighLowForm : public Form {
 public:
-    explicit HighLowForm(DialogState& state) {
-        ui.setupUi(this);
+    explicit HighLowForm(DialogState& state) : ui_(std::make_unique<Ui::HighLow>()) {
+        ui_->setupUi(this);
         // "&No" is both the default and the cancel button.
-        setCancelButton(ui.Command2);
-        setDefault(ui.Command2);
-        connectAccept(ui.Command1, state);
-        connectRefuse(ui.Command2, state);
+        setCancelButton(ui_->Command2);
+        setDefault(ui_->Command2);
+        connectAccept(ui_->Command1, state);
+        connectRefuse(ui_->Command2, state);
     }
-    Ui::HighLow ui;
+    void setLines(const std::array<QString, 5>& lines) {
+        QLabel* labels[] = {ui_->Label1, ui_->Label2, ui_->Label3, ui_->Label4, ui_->Label5};
+        for (std::size_t i = 0; i < lines.size(); ++i) labels[i]->setText(lines[i]);
+    }
+    void focusNo() { ui_->Command2->setFocus(); }
+
+private:
+    std::unique_ptr<Ui::HighLow> ui_;
 };
 
 QString line(const LeagueData& league, const char* lead, Int16 score, Int16 holder) {
@@ -49,11 +57,9 @@ void showLowScores(App& app) {
         bool reset = false;
         {
             HighLowForm form(app.dialogs);
-            const auto lines = lowScoreLines(app.league);
-            QLabel* labels[] = {form.ui.Label1, form.ui.Label2, form.ui.Label3, form.ui.Label4, form.ui.Label5};
-            for (int i = 0; i < 5; ++i) labels[i]->setText(lines[static_cast<std::size_t>(i)]);
+            form.setLines(lowScoreLines(app.league));
             form.showCentred();
-            form.ui.Command2->setFocus();
+            form.focusNo();
             reset = !waitCancelled(app.dialogs);
             form.close();
         }

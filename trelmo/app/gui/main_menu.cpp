@@ -48,6 +48,10 @@ MainMenu::~MainMenu() {
     }
 }
 
+QMenu* MainMenu::fileMenu() const { return ui_->mnuFiles; }
+
+QAction* MainMenu::uninstallAction() const { return ui_->mnuUninstallScorvale; }
+
 void MainMenu::setCurrentFile(const QString& leagueName) { ui_->Label1->setText("Current file: " + leagueName); }
 
 void MainMenu::showMainMenu() {

@@ -8,6 +8,8 @@
 #include "app/gui/app.h"
 #include "maintenance/backup.h"
 
+class QAction;
+class QMenu;
 namespace Ui {
 class MainMenu;
 }
@@ -20,7 +22,9 @@ public:
     explicit MainMenu(App& app);
     ~MainMenu() override;
 
-    Ui::MainMenu& ui() { return *ui_; }
+    // The "&File" menu and its uninstall entry, for commands that add entries.
+    QMenu* fileMenu() const;
+    QAction* uninstallAction() const;
     void setCurrentFile(const QString& leagueName);
     // Caption, placing and showing once start-up is done.
     void showMainMenu();

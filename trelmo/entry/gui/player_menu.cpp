@@ -65,9 +65,12 @@ void showPlayerMenu(App& app) {
     PlayerMenuForm& menu = app.forms.get<PlayerMenuForm>(app);
     menu.showCentred();
     if (app.mainMenu != nullptr) app.mainMenu->hide();
-    const auto lines = playerMenuLines(app.league);
-    QLabel* labels[] = {menu.ui().Label1, menu.ui().Label2, menu.ui().Label3, menu.ui().Label4};
-    for (int i = 0; i < 4; ++i) labels[i]->setText(toQ(lines[static_cast<std::size_t>(i)]));
+    menu.setRecordLines(playerMenuLines(app.league));
+}
+
+void PlayerMenuForm::setRecordLines(const std::array<std::string, 4>& lines) {
+    QLabel* labels[] = {ui().Label1, ui().Label2, ui().Label3, ui().Label4};
+    for (std::size_t i = 0; i < lines.size(); ++i) labels[i]->setText(toQ(lines[i]));
 }
 
 PlayerMenuForm::~PlayerMenuForm() = default;

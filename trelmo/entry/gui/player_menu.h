@@ -2,7 +2,9 @@
 // player's scores and to the score form.
 #pragma once
 
+#include <array>
 #include <memory>
+#include <string>
 
 #include "app/gui/app.h"
 #include "app/gui/dialogs.h"
@@ -17,10 +19,11 @@ class PlayerMenuForm : public Form {
 public:
     explicit PlayerMenuForm(App& app);
     ~PlayerMenuForm() override;
-    // For the GUI library's own sources, which see the generated form.
-    Ui::PlayerMenu& ui() const { return *ui_; }
+    // The season's and today's records, one line each.
+    void setRecordLines(const std::array<std::string, 4>& lines);
 
 private:
+    Ui::PlayerMenu& ui() const { return *ui_; }
     std::unique_ptr<Ui::PlayerMenu> ui_;
     void seeScores();
     void addScores();

@@ -9,8 +9,7 @@
 
 namespace scorvale::gui {
 
-PlayerScoreInputForm::PlayerScoreInputForm(App& app) {
-    ui_ = std::make_unique<Ui::PlayerScoreInput>();
+PlayerScoreInputForm::PlayerScoreInputForm(App& app) : ui_(std::make_unique<Ui::PlayerScoreInput>()) {
     ui_->setupUi(this);
     DialogState& state = app.dialogs;
     connectOkCancel(*this, ui().Command1, ui().Command2, state);
@@ -43,6 +42,8 @@ void PlayerScoreInputForm::resetFields(const LeagueData& league) {
     setDefault(ui().Command1);
 }
 
+void PlayerScoreInputForm::setHeading(const std::string& heading) { ui().Label1->setText(toQ(heading)); }
+
 ScoreFields PlayerScoreInputForm::fields() const {
     return {fromQ(ui().Text1->text()), fromQ(ui().Text2->text()), fromQ(ui().Text3->text()),
             fromQ(ui().Combo1->currentText())};
@@ -74,10 +75,10 @@ bool enterScore(App& app) {
     if (!league.inUse(player)) return false;
 
     PlayerScoreInputForm form(app);
-    form.ui().Label1->setText(toQ("Player: " + league.playerName(player)));
+    form.setHeading("Player: " + league.playerName(player));
     form.resetFields(league);
     form.showCentred();
-    form.ui().Text1->setFocus();
+    form.focusField(1);
     for (;;) {
         if (waitCancelled(app.dialogs)) {
             form.hide();
@@ -86,7 +87,7 @@ bool enterScore(App& app) {
         const ScoreFields typed = form.fields();
         if (const auto problem = checkScoreFields(typed, league.regional)) {
             app.messages().show(errorMessage(problem->message));
-            form.ui().Text1->setFocus();
+            form.focusField(1);
             continue;
         }
         const StoredGame stored = storeGame(league, player, readScoreFields(typed));

@@ -36,11 +36,13 @@ public:
     // the default button.
     void showResults(const std::array<std::string, 4>& lines);
 
+    // The line above the fields ("Player: ...").
+    void setHeading(const std::string& heading);
+
     ~PlayerScoreInputForm() override;
-    // For the GUI library's own sources, which see the generated form.
-    Ui::PlayerScoreInput& ui() const { return *ui_; }
 
 private:
+    Ui::PlayerScoreInput& ui() const { return *ui_; }
     std::unique_ptr<Ui::PlayerScoreInput> ui_;
 };
 

@@ -27,8 +27,7 @@ QTableWidgetItem* fixedItem(const QString& text, Qt::Alignment align = Qt::Align
 
 }  // namespace
 
-WeekScoresForm::WeekScoresForm(App& app) {
-    ui_ = std::make_unique<Ui::WeekScores>();
+WeekScoresForm::WeekScoresForm(App& app) : ui_(std::make_unique<Ui::WeekScores>()) {
     ui_->setupUi(this);
     setCancelButton(ui().Command2);
     setDefault(nullptr);  // Enter in a score moves on; only a focused button takes it
@@ -175,10 +174,14 @@ void WeekScoresForm::showSheet() {
     ui().Label5->setText(status + ".");
 }
 
+void WeekScoresForm::clearStatus() { ui().Label5->clear(); }
+
+void WeekScoresForm::focusClose() { ui().Command2->setFocus(); }
+
 void weekScores(App& app) {
     WeekScoresForm form(app);
     form.showSheet();
-    form.ui().Label5->clear();
+    form.clearStatus();
     form.showCentred();
     if (!form.sheet.rows.empty()) form.scoreBox(0)->setFocus();
     while (!waitCancelled(app.dialogs)) {
@@ -197,7 +200,7 @@ void weekScores(App& app) {
                 }
             }
         } else {
-            form.ui().Command2->setFocus();
+            form.focusClose();
         }
     }
     form.hide();

@@ -20,8 +20,6 @@ class WeekScoresForm : public Form {
 public:
     explicit WeekScoresForm(App& app);
     ~WeekScoresForm() override;
-    // For the GUI library's own sources, which see the generated form.
-    Ui::WeekScores& ui() const { return *ui_; }
 
     // The grid's score box of row `row` (0 for the lowest player number).
     QLineEdit* scoreBox(int row) const;
@@ -30,6 +28,9 @@ public:
     // Shows the sheet: entered rows with their figures and no longer
     // editable, refused rows with their reason.
     void showSheet();
+    // The status line empty, as before anything was saved.
+    void clearStatus();
+    void focusClose();
 
     WeekSheet sheet;
 
@@ -37,6 +38,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    Ui::WeekScores& ui() const { return *ui_; }
     std::unique_ptr<Ui::WeekScores> ui_;
     std::vector<QLineEdit*> boxes_;
 };

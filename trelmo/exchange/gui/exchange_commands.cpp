@@ -13,7 +13,6 @@
 #include "app/gui/main_menu.h"
 #include "league/numbers.h"
 #include "ui_ImportPreview.h"
-#include "ui_MainMenu.h"
 
 namespace scorvale::gui {
 namespace {
@@ -134,8 +133,8 @@ int importScoresFile(App& app, const std::string& path) {
 }
 
 void wireExchange(App& app, MainMenu& menu, ExchangeFiles files) {
-    QMenu* fileMenu = menu.ui().mnuFiles;
-    QAction* before = menu.ui().mnuUninstallScorvale;
+    QMenu* fileMenu = menu.fileMenu();
+    QAction* before = menu.uninstallAction();
     // Beside backing up and retrieving, before the uninstall entry's separator.
     const auto actions = fileMenu->actions();
     for (int i = 1; i < actions.size(); ++i) {

@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <memory>
 
 #include "app/gui/dialogs.h"
 #include "maintenance/change_data.h"
@@ -16,14 +17,14 @@ namespace {
 
 class ChangeDataForm : public Form {
 public:
-    explicit ChangeDataForm(App& app) : league_(app.league) {
-        ui.setupUi(this);
-        connectOkCancel(*this, ui.Command1, ui.Command2, app.dialogs);
-        connect(ui.List1, &QListWidget::currentRowChanged, this,
+    explicit ChangeDataForm(App& app) : ui_(std::make_unique<Ui::ChangeData>()), league_(app.league) {
+        ui_->setupUi(this);
+        connectOkCancel(*this, ui_->Command1, ui_->Command2, app.dialogs);
+        connect(ui_->List1, &QListWidget::currentRowChanged, this,
                 [this](int row) { league_.currentGame = static_cast<Int16>(row + 1); });
         const GameParameter values[] = {GameParameter::date, GameParameter::score, GameParameter::rating,
                                         GameParameter::slope, GameParameter::deleteGame};
-        QRadioButton* options[] = {ui.Option1, ui.Option2, ui.Option3, ui.Option4, ui.Option5};
+        QRadioButton* options[] = {ui_->Option1, ui_->Option2, ui_->Option3, ui_->Option4, ui_->Option5};
         for (int i = 0; i < 5; ++i) {
             const GameParameter value = values[i];
             connect(options[i], &QRadioButton::clicked, this, [this, value] { choose(value); });
@@ -34,41 +35,45 @@ public:
     // No parameter chosen: the text field empty and disabled, "&Change".
     void reset() {
         parameter = GameParameter::none;
-        for (QRadioButton* o : {ui.Option1, ui.Option2, ui.Option3, ui.Option4, ui.Option5}) {
+        for (QRadioButton* o : {ui_->Option1, ui_->Option2, ui_->Option3, ui_->Option4, ui_->Option5}) {
             o->setAutoExclusive(false);
             o->setChecked(false);
             o->setAutoExclusive(true);
         }
-        ui.Text1->clear();
-        ui.Text1->setEnabled(false);
-        ui.Text1->show();
-        ui.Label3->show();
-        ui.Command1->setText("&Change");
+        ui_->Text1->clear();
+        ui_->Text1->setEnabled(false);
+        ui_->Text1->show();
+        ui_->Label3->show();
+        ui_->Command1->setText("&Change");
     }
 
     void choose(GameParameter value) {
         parameter = value;
         if (value == GameParameter::deleteGame) {
-            ui.Text1->clear();
-            ui.Text1->setEnabled(false);
-            ui.Text1->hide();
-            ui.Label3->hide();
-            ui.Command1->setText("&Delete");
+            ui_->Text1->clear();
+            ui_->Text1->setEnabled(false);
+            ui_->Text1->hide();
+            ui_->Label3->hide();
+            ui_->Command1->setText("&Delete");
             return;
         }
-        ui.Text1->show();
-        ui.Label3->show();
-        ui.Text1->setEnabled(true);
-        ui.Command1->setText("&Change");
-        ui.Text1->setText(toQ(parameterText(league_, league_.currentPlayer, league_.currentGame, value)));
-        ui.Text1->setFocus();
-        ui.Text1->selectAll();
+        ui_->Text1->show();
+        ui_->Label3->show();
+        ui_->Text1->setEnabled(true);
+        ui_->Command1->setText("&Change");
+        ui_->Text1->setText(toQ(parameterText(league_, league_.currentPlayer, league_.currentGame, value)));
+        ui_->Text1->setFocus();
+        ui_->Text1->selectAll();
     }
 
+    void setHeading(const std::string& heading) { ui_->Label1->setText(toQ(heading)); }
+    QListWidget* gameList() const { return ui_->List1; }
+    QLineEdit* valueBox() const { return ui_->Text1; }
+
     GameParameter parameter = GameParameter::none;
-    Ui::ChangeData ui;
 
 private:
+    std::unique_ptr<Ui::ChangeData> ui_;
     LeagueData& league_;
 };
 
@@ -86,31 +91,31 @@ void correctPlayerGames(App& app) {
     }
 
     ChangeDataForm form(app);
-    form.ui.Label1->setText(toQ(gameDataHeading(league, player)));
+    form.setHeading(gameDataHeading(league, player));
     bool rebuild = true;
     for (;;) {
         if (rebuild) {
-            form.ui.List1->clear();
-            for (const std::string& line : gameListLines(league, player)) form.ui.List1->addItem(toQ(line));
+            form.gameList()->clear();
+            for (const std::string& line : gameListLines(league, player)) form.gameList()->addItem(toQ(line));
             form.reset();
-            if (form.ui.List1->count() == 0) {
+            if (form.gameList()->count() == 0) {
                 // The player's last game is gone.
                 saveLeague(app);
                 form.hide();
                 return;
             }
-            form.ui.List1->setCurrentRow(0);
+            form.gameList()->setCurrentRow(0);
             league.currentPlayer = player;
             league.currentGame = 1;
             if (!form.isVisible()) form.showCentred();
-            form.ui.List1->setFocus();
+            form.gameList()->setFocus();
         }
         if (waitCancelled(app.dialogs)) {
             saveLeague(app);
             form.hide();
             return;
         }
-        const int game = form.ui.List1->currentRow() + 1;
+        const int game = form.gameList()->currentRow() + 1;
         league.currentPlayer = player;
         league.currentGame = static_cast<Int16>(game);
         if (form.parameter == GameParameter::deleteGame) {
@@ -118,13 +123,13 @@ void correctPlayerGames(App& app) {
             rebuild = true;
             continue;
         }
-        const std::string typed = fromQ(form.ui.Text1->text());
+        const std::string typed = fromQ(form.valueBox()->text());
         if (const auto refusal = changeGame(league, player, game, form.parameter, typed)) {
             app.messages().show(*refusal);
             // An unreadable date starts over; any other refusal keeps the
             // typed value for another try.
             rebuild = form.parameter == GameParameter::date && !typed.empty();
-            if (!rebuild) form.ui.Text1->setFocus();
+            if (!rebuild) form.valueBox()->setFocus();
             continue;
         }
         rebuild = true;

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <memory>
 #include <new>
 
 #include "handicap/engine.h"
@@ -23,8 +24,7 @@ namespace scorvale::gui {
 
 // ---------------------------------------------------------------- the menu
 
-FileModForm::FileModForm(App& app) {
-    ui_ = std::make_unique<Ui::FileMod>();
+FileModForm::FileModForm(App& app) : ui_(std::make_unique<Ui::FileMod>()) {
     ui_->setupUi(this);
     setDefault(nullptr);
     // The menu's commands, top to bottom; the ones that take the menu away
@@ -37,23 +37,23 @@ FileModForm::FileModForm(App& app) {
         };
     };
     auto shown = [&app](void (*command)(App&)) { return [&app, command] { command(app); }; };
-    connect(ui().Command1, &QPushButton::clicked, this, [this, &app] {
+    connect(ui_->Command1, &QPushButton::clicked, this, [this, &app] {
         hide();
         askCourseRating(app);
         askCourseSlope(app);
         show();
     });
-    connect(ui().Command2, &QPushButton::clicked, this, hidden(addPlayer));
-    connect(ui().Command3, &QPushButton::clicked, this, shown(renamePlayer));
-    connect(ui().Command4, &QPushButton::clicked, this, shown(setPlayerMaxIndex));
-    connect(ui().Command5, &QPushButton::clicked, this, [&app] {
+    connect(ui_->Command2, &QPushButton::clicked, this, hidden(addPlayer));
+    connect(ui_->Command3, &QPushButton::clicked, this, shown(renamePlayer));
+    connect(ui_->Command4, &QPushButton::clicked, this, shown(setPlayerMaxIndex));
+    connect(ui_->Command5, &QPushButton::clicked, this, [&app] {
         if (app.league.highestPlayer == 0) {
             app.messages().show(noPlayersMessage());
             return;
         }
         deletePlayer(app);
     });
-    connect(ui().Command6, &QPushButton::clicked, this, [this, &app] {
+    connect(ui_->Command6, &QPushButton::clicked, this, [this, &app] {
         if (app.league.highestPlayer == 0) {
             app.messages().show(noPlayersMessage());
             return;
@@ -62,13 +62,13 @@ FileModForm::FileModForm(App& app) {
         correctPlayerGames(app);
         show();
     });
-    connect(ui().Command7, &QPushButton::clicked, this, shown(sortAllGameDates));
-    connect(ui().Command8, &QPushButton::clicked, this, hidden(changePageHeading));
-    connect(ui().Command9, &QPushButton::clicked, this, hidden(askHandicapPercentage));
-    connect(ui().Command10, &QPushButton::clicked, this, shown(showUseAllForm));
-    connect(ui().Command11, &QPushButton::clicked, this, shown(showMaxPlayersForm));
-    connect(ui().Command12, &QPushButton::clicked, this, shown(exitFileModification));
-    connect(ui().Command13, &QPushButton::clicked, this, hidden(askHandicapRules));
+    connect(ui_->Command7, &QPushButton::clicked, this, shown(sortAllGameDates));
+    connect(ui_->Command8, &QPushButton::clicked, this, hidden(changePageHeading));
+    connect(ui_->Command9, &QPushButton::clicked, this, hidden(askHandicapPercentage));
+    connect(ui_->Command10, &QPushButton::clicked, this, shown(showUseAllForm));
+    connect(ui_->Command11, &QPushButton::clicked, this, shown(showMaxPlayersForm));
+    connect(ui_->Command12, &QPushButton::clicked, this, shown(exitFileModification));
+    connect(ui_->Command13, &QPushButton::clicked, this, hidden(askHandicapRules));
 }
 
 FileModForm::~FileModForm() = default;
@@ -170,8 +170,12 @@ namespace {
 
 class UseAllForm : public Form {
 public:
-    UseAllForm() { ui.setupUi(this); }
-    Ui::UseAllForm ui;
+    UseAllForm() : ui_(std::make_unique<Ui::UseAllForm>()) { ui_->setupUi(this); }
+    QCheckBox* useAllBox() const { return ui_->Check1; }
+    QPushButton* okButton() const { return ui_->Command1; }
+
+private:
+    std::unique_ptr<Ui::UseAllForm> ui_;
 };
 
 }  // namespace
@@ -180,9 +184,9 @@ void showUseAllForm(App& app) {
     auto* form = new UseAllForm;
     QWidget* menu = fileModForm(app);
     menu->hide();
-    form->ui.Check1->setChecked(app.league.useAllGames);
-    QObject::connect(form->ui.Command1, &QPushButton::clicked, form, [form, menu, &app] {
-        const bool on = form->ui.Check1->isChecked();
+    form->useAllBox()->setChecked(app.league.useAllGames);
+    QObject::connect(form->okButton(), &QPushButton::clicked, form, [form, menu, &app] {
+        const bool on = form->useAllBox()->isChecked();
         app.league.useAllGames = on;
         if (!setUseAllGamesFlag(app.league.dataDir, on) && on) {
             app.messages().show(errorMessage("Scorvale could not write the file " + std::string(useAllFileName) +
@@ -194,7 +198,7 @@ void showUseAllForm(App& app) {
         unload(form);
     });
     form->showCentred();
-    form->ui.Command1->setFocus();
+    form->okButton()->setFocus();
 }
 
 // ---------------------------------------------------------------- player slots
@@ -203,12 +207,22 @@ namespace {
 
 class MaxPlayersForm : public Form {
 public:
-    MaxPlayersForm() {
-        ui.setupUi(this);
-        setCancelButton(ui.Command2);
-        setDefault(ui.Command1);
+    MaxPlayersForm() : ui_(std::make_unique<Ui::MaxPlayersForm>()) {
+        ui_->setupUi(this);
+        setCancelButton(ui_->Command2);
+        setDefault(ui_->Command1);
     }
-    Ui::MaxPlayersForm ui;
+    // The current number, shown and offered for change.
+    void setCurrent(const QString& current) {
+        ui_->lblCurrentMax->setText(current);
+        ui_->Text1->setText(current);
+    }
+    QLineEdit* numberBox() const { return ui_->Text1; }
+    QPushButton* okButton() const { return ui_->Command1; }
+    QPushButton* cancelButton() const { return ui_->Command2; }
+
+private:
+    std::unique_ptr<Ui::MaxPlayersForm> ui_;
 };
 
 // Saves at the new size and loads the league again; on any failure the
@@ -242,28 +256,27 @@ bool resizeLeague(App& app, Int16 newMax) {
 void showMaxPlayersForm(App& app) {
     auto* form = new MaxPlayersForm;
     const QString current = toQ(plainText(app.league.maxPlayers));
-    form->ui.lblCurrentMax->setText(current);
-    form->ui.Text1->setText(current);
+    form->setCurrent(current);
     QWidget* menu = fileModForm(app);
-    QObject::connect(form->ui.Command1, &QPushButton::clicked, form, [form, menu, &app] {
-        const auto checked = checkNewMaximum(fromQ(form->ui.Text1->text()), app.league.maxPlayers);
+    QObject::connect(form->okButton(), &QPushButton::clicked, form, [form, menu, &app] {
+        const auto checked = checkNewMaximum(fromQ(form->numberBox()->text()), app.league.maxPlayers);
         if (const auto* refusal = std::get_if<Message>(&checked)) {
             app.messages().show(*refusal);
-            form->ui.Text1->setFocus();
+            form->numberBox()->setFocus();
             return;
         }
         if (!resizeLeague(app, std::get<Int16>(checked))) return;
         menu->show();
         unload(form);
     });
-    QObject::connect(form->ui.Command2, &QPushButton::clicked, form, [form, menu] {
+    QObject::connect(form->cancelButton(), &QPushButton::clicked, form, [form, menu] {
         menu->show();
         unload(form);
     });
     form->showCentred();
     menu->hide();
-    form->ui.Text1->setFocus();
-    form->ui.Text1->selectAll();
+    form->numberBox()->setFocus();
+    form->numberBox()->selectAll();
 }
 
 }  // namespace scorvale::gui

@@ -17,8 +17,6 @@ class FileModForm : public Form {
 public:
     explicit FileModForm(App& app);
     ~FileModForm() override;
-    // For the GUI library's own sources, which see the generated form.
-    Ui::FileMod& ui() const { return *ui_; }
 
 private:
     std::unique_ptr<Ui::FileMod> ui_;

@@ -12,8 +12,6 @@
 #include "maintenance/gui/maintenance_forms.h"
 #include "maintenance/player.h"
 #include "reports/gui/select_player.h"
-#include "ui_PlayerScoreInput.h"
-#include "ui_SelectPlayer.h"
 
 namespace scorvale::gui {
 
@@ -73,9 +71,9 @@ void addPlayer(App& app) {
     PlayerScoreInputForm form(app);
     for (int g = 1; g <= league.gamesPerPlayer; ++g) {
         form.resetFields(league);
-        form.ui().Label1->setText(toQ(earlierGameHeading(g)));
+        form.setHeading(earlierGameHeading(g));
         form.showCentred();
-        form.ui().Text1->setFocus();
+        form.focusField(1);
         for (;;) {
             if (waitCancelled(app.dialogs)) {
                 form.hide();
@@ -101,7 +99,7 @@ namespace {
 // The player selection without "*** ALL ***"; the title line hidden while it
 // is open when asked. Nothing when no player was chosen.
 std::optional<PlayerChoice> chooseOnePlayer(App& app, bool hideTitle) {
-    QLabel* title = selectPlayerForm(app).ui().Label1;
+    QLabel* title = selectPlayerForm(app).titleLine();
     if (hideTitle) title->hide();
     app.league.offerAllPlayers = false;
     PlayerChoice choice = choosePlayer(app);

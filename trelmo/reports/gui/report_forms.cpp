@@ -36,9 +36,8 @@ PlayerReportForm& playerReportForm(App& app) { return app.forms.get<PlayerReport
 // The fixed-pitch font of the rows and their heading, as large as lets the
 // longest of them fit the list (down to 6.5 points): no column out of sight.
 // In a fixed-pitch font the longest row is the one with the most characters.
-void fitRowsToList(PlayerReportForm& form, const std::vector<std::string>& rows) {
-    QListWidget* list = form.ui().List1;
-    std::size_t longest = static_cast<std::size_t>(form.ui().Label2->text().size());
+void fitFontToRows(QListWidget* list, QLabel* heading, const std::vector<std::string>& rows) {
+    std::size_t longest = static_cast<std::size_t>(heading->text().size());
     for (const auto& row : rows) {
         // Blanks at a row's end need no room.
         const auto end = row.find_last_not_of(' ');
@@ -53,7 +52,7 @@ void fitRowsToList(PlayerReportForm& form, const std::vector<std::string>& rows)
     }
     if (font != list->font()) {
         list->setFont(font);
-        form.ui().Label2->setFont(font);
+        heading->setFont(font);
     }
 }
 
@@ -73,7 +72,7 @@ public:
         if (!shortForm_) shortForm_ = std::make_unique<ShortFormForm>(app_.dialogs);
         shortForm_->fill(view);
         if (!shortForm_->isVisible()) shortForm_->showCentred();
-        shortForm_->ui().Command1->setFocus();
+        shortForm_->focusOk();
         if (!wait) {
             shown();
             return false;
@@ -88,7 +87,7 @@ public:
         if (!wait && !due()) return false;
         PlayerReportForm& form = playerReportForm(app_);
         if (!form.isVisible()) form.showCentred();
-        form.ui().Command1->setFocus();
+        form.focusOk();
         form.fill(view);
         if (!wait) {
             shown();
@@ -100,15 +99,14 @@ public:
     bool showNoScores(ReportKind kind, const std::string& text) override {
         if (isLongFlow(kind)) {
             PlayerReportForm& form = playerReportForm(app_);
-            form.ui().List1->clear();
-            form.ui().Label1->setText(toQ(text));
+            form.fillNoScores(text);
             form.showCentred();
-            form.ui().Command1->setFocus();
+            form.focusOk();
         } else {
             if (!shortForm_) shortForm_ = std::make_unique<ShortFormForm>(app_.dialogs);
             shortForm_->fillNoScores(text);
             shortForm_->showCentred();
-            shortForm_->ui().Command1->setFocus();
+            shortForm_->focusOk();
         }
         return waitCancelled(app_.dialogs);
     }
@@ -141,8 +139,7 @@ private:
 
 // ---------------------------------------------------------------- the forms
 
-DisplayFormatForm::DisplayFormatForm(DialogState& state) {
-    ui_ = std::make_unique<Ui::DisplayFormat>();
+DisplayFormatForm::DisplayFormatForm(DialogState& state) : ui_(std::make_unique<Ui::DisplayFormat>()) {
     ui_->setupUi(this);
     connectOkCancel(*this, ui().Command1, ui().Command2, state);
 }
@@ -159,8 +156,11 @@ ReportOptions DisplayFormatForm::options() const {
     return o;
 }
 
-ShortFormForm::ShortFormForm(DialogState& state) {
-    ui_ = std::make_unique<Ui::ShortForm>();
+void DisplayFormatForm::offerAlphabetical(bool offered) { ui().Check2->setEnabled(offered); }
+
+void DisplayFormatForm::focusOk() { ui().Command1->setFocus(); }
+
+ShortFormForm::ShortFormForm(DialogState& state) : ui_(std::make_unique<Ui::ShortForm>()) {
     ui_->setupUi(this);
     connectOkCancel(*this, ui().Command1, ui().Command2, state);
     ui().Label4->hide();
@@ -213,8 +213,9 @@ void ShortFormForm::fillNoScores(const std::string& text) {
     ui().Label5->hide();
 }
 
-PlayerReportForm::PlayerReportForm(DialogState& state) {
-    ui_ = std::make_unique<Ui::PlayerReport>();
+void ShortFormForm::focusOk() { ui().Command1->setFocus(); }
+
+PlayerReportForm::PlayerReportForm(DialogState& state) : ui_(std::make_unique<Ui::PlayerReport>()) {
     ui_->setupUi(this);
     connectOkCancel(*this, ui().Command1, ui().Command2, state);
     // One line of the same font each: the list need not measure every row.
@@ -232,7 +233,7 @@ void PlayerReportForm::fill(const LongFormView& view) {
     QStringList rows;
     rows.reserve(static_cast<qsizetype>(view.rows.size()));
     for (const auto& row : view.rows) rows << toQ(row);
-    fitRowsToList(*this, view.rows);
+    fitFontToRows(ui().List1, ui().Label2, view.rows);
     ui().List1->setUpdatesEnabled(false);
     ui().List1->clear();
     ui().List1->addItems(rows);
@@ -240,14 +241,21 @@ void PlayerReportForm::fill(const LongFormView& view) {
     ui().Label1->setText(toQ(view.heading));
 }
 
+void PlayerReportForm::fillNoScores(const std::string& text) {
+    ui().List1->clear();
+    ui().Label1->setText(toQ(text));
+}
+
+void PlayerReportForm::focusOk() { ui().Command1->setFocus(); }
+
 // ---------------------------------------------------------------- the report
 
 void reportPlayerScores(App& app, Int16 selection) {
     LeagueData& league = app.league;
     DisplayFormatForm& options = displayFormatForm(app);
-    options.ui().Check2->setEnabled(selection == 0);
+    options.offerAlphabetical(selection == 0);
     options.showCentred();
-    options.ui().Command1->setFocus();
+    options.focusOk();
     const bool cancelled = waitCancelled(app.dialogs);
     const ReportOptions chosen = options.options();
     options.hide();

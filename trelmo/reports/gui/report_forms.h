@@ -25,11 +25,13 @@ class DisplayFormatForm : public Form {
 public:
     explicit DisplayFormatForm(DialogState& state);
     ReportOptions options() const;
+    // The alphabetical order is a choice only for all players.
+    void offerAlphabetical(bool offered);
+    void focusOk();
     ~DisplayFormatForm() override;
-    // For the GUI library's own sources, which see the generated form.
-    Ui::DisplayFormat& ui() const { return *ui_; }
 
 private:
+    Ui::DisplayFormat& ui() const { return *ui_; }
     std::unique_ptr<Ui::DisplayFormat> ui_;
 };
 
@@ -45,11 +47,11 @@ public:
     // Cell g (1..count), nullptr beyond.
     QLabel* cell(int g) const;
     int cellCount() const { return static_cast<int>(cells_.size()); }
+    void focusOk();
     ~ShortFormForm() override;
-    // For the GUI library's own sources, which see the generated form.
-    Ui::ShortForm& ui() const { return *ui_; }
 
 private:
+    Ui::ShortForm& ui() const { return *ui_; }
     std::unique_ptr<Ui::ShortForm> ui_;
     std::vector<QLabel*> cells_;
 };
@@ -60,11 +62,13 @@ public:
     explicit PlayerReportForm(DialogState& state);
     // The screen heading and the rows, in place of what was there.
     void fill(const LongFormView& view);
+    // No rows, the text in the heading's place.
+    void fillNoScores(const std::string& text);
+    void focusOk();
     ~PlayerReportForm() override;
-    // For the GUI library's own sources, which see the generated form.
-    Ui::PlayerReport& ui() const { return *ui_; }
 
 private:
+    Ui::PlayerReport& ui() const { return *ui_; }
     std::unique_ptr<Ui::PlayerReport> ui_;
 };
 

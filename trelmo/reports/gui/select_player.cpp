@@ -17,8 +17,7 @@ constexpr int playerRole = Qt::UserRole;
 
 }  // namespace
 
-SelectPlayerForm::SelectPlayerForm(DialogState& state) {
-    ui_ = std::make_unique<Ui::SelectPlayer>();
+SelectPlayerForm::SelectPlayerForm(DialogState& state) : ui_(std::make_unique<Ui::SelectPlayer>()) {
     ui_->setupUi(this);
     connectOkCancel(*this, ui().Command1, ui().Command2, state);
     connect(ui().List1, &QListWidget::itemDoubleClicked, this, [&state] { state.accept(); });
@@ -45,19 +44,25 @@ void SelectPlayerForm::fitLines() {
     setFixedSize(width(), y + u.Command1->height() + 16);
 }
 
+QLabel* SelectPlayerForm::titleLine() const { return ui().Label1; }
+
+QListWidget* SelectPlayerForm::list() const { return ui().List1; }
+
+void SelectPlayerForm::showAllHint(bool shown) { ui().Label3->setVisible(shown); }
+
 SelectPlayerForm& selectPlayerForm(App& app) { return app.forms.get<SelectPlayerForm>(app.dialogs); }
 
 PlayerChoice choosePlayer(App& app) {
     LeagueData& league = app.league;
     SelectPlayerForm& form = selectPlayerForm(app);
-    QListWidget* list = form.ui().List1;
+    QListWidget* list = form.list();
     list->clear();
     const bool offerAll = league.offerAllPlayers;
     if (offerAll) {
         auto* item = new QListWidgetItem(allPlayers, list);
         item->setData(playerRole, 0);
     }
-    form.ui().Label3->setVisible(offerAll);
+    form.showAllHint(offerAll);
     form.fitLines();
 
     std::vector<int> named;
@@ -91,7 +96,7 @@ PlayerChoice choosePlayer(App& app) {
 }
 
 PlayerChoice choosePlayer(App& app, const QString& title, bool offerAll) {
-    selectPlayerForm(app).ui().Label1->setText(title);
+    selectPlayerForm(app).titleLine()->setText(title);
     app.league.offerAllPlayers = offerAll;
     return choosePlayer(app);
 }

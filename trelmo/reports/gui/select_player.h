@@ -9,6 +9,8 @@
 #include "app/gui/app.h"
 #include "app/gui/dialogs.h"
 
+class QLabel;
+class QListWidget;
 namespace Ui {
 class SelectPlayer;
 }  // namespace Ui
@@ -22,15 +24,19 @@ public:
     // Closes up the lines above the list over the hidden ones (the title
     // line, the "*** ALL ***" hint), so no empty band is left.
     void fitLines();
-    // For the GUI library's own sources, which see the generated form.
-    Ui::SelectPlayer& ui() const { return *ui_; }
+    // The title line above the list; callers set it or hide it.
+    QLabel* titleLine() const;
+    QListWidget* list() const;
+    // The hint that "*** ALL ***" is offered.
+    void showAllHint(bool shown);
 
 private:
+    Ui::SelectPlayer& ui() const { return *ui_; }
     std::unique_ptr<Ui::SelectPlayer> ui_;
 };
 
 // The one SelectPlayer form of the run, loaded at its first use. A caller
-// sets its title line (ui.Label1) before choosePlayer, or hides it.
+// sets its title line (titleLine()) before choosePlayer, or hides it.
 SelectPlayerForm& selectPlayerForm(App& app);
 
 // What the user picked in the player selection.
