@@ -198,14 +198,6 @@ TEST(WhsPlayingHandicap, PublishedAndHalfCases) {
     EXPECT_EQ(course.num * 1000 / course.den, 95132);  // 9.5132 in tenths x 1000
 }
 
-TEST(WhsIndexText, OneDecimalOrDash) {
-    EXPECT_EQ(indexText(std::nullopt), "-");
-    EXPECT_EQ(indexText(123), "12.3");
-    EXPECT_EQ(indexText(0), "0.0");
-    EXPECT_EQ(indexText(-4), "-0.4");
-    EXPECT_EQ(indexText(540, ','), "54,0");
-}
-
 // ---------------------------------------------------------------- a player's record
 
 // A game whose differential is diff tenths exactly (slope 113, so the

@@ -204,15 +204,4 @@ PlayerRecord playerRecord(std::span<const Game> games, const RecordSettings& set
     return record;
 }
 
-std::string indexText(std::optional<Tenths> index, char decimalSeparator) {
-    if (!index) return "-";
-    const Tenths v = *index;
-    const Tenths magnitude = v < 0 ? -v : v;
-    std::string s = v < 0 ? "-" : "";
-    s += std::to_string(magnitude / 10);
-    s += decimalSeparator;
-    s += static_cast<char>('0' + magnitude % 10);
-    return s;
-}
-
 }  // namespace scorvale::whs

@@ -94,7 +94,4 @@ struct RecordSettings {
 
 PlayerRecord playerRecord(std::span<const Game> games, const RecordSettings& settings);
 
-// "12.3", "-0.4" with the given separator; "-" for no index.
-std::string indexText(std::optional<Tenths> index, char decimalSeparator = '.');
-
 }  // namespace scorvale::whs

@@ -190,10 +190,6 @@ void Form::reject() {
 }
 
 void Form::closeEvent(QCloseEvent* event) {
-    if (allowClose_) {
-        QDialog::closeEvent(event);
-        return;
-    }
     event->ignore();
     // A window manager that draws a close box all the same (or closes by
     // Alt+F4) gets the form's own way out: its cancel button, as Esc.

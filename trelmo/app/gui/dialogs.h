@@ -85,7 +85,6 @@ public:
     explicit Form(QWidget* parent = nullptr);
     void setCancelButton(QAbstractButton* button) { cancelButton_ = button; }
     void setDefault(QPushButton* button);
-    void allowClose(bool allow) { allowClose_ = allow; }
     void showCentred();
 
     void setVisible(bool visible) override;
@@ -97,7 +96,6 @@ protected:
 
 private:
     QAbstractButton* cancelButton_ = nullptr;
-    bool allowClose_ = false;
 };
 
 // The message boxes of the program.

@@ -28,7 +28,6 @@ public:
 
     // The figures the engine lays the pages out with.
     PageLayout layout() const { return layout_; }
-    bool hasPrinter() const { return printer_ != nullptr; }
 
     // Prints the pages as one job. When there is no printer, or the printer
     // fails, writes them to pdfPath instead (whole or not at all). Returns
