@@ -51,7 +51,7 @@ QStringList drives() {
 
 class BackupForm : public Form {
 public:
-    BackupForm(App& app, BackupMode mode) : ui_(std::make_unique<Ui::BackupForm>()), app_(app), mode_(mode) {
+    BackupForm(const App& app, BackupMode mode) : ui_(std::make_unique<Ui::BackupForm>()), mode_(mode) {
         ui_->setupUi(this);
         setCancelButton(ui_->Command2);
         setDefault(ui_->Command1);
@@ -108,7 +108,6 @@ public:
         ui_->lblFound->setVisible(mode_ == BackupMode::retrieve && leagueFilesAt(location));
     }
 
-    QString directory() const { return directory_; }
     // The place typed or picked, with its separator at the end.
     std::string location() const { return withTrailingSeparator(fromQ(ui_->Text1->text())); }
     QPushButton* okButton() const { return ui_->Command1; }
@@ -130,7 +129,6 @@ protected:
 
 private:
     std::unique_ptr<Ui::BackupForm> ui_;
-    App& app_;
     BackupMode mode_;
     QString directory_;
 };
