@@ -273,6 +273,59 @@ TEST_F(LeagueFilesTest, LinesAcrossTheReadBufferEdge) {
     }
 }
 
+// Games read straight from the read buffer match the line by line reading
+// (which a file with LF endings always takes), with games of every shape
+// across the buffer's edges.
+TEST_F(LeagueFilesTest, GamesFromTheBufferReadAsLineByLine) {
+    std::mt19937 rng(7);
+    const std::vector<std::string> scores = {"72", " 95 ", "-3", "00104", "+9", "0"};
+    const std::vector<std::string> numbers = {" 125 ", "71.5", "1", ",8", "-0", "1.5E+2", "x", "1234567890123456"};
+    const std::vector<std::string> dates = {"Jan 01, 2020", "", "06-15-2026", "2026-06-15 and more text"};
+    auto pick = [&](const std::vector<std::string>& from) { return from[rng() % from.size()]; };
+    const int players = 40;
+    const int games = 400;
+    std::string crlf = "82\r\n1\r\n32000\r\n0\r\n";
+    for (int p = 1; p <= players; ++p) {
+        crlf += std::to_string(games) + "\r\n";
+        for (int g = 0; g < games; ++g) {
+            // Mostly the shapes the program writes, now and then any other.
+            const bool odd = rng() % 8 == 0;
+            crlf += (odd ? pick(scores) : std::to_string(70 + rng() % 40)) + "\r\n";
+            crlf += (odd ? pick(dates) : "Jun " + std::to_string(1 + rng() % 28) + ", 2025") + "\r\n";
+            crlf += (odd ? pick(numbers) : " " + std::to_string(105 + rng() % 40) + " ") + "\r\n";
+            crlf += (odd ? pick(numbers) : std::to_string(68 + rng() % 7) + "." + std::to_string(rng() % 10)) + "\r\n";
+        }
+    }
+    ASSERT_GT(crlf.size(), 4U * 64 * 1024);
+    std::string lf;
+    for (std::size_t i = 0; i < crlf.size(); ++i) {
+        if (crlf[i] == '\r' && i + 1 < crlf.size() && crlf[i + 1] == '\n') continue;
+        lf += crlf[i];
+    }
+    const std::string names = " " + std::to_string(players) + " \r\n " + std::to_string(games) + " \r\n 0 \r\n " +
+                              std::to_string(players) + " \r\n 71.5 \r\n 125 \r\nH\r\n .8 \r\n";
+    std::string nameLines;
+    for (int p = 1; p <= players; ++p) nameLines += "P" + std::to_string(p) + "\r\n";
+    put("GOLF.NAM", names + nameLines);
+    put("GOLF.HLD", sampleToday);
+    put("GOLF.SCR", crlf);
+    LeagueData fast = blank();
+    EXPECT_TRUE(loadLeagueFileCollect(fast).empty());
+    put("GOLF.SCR", lf);
+    LeagueData general = blank();
+    EXPECT_TRUE(loadLeagueFileCollect(general).empty());
+    EXPECT_GT(fast.gameCount(1), 0);
+    EXPECT_EQ(test::stored(fast), test::stored(general));
+    for (int p = 1; p <= players; ++p) {
+        for (std::size_t g = 0; g < fast.player(p).games.size(); ++g) {
+            const Game& x = fast.player(p).games[g];
+            const Game& y = general.player(p).games[g];
+            ASSERT_EQ(std::memcmp(&x.rating, &y.rating, sizeof x.rating), 0);
+            ASSERT_EQ(std::memcmp(&x.slope, &y.slope, sizeof x.slope), 0);
+        }
+    }
+}
+
 TEST_F(LeagueFilesTest, StoredRatingOfExactlyOneBecomesTheDefault) {
     put("GOLF.NAM", sampleNames);
     put("GOLF.SCR",

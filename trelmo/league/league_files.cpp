@@ -113,6 +113,18 @@ public:
         }
     }
 
+    // The bytes read but not handed out yet, starting at a line's start;
+    // empty when none are buffered. Taken ones are passed to consume().
+    std::string_view buffered() {
+        if (skipLineFeed_ && pos_ < len_) {
+            skipLineFeed_ = false;
+            if (data_[pos_] == '\n') advance(1);
+        }
+        if (skipLineFeed_) return {};
+        return {data_ + pos_, len_ - pos_};
+    }
+    void consume(std::size_t n) { advance(n); }
+
     int error() const { return error_; }
     std::uint64_t size() const { return inMemory_ ? memory_.size() : file_.size(); }
     // Bytes of the file not read yet, judged by its size when opened.
@@ -289,6 +301,86 @@ public:
         return true;
     }
 
+    // A whole game in the shapes the program writes (a score other than 0,
+    // every line ending in CR LF) straight from the bytes buffered, read as
+    // quickField, the text reader and quickDecimal read its lines; false,
+    // with nothing read, for anything else.
+    bool quickGame(Game& game) {
+        if (failure_) return false;
+        const std::string_view bytes = source_.buffered();
+        const char* p = bytes.data();
+        const char* const end = p + bytes.size();
+        auto lineEnd = [&]() {
+            if (end - p < 2 || p[0] != '\r' || p[1] != '\n') return false;
+            p += 2;
+            return true;
+        };
+        auto blanks = [&]() {
+            while (p != end && isBlankChar(*p)) ++p;
+        };
+        auto digit = [&]() { return p != end && static_cast<unsigned>(*p - '0') < 10U; };
+
+        // Score: blanks, an optional "-", one to five digits, blanks.
+        blanks();
+        const bool negativeScore = p != end && *p == '-';
+        if (negativeScore) ++p;
+        int score = 0;
+        int scoreDigits = 0;
+        while (digit() && scoreDigits < 5) {
+            score = score * 10 + (*p++ - '0');
+            ++scoreDigits;
+        }
+        if (scoreDigits == 0) return false;
+        blanks();
+        if (!lineEnd()) return false;
+        if (negativeScore) score = -score;
+        if (score == 0 || score < -32768 || score > 32767) return false;
+
+        const char* dateStart = p;
+        while (p != end && (static_cast<unsigned char>(*p) > '\r' || (*p != '\n' && *p != '\r'))) ++p;
+        const auto dateLength = static_cast<std::size_t>(p - dateStart);
+        if (!lineEnd()) return false;
+
+        // Slope and rating: blanks, an optional sign, up to 15 digits with at
+        // most one point or comma, blanks; the value as quickDecimal gives it.
+        float values[2];
+        for (float& value : values) {
+            static constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+            blanks();
+            bool negative = false;
+            if (p != end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+            std::uint64_t digits = 0;
+            int count = 0;
+            while (digit()) {
+                digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
+                ++count;
+            }
+            int places = 0;
+            if (p != end && (*p == '.' || *p == ',')) {
+                ++p;
+                while (digit()) {
+                    digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
+                    ++places;
+                }
+                count += places;
+            }
+            if (count == 0 || count > 15) return false;
+            blanks();
+            if (!lineEnd()) return false;
+            double v = static_cast<double>(digits);
+            if (places > 0) v /= powers[places];
+            const float f = static_cast<float>(negative ? -v : v);
+            value = f == 0.0F ? 0.0F : f;
+        }
+        game.score = static_cast<Int16>(score);
+        game.date.assign(dateStart, dateLength);
+        game.slope = values[0];
+        game.rating = values[1];
+        source_.consume(static_cast<std::size_t>(p - bytes.data()));
+        return true;
+    }
+
     void fail(std::string description) {
         if (!failure_) failure_ = std::move(description);
     }
@@ -435,6 +527,15 @@ void readScoresFile(LeagueData& league, FileReader& in) {
         bool ended = false;
         Game spare;  // where the games after an empty slot are read and dropped
         for (int g = 1; g <= n; ++g) {
+            if (!ended) {
+                // Nearly every game: straight from the buffer.
+                Game& quick = games.emplace_back();
+                if (in.quickGame(quick)) {
+                    if (quick.rating == 1.0F) quick.rating = league.defaultRating;
+                    continue;
+                }
+                games.pop_back();
+            }
             const std::optional<Int16> score = in.field();
             if (!score) break;
             // Games are a prefix of the slots: an empty one ends them.
