@@ -326,6 +326,34 @@ TEST_F(LeagueFilesTest, GamesFromTheBufferReadAsLineByLine) {
     }
 }
 
+// A game's date text comes back byte for byte however long it is, through
+// copies, moves and assignments between short and long texts, and from
+// its own bytes.
+TEST(DateTextTest, KeepsEveryTextWhole) {
+    std::vector<std::string> texts = {"", "J", "Jun 15, 2026", "06-15-2026", std::string("a\0b", 3)};
+    for (std::size_t n = 10; n <= 40; ++n) texts.push_back(std::string(n, static_cast<char>('a' + n % 26)));
+    for (const std::string& a : texts) {
+        for (const std::string& b : texts) {
+            SCOPED_TRACE(std::to_string(a.size()) + " then " + std::to_string(b.size()));
+            DateText d(a);
+            EXPECT_EQ(d.view(), a);
+            EXPECT_EQ(d.empty(), a.empty());
+            DateText copy = d;
+            d = b;
+            EXPECT_EQ(d.view(), b);
+            EXPECT_EQ(copy.view(), a);
+            DateText moved = std::move(copy);
+            EXPECT_EQ(moved.view(), a);
+            moved = std::move(d);
+            EXPECT_EQ(moved.view(), b);
+            moved = moved.view().substr(moved.size() / 2);  // from its own bytes
+            EXPECT_EQ(moved.view(), b.substr(b.size() / 2));
+            std::swap(moved, copy);
+            EXPECT_EQ(copy.view(), b.substr(b.size() / 2));
+        }
+    }
+}
+
 TEST_F(LeagueFilesTest, StoredRatingOfExactlyOneBecomesTheDefault) {
     put("GOLF.NAM", sampleNames);
     put("GOLF.SCR",

@@ -35,7 +35,7 @@ void PrintTo(const Records& r, std::ostream* os) {
 
 std::vector<std::string> datesOf(const LeagueData& league, int p) {
     std::vector<std::string> out;
-    for (const Game& g : league.player(p).games) out.push_back(g.date);
+    for (const Game& g : league.player(p).games) out.push_back(g.date.str());
     return out;
 }
 

@@ -119,7 +119,7 @@ TEST(WhsLeague, ScoreEntryShowsTheWhsFigures) {
     addPlayer(league, 1, "Ann");
     const std::vector<Game> games = fourGames();
     std::vector<StoredGame> stored;
-    for (const Game& g : games) stored.push_back(storeGame(league, 1, {g.score, g.rating, g.slope, g.date}));
+    for (const Game& g : games) stored.push_back(storeGame(league, 1, {g.score, g.rating, g.slope, g.date.str()}));
 
     EXPECT_EQ(stored[1].lines[2], "Player has no handicap index yet (it takes 3 scores).");
     EXPECT_EQ(stored[1].lines[3], "Handicap for next game will be 0 on the default course.");

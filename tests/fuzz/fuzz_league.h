@@ -52,7 +52,7 @@ inline LeagueData freshLeague(char separator) {
     league.createLists();
     league.clearRecords();
     league.player(1).name = "Before";
-    league.player(1).games.push_back(Game{90, 70.0F, 113.0F, "08-20-2026"});
+    league.player(1).games.push_back(Game{.score = 90, .date = "08-20-2026", .rating = 70.0F, .slope = 113.0F});
     league.highestPlayer = 1;
     return league;
 }

@@ -92,8 +92,10 @@ protected:
             pl.maxIndex = static_cast<float>((i + p) % 30);
             const int games = static_cast<int>((i * 7 + p) % 21);
             for (int g = 1; g <= games; ++g) {
-                pl.games.push_back(Game{static_cast<Int16>(70 + (i + g) % 40), 70.0F + static_cast<float>(g % 5),
-                                        110.0F + static_cast<float>(p), "Jun " + std::to_string(g) + ", 2026"});
+                pl.games.push_back(Game{.score = static_cast<Int16>(70 + (i + g) % 40),
+                                        .date = "Jun " + std::to_string(g) + ", 2026",
+                                        .rating = 70.0F + static_cast<float>(g % 5),
+                                        .slope = 110.0F + static_cast<float>(p)});
             }
         }
         l.highestPlayer = static_cast<Int16>(players);

@@ -28,8 +28,10 @@ protected:
             pl.name = "Player " + std::to_string(p);
             pl.maxIndex = static_cast<float>(p % 7) * 2.5F;
             for (int g = 1; g <= (p * 3 + variant) % 21; ++g) {
-                pl.games.push_back(Game{static_cast<Int16>(72 + (g + variant) % 30), 70.5F, 118.0F,
-                                        "Jun " + std::to_string(g) + ", 2026"});
+                pl.games.push_back(Game{.score = static_cast<Int16>(72 + (g + variant) % 30),
+                                        .date = "Jun " + std::to_string(g) + ", 2026",
+                                        .rating = 70.5F,
+                                        .slope = 118.0F});
             }
         }
         l.highestPlayer = l.findHighestPlayer();

@@ -181,8 +181,10 @@ private:
         std::vector<Game>& games = league_.player(p).games;
         const std::vector<Game> before = games;
         const LeagueData records = league_;
-        const Game game{static_cast<Int16>(pick(55, 140)), oneDecimal(65, 78), static_cast<float>(pick(55, 155)),
-                        date()};
+        const Game game{.score = static_cast<Int16>(pick(55, 140)),
+                        .date = date(),
+                        .rating = oneDecimal(65, 78),
+                        .slope = static_cast<float>(pick(55, 155))};
         const bool full = static_cast<int>(games.size()) == league_.gamesPerPlayer;
         if (full) games.erase(games.begin());
         games.push_back(game);
@@ -294,7 +296,7 @@ private:
             for (std::size_t g = 1; g < games.size(); ++g) {
                 EXPECT_LE(*readDate(games[g - 1].date), *readDate(games[g].date)) << "player " << p;
             }
-            auto key = [](const Game& g) { return std::make_tuple(g.score, g.date, g.rating, g.slope); };
+            auto key = [](const Game& g) { return std::make_tuple(g.score, g.date.str(), g.rating, g.slope); };
             std::vector<std::tuple<Int16, std::string, float, float>> a, b;
             for (const Game& g : games) a.push_back(key(g));
             for (const Game& g : before[p]) b.push_back(key(g));

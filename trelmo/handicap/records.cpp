@@ -53,9 +53,9 @@ namespace {
 class TodaysGames {
 public:
     explicit TodaysGames(const LeagueData& league) : today_(readTodayText(league.today)), regional_(league.regional) {}
-    bool operator()(const std::string& dateText) {
+    bool operator()(std::string_view dateText) {
         if (!today_) return false;
-        const auto [it, added] = seen_.try_emplace(std::string_view(dateText), false);
+        const auto [it, added] = seen_.try_emplace(dateText, false);
         if (added) {
             const auto date = readDate(dateText, regional_);
             it->second = date && *date == *today_;
@@ -102,7 +102,7 @@ void resetLowScores(LeagueData& league) {
     league.todayLowNet = noScore;
 }
 
-bool todaysGame(const LeagueData& league, const std::string& dateText) {
+bool todaysGame(const LeagueData& league, std::string_view dateText) {
     return isTodaysGame(dateText, league.today, league.regional);
 }
 
@@ -128,7 +128,7 @@ bool sortGameDates(LeagueData& league, Messenger& messenger) {
         auto date = [&](int slot) -> std::optional<Date>& { return dates[static_cast<std::size_t>(slot - 1)]; };
         auto abort = [&](int slot) {
             messenger.show(
-                {"Player " + pl.name + " has an invalid date: " + game(slot).date + ". Please correct this date.",
+                {"Player " + pl.name + " has an invalid date: " + game(slot).date.str() + ". Please correct this date.",
                  "Error! Date sort aborting!", Icon::stop, Buttons::ok});
             return false;
         };

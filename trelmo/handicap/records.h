@@ -28,7 +28,7 @@ void resetLowScores(LeagueData& league);
 
 // The game is today's game of the open league (its date reads as the
 // calendar day of league.today).
-bool todaysGame(const LeagueData& league, const std::string& dateText);
+bool todaysGame(const LeagueData& league, std::string_view dateText);
 
 // Puts every player's games into date order with the exchange sort. On a
 // date that does not read, stops, shows the abort message and returns false.

@@ -1,5 +1,7 @@
 #include "league/league_data.h"
 
+#include <ostream>
+
 namespace scorvale {
 namespace {
 const std::string emptyText;
@@ -26,10 +28,35 @@ float LeagueData::gameSlope(int p, int g) const {
     return player(p).games[static_cast<std::size_t>(g - 1)].slope;
 }
 
-const std::string& LeagueData::gameDate(int p, int g) const {
-    if (!validPlayer(p) || g < 1 || g > static_cast<int>(player(p).games.size())) return emptyText;
+std::string_view LeagueData::gameDate(int p, int g) const {
+    if (!validPlayer(p) || g < 1 || g > static_cast<int>(player(p).games.size())) return {};
     return player(p).games[static_cast<std::size_t>(g - 1)].date;
 }
+
+void DateText::assign(const char* text, std::size_t n) {
+    if (n <= inPlace) {
+        // The text may lie in this very record's block: copy it out first.
+        char copy[inPlace];
+        if (n != 0) std::memcpy(copy, text, n);
+        release();
+        if (n != 0) std::memcpy(bytes_, copy, n);
+        bytes_[tagAt] = static_cast<char>(n);
+        return;
+    }
+    char* fresh = new char[sizeof(std::size_t) + n];
+    std::memcpy(fresh, &n, sizeof n);
+    std::memcpy(fresh + sizeof n, text, n);
+    release();
+    std::memcpy(bytes_, &fresh, sizeof fresh);
+    bytes_[tagAt] = heapTag;
+}
+
+void DateText::release() noexcept {
+    if (onHeap()) delete[] block();
+    bytes_[tagAt] = 0;
+}
+
+std::ostream& operator<<(std::ostream& out, const DateText& date) { return out << date.view(); }
 
 void LeagueData::createLists() {
     players.clear();

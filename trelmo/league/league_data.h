@@ -9,7 +9,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace scorvale {
@@ -19,14 +22,87 @@ using Int16 = std::int16_t;
 // Value of a low-score field that holds no record.
 inline constexpr Int16 noScore = 32000;
 
+// A game's date text exactly as typed or picked, never reformatted, held
+// inside the game record: up to 13 bytes in place (every date the program
+// writes, "Jun 15, 2026" or "06-15-2026", fits), a longer text in one block
+// of its own. Reads as a std::string_view.
+class DateText {
+public:
+    DateText() noexcept { bytes_[tagAt] = 0; }
+    DateText(std::string_view text) : DateText() { assign(text.data(), text.size()); }  // a text reads as a date text
+    DateText(const std::string& text) : DateText(std::string_view(text)) {}
+    DateText(const char* text) : DateText(std::string_view(text)) {}
+    DateText(const DateText& other) : DateText() { assign(other.data(), other.size()); }
+    DateText(DateText&& other) noexcept {
+        std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+        other.bytes_[tagAt] = 0;
+    }
+    DateText& operator=(const DateText& other) {
+        if (this != &other) assign(other.data(), other.size());
+        return *this;
+    }
+    DateText& operator=(DateText&& other) noexcept {
+        if (this != &other) {
+            release();
+            std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+            other.bytes_[tagAt] = 0;
+        }
+        return *this;
+    }
+    DateText& operator=(std::string_view text) {
+        assign(text.data(), text.size());
+        return *this;
+    }
+    DateText& operator=(const std::string& text) { return *this = std::string_view(text); }
+    DateText& operator=(const char* text) { return *this = std::string_view(text); }
+    ~DateText() { release(); }
+
+    void assign(const char* text, std::size_t size);
+    void assign(std::string_view text) { assign(text.data(), text.size()); }
+    const char* data() const { return onHeap() ? block() + sizeof(std::size_t) : bytes_; }
+    std::size_t size() const {
+        if (!onHeap()) return static_cast<unsigned char>(bytes_[tagAt]);
+        std::size_t n = 0;
+        std::memcpy(&n, block(), sizeof n);
+        return n;
+    }
+    bool empty() const { return bytes_[tagAt] == 0; }
+    std::string_view view() const { return {data(), size()}; }
+    operator std::string_view() const { return view(); }
+    std::string str() const { return std::string(view()); }
+
+    friend bool operator==(const DateText& a, const DateText& b) { return a.view() == b.view(); }
+    friend bool operator==(const DateText& a, std::string_view b) { return a.view() == b; }
+    friend bool operator==(const DateText& a, const char* b) { return a.view() == std::string_view(b); }
+    friend bool operator==(const DateText& a, const std::string& b) { return a.view() == std::string_view(b); }
+
+private:
+    static constexpr std::size_t inPlace = 13;
+    static constexpr std::size_t tagAt = inPlace;  // the size in place, or heapTag
+    static constexpr char heapTag = static_cast<char>(0x7F);
+
+    bool onHeap() const { return bytes_[tagAt] == heapTag; }
+    char* block() const {
+        char* p = nullptr;
+        std::memcpy(&p, bytes_, sizeof p);
+        return p;
+    }
+    void release() noexcept;
+
+    char bytes_[inPlace + 1];
+};
+
+std::ostream& operator<<(std::ostream& out, const DateText& date);
+
 struct Game {
     Int16 score = 0;  // gross; never 0 for a stored game
+    DateText date;    // as typed or picked, never reformatted
     float rating = 0.0F;
     float slope = 0.0F;
-    std::string date;  // as typed or picked, never reformatted
 
     bool operator==(const Game&) const = default;
 };
+static_assert(sizeof(Game) <= 24, "a game record stays small: millions are held at once");
 
 struct Player {
     std::string name;  // empty: a free slot
@@ -122,7 +198,7 @@ struct LeagueData {
     Int16 gameScore(int p, int g) const;
     float gameRating(int p, int g) const;
     float gameSlope(int p, int g) const;
-    const std::string& gameDate(int p, int g) const;
+    std::string_view gameDate(int p, int g) const;
     bool isUsedForIndex(int g) const {
         return g >= 1 && g <= static_cast<int>(usedForIndex.size()) && usedForIndex[static_cast<std::size_t>(g - 1)];
     }

@@ -295,7 +295,8 @@ public:
         return std::string(line_);
     }
     // The same into a text that is already there, without a temporary.
-    bool textInto(std::string& out) {
+    template <class Text>
+    bool textInto(Text& out) {
         if (!line(line_)) return false;
         out.assign(line_);
         return true;
@@ -644,6 +645,13 @@ public:
         if (buffer_.size() >= chunk) drain();
     }
 
+    // A line built in place: appended to text(), then ended.
+    std::string& text() { return buffer_; }
+    void endLine() {
+        buffer_.append("\r\n");
+        if (buffer_.size() >= chunk) drain();
+    }
+
     // Writes the rest, pushes it to the disk and closes: 0 or the error.
     int finish() {
         drain();
@@ -691,11 +699,25 @@ void writeScores(const LeagueData& league, LineWriter& w) {
         }
         const std::vector<Game>& games = league.player(p).games;
         w.line(plainText(static_cast<Int16>(games.size())));
+        std::string slope;  // reused from game to game
         for (const Game& g : games) {
-            w.line(plainText(g.score));
+            appendPlainText(w.text(), g.score);
+            w.endLine();
             w.line(g.date);
-            w.line(printForm(g.slope, sep));
-            w.line(plainText(g.rating));
+            if (sep == '.') {
+                // The print form with a point: the plain text between blanks,
+                // a "-" in place of the first.
+                slope.clear();
+                appendPlainText(slope, g.slope);
+                if (slope[0] != '-') w.text() += ' ';
+                w.text() += slope;
+                w.text() += ' ';
+                w.endLine();
+            } else {
+                w.line(printForm(g.slope, sep));
+            }
+            appendPlainText(w.text(), g.rating);
+            w.endLine();
         }
     }
 }

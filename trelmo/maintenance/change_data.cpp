@@ -27,7 +27,7 @@ std::string gameListLine(const LeagueData& league, Int16 player, int game) {
     const char sep = league.regional.decimalSeparator;
     std::string number = plainText(static_cast<Int16>(game));
     padTo(number, 7);
-    std::string date = league.gameDate(player, game);
+    std::string date(league.gameDate(player, game));
     padTo(date, 18);
     std::string score = signedText(league.gameScore(player, game));
     padTo(score, 18);
@@ -45,7 +45,7 @@ std::vector<std::string> gameListLines(const LeagueData& league, Int16 player) {
 std::string parameterText(const LeagueData& league, Int16 player, int game, GameParameter parameter) {
     switch (parameter) {
         case GameParameter::date:
-            return league.gameDate(player, game);
+            return std::string(league.gameDate(player, game));
         case GameParameter::score:
             return signedText(league.gameScore(player, game));
         case GameParameter::rating:
