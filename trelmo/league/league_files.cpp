@@ -424,6 +424,15 @@ void becomeLeagueWithoutPlayers(LeagueData& league, std::optional<Int16> players
     league.highestPlayer = 0;
 }
 
+// Stores what was read; false when nothing was (the file ends or is damaged
+// there), which ends the reading of that file.
+template <class T, class V>
+bool take(std::optional<V> read, T& into) {
+    if (!read) return false;
+    into = std::move(*read);
+    return true;
+}
+
 // A count that fits the lists: at least 1.
 std::optional<Int16> listSize(FileReader& in) {
     const std::optional<Int16> v = in.field();
@@ -448,10 +457,7 @@ void readNamesFile(LeagueData& league, FileReader& in) {
     // Until line 4 is read the earlier count stands; it must still fit.
     league.highestPlayer = std::clamp<Int16>(league.highestPlayer, 0, league.maxPlayers);
 
-    if (auto v = in.decimal())
-        league.reservedValue = *v;
-    else
-        return;
+    if (!take(in.decimal(), league.reservedValue)) return;
     const std::optional<Int16> h = in.decimalWhole();
     if (!h) return;
     if (*h < 0) {
@@ -461,28 +467,13 @@ void readNamesFile(LeagueData& league, FileReader& in) {
     }
     // Names beyond the lists are not read; the ones that fit are kept.
     league.highestPlayer = std::min(*h, league.maxPlayers);
-    if (auto v = in.decimal())
-        league.defaultRating = *v;
-    else
-        return;
-    if (auto v = in.decimal())
-        league.defaultSlope = *v;
-    else
-        return;
-    if (auto v = in.text())
-        league.pageHeading = std::move(*v);
-    else
-        return;
-    if (auto v = in.decimal())
-        league.handicapFraction = *v;
-    else
-        return;
+    if (!take(in.decimal(), league.defaultRating)) return;
+    if (!take(in.decimal(), league.defaultSlope)) return;
+    if (!take(in.text(), league.pageHeading)) return;
+    if (!take(in.decimal(), league.handicapFraction)) return;
 
     for (int p = 1; p <= league.highestPlayer; ++p) {
-        if (auto v = in.text())
-            league.player(p).name = std::move(*v);
-        else
-            return;
+        if (!take(in.text(), league.player(p).name)) return;
     }
     if (*h > league.maxPlayers) {
         in.fail(subscriptText);
@@ -490,30 +481,15 @@ void readNamesFile(LeagueData& league, FileReader& in) {
     }
     if (in.atEnd()) return;  // no maxIndex block: every limit stays 0
     for (int p = 1; p <= league.highestPlayer; ++p) {
-        if (auto v = in.decimal())
-            league.player(p).maxIndex = *v;
-        else
-            return;
+        if (!take(in.decimal(), league.player(p).maxIndex)) return;
     }
 }
 
 void readScoresFile(LeagueData& league, FileReader& in) {
-    if (auto v = in.field())
-        league.seasonLowGross = *v;
-    else
-        return;
-    if (auto v = in.field())
-        league.seasonLowGrossPlayer = *v;
-    else
-        return;
-    if (auto v = in.field())
-        league.seasonLowNet = *v;
-    else
-        return;
-    if (auto v = in.field())
-        league.seasonLowNetPlayer = *v;
-    else
-        return;
+    if (!take(in.field(), league.seasonLowGross)) return;
+    if (!take(in.field(), league.seasonLowGrossPlayer)) return;
+    if (!take(in.field(), league.seasonLowNet)) return;
+    if (!take(in.field(), league.seasonLowNetPlayer)) return;
 
     for (int p = 1; p <= league.highestPlayer && league.validPlayer(p); ++p) {
         const std::optional<Int16> count = in.field();
@@ -543,19 +519,8 @@ void readScoresFile(LeagueData& league, FileReader& in) {
             if (*score == 0) ended = true;
             Game& game = ended ? spare : games.emplace_back();
             game.score = *score;
-            bool whole = in.textInto(game.date);
-            if (whole) {
-                if (auto v = in.decimal())
-                    game.slope = *v;
-                else
-                    whole = false;
-            }
-            if (whole) {
-                if (auto v = in.decimal())
-                    game.rating = *v;
-                else
-                    whole = false;
-            }
+            const bool whole =
+                in.textInto(game.date) && take(in.decimal(), game.slope) && take(in.decimal(), game.rating);
             if (!whole) {
                 // A game cut off part way is dropped.
                 if (!ended) games.pop_back();
@@ -576,22 +541,10 @@ void readTodayFile(LeagueData& league, FileReader& in) {
     std::optional<std::string> date = in.text();
     if (!date) return;
     if (!equalsIgnoringAsciiCase(readTextField(*date), league.today)) return;
-    if (auto v = in.wholeLine())
-        league.todayLowGross = *v;
-    else
-        return;
-    if (auto v = in.wholeLine())
-        league.todayLowGrossPlayer = *v;
-    else
-        return;
-    if (auto v = in.wholeLine())
-        league.todayLowNet = *v;
-    else
-        return;
-    if (auto v = in.wholeLine())
-        league.todayLowNetPlayer = *v;
-    else
-        return;
+    if (!take(in.wholeLine(), league.todayLowGross)) return;
+    if (!take(in.wholeLine(), league.todayLowGrossPlayer)) return;
+    if (!take(in.wholeLine(), league.todayLowNet)) return;
+    if (!take(in.wholeLine(), league.todayLowNetPlayer)) return;
 }
 
 std::string_view trimBlanks(std::string_view s) {
