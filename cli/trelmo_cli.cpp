@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <exception>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <streambuf>
@@ -195,40 +197,62 @@ void prepare(sv::LeagueData& league, const Args& a) {
 }
 
 // Standard output gathered into large blocks: the tables run to millions
-// of short pieces.
+// of short pieces, which rows write in place.
 class BlockOutput {
 public:
-    BlockOutput() { buffer_.reserve(blockSize + 4096); }
+    BlockOutput() : data_(std::make_unique_for_overwrite<char[]>(capacity_)) {}
     ~BlockOutput() { flush(); }
     BlockOutput(const BlockOutput&) = delete;
     BlockOutput& operator=(const BlockOutput&) = delete;
+
+    // Room for n more bytes; done() keeps what was written there.
+    char* room(std::size_t n) {
+        if (used_ + n > capacity_) {
+            flush();
+            if (n > capacity_) {
+                capacity_ = n;
+                data_ = std::make_unique_for_overwrite<char[]>(capacity_);
+            }
+        }
+        return data_.get() + used_;
+    }
+    void done(const char* end) {
+        used_ = static_cast<std::size_t>(end - data_.get());
+        if (used_ >= blockSize) flush();
+    }
+
     BlockOutput& operator<<(std::string_view text) {
-        buffer_.append(text);
-        if (buffer_.size() >= blockSize) flush();
+        char* p = room(text.size());
+        if (!text.empty()) std::memcpy(p, text.data(), text.size());
+        done(p + text.size());
         return *this;
     }
     BlockOutput& operator<<(char c) {
-        buffer_.push_back(c);
+        char* p = room(1);
+        *p = c;
+        done(p + 1);
         return *this;
     }
     BlockOutput& operator<<(int v) {
-        sv::appendPlainText(buffer_, static_cast<sv::Int16>(v));
+        done(sv::putPlainText(room(sv::maxNumberText), static_cast<sv::Int16>(v)));
         return *this;
     }
     BlockOutput& operator<<(float v) {
-        sv::appendPlainText(buffer_, v);
+        done(sv::putPlainText(room(sv::maxNumberText), v));
         return *this;
     }
     void flush() {
         std::cout.flush();
-        if (!buffer_.empty()) std::fwrite(buffer_.data(), 1, buffer_.size(), stdout);
-        buffer_.clear();
+        if (used_ != 0) std::fwrite(data_.get(), 1, used_, stdout);
+        used_ = 0;
         std::fflush(stdout);
     }
 
 private:
     static constexpr std::size_t blockSize = 256 * 1024;
-    std::string buffer_;
+    std::size_t capacity_ = blockSize + 64 * 1024;
+    std::size_t used_ = 0;
+    std::unique_ptr<char[]> data_;
 };
 
 // The league's rules and par as it keeps them.
@@ -295,19 +319,45 @@ int cmdGames(const sv::LeagueData& league, int only) {
             if (low < 0 || pass.games[static_cast<std::size_t>(g)].net < pass.games[static_cast<std::size_t>(low)].net)
                 low = g;
         }
-        const std::string player = sv::plainText(static_cast<sv::Int16>(p)) + '\t';
+        char number[sv::maxNumberText];
+        const std::string_view player(number, sv::putPlainText(number, static_cast<sv::Int16>(p)));
         for (int g = 0; g < pass.gameCount; ++g) {
             const sv::Game& game = games[static_cast<std::size_t>(g)];
             const sv::GameHandicap& h = pass.games[static_cast<std::size_t>(g)];
-            out << player << (g + 1) << '\t' << game.date << '\t' << int{game.score} << '\t' << game.rating << '\t'
-                << game.slope << '\t';
+            const std::string index = league.whs() ? indexColumn(league, h.index, h.noIndex) : std::string();
+            char* const row = out.room(player.size() + game.date.size() + index.size() + 8 * sv::maxNumberText);
+            char* q = row;
+            const auto put = [&q](std::string_view text) {
+                std::memcpy(q, text.data(), text.size());
+                q += text.size();
+            };
+            put(player);
+            *q++ = '\t';
+            q = sv::putPlainText(q, static_cast<sv::Int16>(g + 1));
+            *q++ = '\t';
+            put(game.date);
+            *q++ = '\t';
+            q = sv::putPlainText(q, game.score);
+            *q++ = '\t';
+            q = sv::putPlainText(q, game.rating);
+            *q++ = '\t';
+            q = sv::putPlainText(q, game.slope);
+            *q++ = '\t';
             if (league.whs()) {
-                out << indexColumn(league, h.index, h.noIndex);
+                put(index);
             } else {
-                out << h.index;
+                q = sv::putPlainText(q, h.index);
             }
-            out << '\t' << int{h.course} << '\t' << int{h.net} << '\t' << (h.counted ? '1' : '0') << '\t'
-                << (g == low ? '1' : '0') << '\n';
+            *q++ = '\t';
+            q = sv::putPlainText(q, h.course);
+            *q++ = '\t';
+            q = sv::putPlainText(q, h.net);
+            *q++ = '\t';
+            *q++ = h.counted ? '1' : '0';
+            *q++ = '\t';
+            *q++ = g == low ? '1' : '0';
+            *q++ = '\n';
+            out.done(q);
         }
     }
     return 0;

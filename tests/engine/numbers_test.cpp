@@ -458,6 +458,9 @@ TEST(QuickPath, TextsOfTenthsMatchTheGeneralWay) {
         std::string appended = "x";
         appendPlainText(appended, v);
         ASSERT_EQ(appended, "x" + generalRealText(v, '.', false)) << v;
+        char buf[maxNumberText];
+        ASSERT_EQ(std::string(buf, putPlainText(buf, v)), generalRealText(v, '.', false)) << v;
+        ASSERT_EQ(std::string(buf, putOneDecimalText(buf, v, ',')), generalOneDecimalText(v, ',')) << v;
     };
     auto around = [&](std::int32_t t) {
         const auto v = static_cast<float>(static_cast<double>(t) / 10.0);
@@ -473,6 +476,9 @@ TEST(QuickPath, TextsOfTenthsMatchTheGeneralWay) {
     for (std::int32_t t = -9'999'999; t <= 9'999'999; t += 7919) around(t);
     for (std::int32_t t : {9'999'999, -9'999'999, 9'999'990, 1'048'575, 1'048'576, 8'388'607, 8'388'608}) around(t);
     for (float v : {0.0F, -0.0F, 1e7F, 1e6F, 999999.94F, 0.05F, 1e-5F, 18.45F, 71.35F, nan, inf, -inf}) check(v);
+    // The widest texts there are still fit the in-place buffer.
+    constexpr float widest = std::numeric_limits<float>::max();
+    for (float v : {widest, -widest, std::numeric_limits<float>::denorm_min(), -1.17549435e-38F}) check(v);
 }
 
 TEST(QuickPath, WholeNumbersInEveryForm) {
@@ -485,6 +491,10 @@ TEST(QuickPath, WholeNumbersInEveryForm) {
         std::string appended = "x";
         appendPlainText(appended, w);
         ASSERT_EQ(appended, "x" + digits);
+        char buf[maxNumberText];
+        ASSERT_EQ(std::string(buf, putPlainText(buf, w)), plainText(w));
+        ASSERT_EQ(std::string(buf, putSignedText(buf, w)), signedText(w));
+        ASSERT_EQ(std::string(buf, putPrintForm(buf, w)), printForm(w));
     }
 }
 

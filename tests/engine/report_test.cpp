@@ -182,6 +182,41 @@ TEST(ReportTextTest, LongRowWritesToColumns) {
     EXPECT_EQ(sink.text, "05-01-2024    72       0         72         70,5           113,0       12,3\r\n");
 }
 
+// Report.txt builds each Long Form row in one piece; every row must come out
+// as writeLongRow writes it a piece at a time, also where a piece overruns
+// its column or the date is not plain ASCII.
+TEST(SavedReportTest, RowsBuiltInOnePieceMatchTheColumnWriter) {
+    const float huge = 3.0e38F;
+    std::vector<GameFigures> rows = {
+        figures("05-01-2024", 72, false, 0, 72, false, 70.5F, 113.0F, 12.3F),
+        figures("Sept 15, 2024", 32767, true, -32768, -32768, true, -70.5F, 155.0F, -5.4F),
+        figures("Sept. 15, 2024", 72, true, 5, 67, false, 70.0F, 113.0F, 4.4F),
+        figures("1.5.2024", 90, false, 40, 50, true, huge, 113.0F, 0.0F),
+        figures("1.5.2024", 90, false, 40, 50, false, 70.0F, huge, 0.0F),
+        figures("1.5.2024", 90, false, 40, 50, false, 70.0F, 113.0F, huge),
+        figures("1.5.2024", 90, false, 40, 50, false, 71.35F, 1e-7F, 18.45F),
+        figures("5 mai 2024", 90, true, 40, 50, false, 70.0F, 120.0F, 54.0F),
+        figures("5 d\xc3\xa9"
+                "c. 2024",
+                90, true, 40, 50, false, 70.0F, 120.0F, 54.0F),
+        figures("", 1, false, 0, 1, false, 0.0F, 0.0F, 0.0F),
+    };
+    GameFigures noIndex = figures("2024-05-01", 85, false, 3, 82, false, 70.0F, 120.0F, 0.0F);
+    noIndex.noIndex = true;
+    rows.push_back(noIndex);
+    for (const char separator : {'.', ','}) {
+        for (const GameFigures& row : rows) {
+            StringSink expected;
+            TextLines lines(expected);
+            writeLongRow(lines, row, separator);
+            StringSink saved;
+            SavedReport report(saved, "", separator);
+            report.longRow(row);
+            EXPECT_EQ(saved.text, expected.text) << row.date << " " << separator;
+        }
+    }
+}
+
 // ---------------------------------------------------------------- Report.txt
 
 TEST(SavedReportTest, HandicapsOnly) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace scorvale {
@@ -158,7 +159,9 @@ constexpr std::int32_t tenthsLimit = 10'000'000;
 bool asTenths(float value, std::int32_t& t) {
     const double scaled = static_cast<double>(value) * 10.0;
     if (!(std::fabs(scaled) < static_cast<double>(tenthsLimit))) return false;  // NaN too
-    const auto candidate = static_cast<std::int32_t>(std::nearbyint(scaled));
+    // Rounded inline (no library call): an exact half of a tenth is never
+    // the float of either neighbour, so which way it goes cannot matter.
+    const auto candidate = static_cast<std::int32_t>(scaled < 0.0 ? scaled - 0.5 : scaled + 0.5);
     if (candidate <= -tenthsLimit || candidate >= tenthsLimit) return false;
     if (static_cast<float>(static_cast<double>(candidate) / 10.0) != value) return false;
     t = candidate;
@@ -372,6 +375,51 @@ std::string generalText(Int16 value, char) { return wholeText(value, false, fals
 std::string generalText(float value, char sep) { return realText(value, sep, true); }
 
 std::string oneDecimalText(float value, char sep) {
+    char buf[maxNumberText];
+    return std::string(buf, putOneDecimalText(buf, value, sep));
+}
+
+// ---------------------------------------------------------------- in place
+
+namespace {
+char* copyOut(char* out, const char* from, const char* end) {
+    const auto n = static_cast<std::size_t>(end - from);
+    std::memcpy(out, from, n);
+    return out + n;
+}
+char* copyOut(char* out, const std::string& text) { return copyOut(out, text.data(), text.data() + text.size()); }
+
+char* putWhole(char* out, Int16 value, bool blank, bool trailing) {
+    char buf[16];
+    char* end = buf + sizeof buf;
+    char* p = end;
+    if (trailing) *--p = ' ';
+    const int v = value;
+    p = digitsBefore(p, static_cast<std::uint32_t>(v < 0 ? -v : v));
+    if (v < 0) {
+        *--p = '-';
+    } else if (blank) {
+        *--p = ' ';
+    }
+    return copyOut(out, p, end);
+}
+}  // namespace
+
+char* putPlainText(char* out, Int16 value) { return putWhole(out, value, false, false); }
+char* putSignedText(char* out, Int16 value) { return putWhole(out, value, true, false); }
+char* putPrintForm(char* out, Int16 value) { return putWhole(out, value, true, true); }
+
+char* putPlainText(char* out, float value) {
+    std::int32_t t = 0;
+    if (asTenths(value, t)) {
+        char buf[16];
+        char* end = buf + sizeof buf;
+        return copyOut(out, tenthsBefore(end, t, '.', false), end);
+    }
+    return copyOut(out, generalRealText(value, '.', false));
+}
+
+char* putOneDecimalText(char* out, float value, char sep) {
     std::int32_t t = 0;
     if (asTenths(value, t)) {
         // Never a half of the tenths: the digits are t itself.
@@ -384,9 +432,9 @@ std::string oneDecimalText(float value, char sep) {
         *--p = sep;
         p = digitsBefore(p, a / 10);
         if (t < 0) *--p = '-';
-        return std::string(p, end);
+        return copyOut(out, p, end);
     }
-    return generalOneDecimalText(value, sep);
+    return copyOut(out, generalOneDecimalText(value, sep));
 }
 
 std::string generalOneDecimalText(float value, char sep) {

@@ -34,6 +34,15 @@ std::string oneDecimalText(float value, char decimalSeparator = '.');
 std::string printForm(Int16 value, char decimalSeparator = '.');
 std::string printForm(float value, char decimalSeparator = '.');
 
+// The same texts written in place, for long tables: each writes at `out`,
+// which has room for maxNumberText bytes, and returns the end of the text.
+inline constexpr int maxNumberText = 64;
+char* putPlainText(char* out, Int16 value);
+char* putPlainText(char* out, float value);
+char* putSignedText(char* out, Int16 value);
+char* putPrintForm(char* out, Int16 value);
+char* putOneDecimalText(char* out, float value, char decimalSeparator);
+
 // The general way of writing a real. The texts above take a quicker way for
 // a value that is the float nearest to a whole number of tenths (|t| < 10^7),
 // with the same result; these are public so that tests and the benchmark can

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+
+#include "league/numbers.h"
 
 namespace scorvale {
 namespace {
@@ -118,7 +121,61 @@ void SavedReport::playerHeading(const PlayerFigures& /*player*/, std::string_vie
 
 void SavedReport::columnLine() { writeColumnLine(lines_); }
 
-void SavedReport::longRow(const GameFigures& game) { writeLongRow(lines_, game, separator_); }
+namespace {
+
+// A Long Form row built in place: the same bytes as writeLongRow writes
+// through a line that starts empty. False when a piece is not plain ASCII
+// or reaches the next column, where writeLongRow ends the line.
+bool longRowAtOnce(const GameFigures& game, char sep, char* row, std::size_t& length) {
+    const std::string_view date = game.date;
+    if (date.size() > 13 || textLength(date) != static_cast<int>(date.size())) return false;
+    char* p = row;
+    const auto toColumn = [&](int column) {
+        if (p - row >= column) return false;
+        const auto k = static_cast<std::size_t>(row + column - 1 - p);
+        std::memset(p, ' ', k);
+        p += k;
+        return true;
+    };
+    std::memcpy(p, date.data(), date.size());
+    p += date.size();
+    if (!toColumn(14)) return false;
+    *p++ = ' ';
+    p = putPlainText(p, game.gross);
+    if (game.counted) *p++ = '#';
+    if (!toColumn(23)) return false;
+    p = putPrintForm(p, game.courseHandicap);
+    if (!toColumn(33)) return false;
+    p = putSignedText(p, game.net);
+    if (game.lowMark) *p++ = '*';
+    if (!toColumn(45)) return false;
+    p = putOneDecimalText(p, game.rating, sep);
+    if (!toColumn(60)) return false;
+    p = putOneDecimalText(p, game.slope, sep);
+    if (!toColumn(72)) return false;
+    if (game.noIndex) {
+        *p++ = '-';
+    } else {
+        p = putOneDecimalText(p, game.index, sep);
+    }
+    std::memcpy(p, lineEnd.data(), lineEnd.size());
+    p += lineEnd.size();
+    length = static_cast<std::size_t>(p - row);
+    return true;
+}
+
+}  // namespace
+
+void SavedReport::longRow(const GameFigures& game) {
+    // Millions of rows in a big league: one write each where the row allows.
+    char row[72 + 2 * maxNumberText];
+    std::size_t length = 0;
+    if (!lines_.lineOpen() && longRowAtOnce(game, separator_, row, length)) {
+        sink_.write(std::string_view(row, length));
+        return;
+    }
+    writeLongRow(lines_, game, separator_);
+}
 
 void SavedReport::shortCell(std::string_view cell) { lines_.write(cell); }
 

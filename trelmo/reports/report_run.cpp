@@ -81,25 +81,34 @@ std::vector<Int16> reportOrder(const LeagueData& league, Int16 selection, bool a
 
 PlayerFigures workOutPlayer(const LeagueData& league, Int16 player) {
     PlayerFigures f;
+    PlayerHandicaps pass;
+    workOutPlayer(league, player, pass, f);
+    return f;
+}
+
+void workOutPlayer(const LeagueData& league, Int16 player, PlayerHandicaps& pass, PlayerFigures& f) {
+    // The game rows' storage is kept for the next player.
+    std::vector<GameFigures> rows = std::move(f.games);
+    f = PlayerFigures{};
     f.player = player;
     f.name = league.playerName(player);
 
-    PlayerHandicaps pass;
     playerHandicaps(league, player, pass);
     const Int16 count = pass.gameCount;
     f.gameCount = count;
     f.whs = league.whs();
     f.noIndex = pass.current.noIndex;
-    if (count == 0) return f;
+    rows.resize(static_cast<std::size_t>(count));
+    f.games = std::move(rows);
+    if (count == 0) return;
 
     const auto& games = league.player(player).games;
-    f.games.reserve(static_cast<std::size_t>(count));
     for (Int16 g = 1; g <= count; ++g) {
         const Game& game = games[static_cast<std::size_t>(g - 1)];
         const GameHandicap& h = pass.games[static_cast<std::size_t>(g - 1)];
-        GameFigures x;
+        GameFigures& x = f.games[static_cast<std::size_t>(g - 1)];
         x.slot = g;
-        x.date = game.date;
+        x.date.assign(game.date.data(), game.date.size());
         x.gross = game.score;
         x.rating = game.rating;
         x.slope = game.slope;
@@ -107,8 +116,8 @@ PlayerFigures workOutPlayer(const LeagueData& league, Int16 player) {
         x.courseHandicap = h.course;
         x.net = h.net;
         x.counted = h.counted;
+        x.lowMark = false;
         x.noIndex = h.noIndex;
-        f.games.push_back(std::move(x));
     }
 
     // The lowest net of the games themselves: a fixed starting value (such
@@ -124,7 +133,6 @@ PlayerFigures workOutPlayer(const LeagueData& league, Int16 player) {
 
     f.currentIndex = pass.current.index;
     f.currentHandicap = pass.current.course;
-    return f;
 }
 
 // ---------------------------------------------------------------- the screen
@@ -227,10 +235,12 @@ ReportResult runReport(const LeagueData& league, Int16 selection, const ReportOp
         if (auto why = s->stopped()) return stop(*why);
     }
 
+    PlayerHandicaps pass;
+    PlayerFigures f;
     for (const Int16 p : order) {
         if (trail) trail->lastPlayer = p;
         if (!league.inUse(p)) continue;
-        PlayerFigures f = workOutPlayer(league, p);
+        workOutPlayer(league, p, pass, f);
 
         if (f.gameCount == 0) {
             const std::string text = noScoresText(p, f.name);

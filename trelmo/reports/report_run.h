@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "handicap/engine.h"
 #include "league/league_data.h"
 #include "league/league_files.h"
 #include "league/messages.h"
@@ -119,6 +120,9 @@ std::vector<Int16> reportOrder(const LeagueData& league, Int16 selection, bool a
 // One player's figures: the games, the "#" and "*" marks, the current index
 // and handicap.
 PlayerFigures workOutPlayer(const LeagueData& league, Int16 player);
+// The same into `figures`, reusing its storage and that of `pass` from one
+// player to the next.
+void workOutPlayer(const LeagueData& league, Int16 player, PlayerHandicaps& pass, PlayerFigures& figures);
 
 // The report for `selection` (0: all players) with confirmed options, fed to
 // every sink in turn. The first sink that stops (a failed write, Cancel)

@@ -1,5 +1,7 @@
 #include "reports/report_text.h"
 
+#include <cstring>
+
 #include "league/numbers.h"
 #include "league/text_compare.h"
 
@@ -77,12 +79,19 @@ std::string noScoresText(Int16 player, std::string_view name) {
 }
 
 std::string scoreCell(const GameFigures& game, bool hardCopy) {
-    std::string s = game.counted ? "#" : (hardCopy ? " " : "  ");
-    s += plainText(game.gross);
-    s += ':';
-    s += plainText(game.net);
-    s += game.lowMark ? "*    " : "     ";
-    return s;
+    char cell[2 * maxNumberText + 8];
+    char* p = cell;
+    if (game.counted) {
+        *p++ = '#';
+    } else {
+        *p++ = ' ';
+        if (!hardCopy) *p++ = ' ';
+    }
+    p = putPlainText(p, game.gross);
+    *p++ = ':';
+    p = putPlainText(p, game.net);
+    std::memcpy(p, game.lowMark ? "*    " : "     ", 5);
+    return std::string(cell, p + 5);
 }
 
 std::string screenRow(const GameFigures& game, char sep) {
