@@ -26,6 +26,14 @@ namespace {
 
 constexpr int maxCounted = 20;
 
+// std::floor for |x| < 2^62 (only the sign of a zero may differ), without
+// the library call that floor takes on processors before SSE4.1.
+double floorOf(double x) {
+    const auto t = static_cast<double>(static_cast<std::int64_t>(x));
+    return t > x ? t - 1.0 : t;
+}
+constexpr double floorLimit = 4.0e18;
+
 // The earlier games of one slot, in slot order (entry e is slot first + e),
 // and the first m of their exchange-sorted order. A key is computed once,
 // with the same float operations every time, so comparing stored keys is the
@@ -283,7 +291,7 @@ Int16 courseFrom(float index, float slope) {
     // Far from a half the seven-digit text cannot end in ".5", so the
     // plain nearest whole number is the answer; near one, the full rule.
     const double xd = static_cast<double>(x);
-    const double below = std::floor(xd);
+    const double below = floorOf(xd);  // -3 < x < 40 here
     const double frac = xd - below;
     const float r = std::fabs(frac - 0.5) > 1e-5 * std::fabs(xd) + 1e-9
                         ? static_cast<float>(frac < 0.5 ? below : below + 1.0)
@@ -300,8 +308,10 @@ Handicap fromSum(const LeagueData& league, int player, int game, float sum, int 
     const float v = finiteOrSaturated(static_cast<float>(0.96 * static_cast<double>(sum) / static_cast<double>(m)));
     // Floored to one place in double; the general routine only for values
     // whose tenths leave the float range.
-    float index = std::fabs(v) < 1e30F ? static_cast<float>(std::floor(static_cast<double>(v) * 10.0) / 10.0)
-                                       : finiteOrSaturated(truncateTo(v, 1));
+    const double tens = static_cast<double>(v) * 10.0;
+    float index = std::fabs(v) < 1e30F
+                      ? static_cast<float>((std::fabs(tens) < floorLimit ? floorOf(tens) : std::floor(tens)) / 10.0)
+                      : finiteOrSaturated(truncateTo(v, 1));
     if (index == 0.0F) index = 0.0F;  // no negative zero
 
     const float maxIndex = league.player(player).maxIndex;
@@ -449,13 +459,6 @@ void classicHandicaps(const LeagueData& league, int player, PlayerHandicaps& out
         if (slot >= 1 && slot <= count) out.games[static_cast<std::size_t>(slot - 1)].counted = true;
     }
 
-    // Every game's key and differential once, by the same operations as
-    // collectCounted and finish.
-    struct Scored {
-        float key;
-        float differential;
-    };
-    Scored scored[maxCounted];  // game g - 1 at (g - 1) % maxCounted: the window never holds more
     bool usable = true;
     for (int g = 0; g < count && usable; ++g) {
         const Game& game = games[static_cast<std::size_t>(g)];
@@ -464,16 +467,21 @@ void classicHandicaps(const LeagueData& league, int player, PlayerHandicaps& out
         usable = !std::isnan(numerator / slope);
     }
 
-    // The earlier games of game k, kept in key order as the window slides.
-    // Where the lowest m keys are distinct and below the next, any sort puts
-    // them in this order; otherwise the game takes the full way.
+    // The earlier games of game k, kept in key order as the window slides,
+    // each with its key and differential worked out once by the same
+    // operations as collectCounted and finish. Where the lowest m keys are
+    // distinct and below the next, any sort puts them in this order;
+    // otherwise the game takes the full way.
     struct Held {
         float key;
+        float differential;
         int game;  // index into games
     };
     Held window[maxCounted];
     int held = 0;
     const float fraction = league.handicapFraction;
+    int counted[maxCounted + 1];  // countedGames of b earlier games, the same from 20 on
+    for (int b = 0; b <= maxCounted; ++b) counted[b] = countedGames(league, b);
     for (int k = 1; k <= count; ++k) {
         GameHandicap& result = out.games[static_cast<std::size_t>(k - 1)];
         const Int16 gross = games[static_cast<std::size_t>(k - 1)].score;
@@ -487,20 +495,23 @@ void classicHandicaps(const LeagueData& league, int player, PlayerHandicaps& out
         }
         const int b = k - 1;
         if (b >= 1) {
-            if (held == maxCounted) {  // game b - 20 leaves
-                int t = 0;
-                while (window[t].game != b - maxCounted - 1) ++t;
-                std::memmove(&window[t], &window[t + 1], static_cast<std::size_t>(held - t - 1) * sizeof(Held));
-                --held;
-            }
             const Game& joiningGame = games[static_cast<std::size_t>(b - 1)];
             const float numerator = static_cast<float>(joiningGame.score) - joiningGame.rating;
             const float slope = divisorSlope(joiningGame.slope, league.defaultSlope);
-            Scored& s = scored[(b - 1) % maxCounted];
-            s.key = numerator / slope;
-            s.differential = numerator * 113.0F / slope;
-            const Held joining{s.key, b - 1};
+            const Held joining{numerator / slope, numerator * 113.0F / slope, b - 1};
+            // Game b - 20 leaves as game b joins: only the entries between
+            // the two places move, one step.
             int t = held;
+            if (held == maxCounted) {
+                int gone = 0;
+                while (window[gone].game != b - maxCounted - 1) ++gone;
+                t = gone;
+                while (t + 1 < held && window[t + 1].key <= joining.key) {
+                    window[t] = window[t + 1];
+                    ++t;
+                }
+                --held;
+            }
             while (t > 0 && joining.key < window[t - 1].key) {
                 window[t] = window[t - 1];
                 --t;
@@ -508,28 +519,23 @@ void classicHandicaps(const LeagueData& league, int player, PlayerHandicaps& out
             window[t] = joining;
             ++held;
         }
-        const int m = countedGames(league, b);
+        const int m = counted[b < maxCounted ? b : maxCounted];
         if (m == 0) {
             result.index = 0.0F;
             result.course = 0;
             result.net = netScoreFor(gross, 0, fraction);
             continue;
         }
+        // The sum and the check for equal keys in one sweep; a tie is rare
+        // and then the sum goes unused.
+        float sum = 0.0F + window[0].differential;
         bool ties = false;
-        const int last = m < held - 1 ? m : held - 1;
-        for (int t = 1; t <= last; ++t) {
-            if (window[t - 1].key == window[t].key) {
-                ties = true;
-                break;
-            }
+        for (int t = 1; t < m; ++t) {
+            ties = ties | (window[t - 1].key == window[t].key);
+            sum = sum + window[t].differential;
         }
-        if (ties) {
-            h = handicapFor(league, player, k);
-        } else {
-            float sum = 0.0F;
-            for (int i = 0; i < m; ++i) sum = sum + scored[window[i].game % maxCounted].differential;
-            h = fromSum(league, player, k, sum, m);
-        }
+        if (m < held) ties = ties | (window[m - 1].key == window[m].key);
+        h = ties ? handicapFor(league, player, k) : fromSum(league, player, k, sum, m);
         result.index = h.index;
         result.course = h.course;
         result.net = netScoreFor(gross, h.course, fraction);
@@ -568,7 +574,8 @@ Int16 netScoreFor(Int16 gross, Int16 courseHandicap, float handicapFraction) {
     // A damaged fraction can make this meaningless; the gross is then the
     // only sound net score.
     if (std::isnan(diff)) return gross;
-    const double net = std::floor(static_cast<double>(diff) + 0.5);
+    const double up = static_cast<double>(diff) + 0.5;
+    const double net = std::fabs(up) < floorLimit ? floorOf(up) : std::floor(up);
     if (net <= -32768.0) return -32768;
     if (net >= 32767.0) return 32767;
     return static_cast<Int16>(net);

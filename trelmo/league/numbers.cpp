@@ -382,26 +382,39 @@ std::string oneDecimalText(float value, char sep) {
 // ---------------------------------------------------------------- in place
 
 namespace {
-char* copyOut(char* out, const char* from, const char* end) {
-    const auto n = static_cast<std::size_t>(end - from);
-    std::memcpy(out, from, n);
-    return out + n;
+char* copyOut(char* out, const std::string& text) {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
 }
-char* copyOut(char* out, const std::string& text) { return copyOut(out, text.data(), text.data() + text.size()); }
+
+// The digits of v written forwards: their count first, so that the few bytes
+// of a number never go through a copy of unknown length.
+char* putDigits(char* out, std::uint32_t v) {
+    int n = 1;
+    for (std::uint32_t rest = v; rest >= 10; rest /= 10) ++n;
+    char* const end = out + n;
+    char* p = end;
+    do {
+        *--p = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    return end;
+}
 
 char* putWhole(char* out, Int16 value, bool blank, bool trailing) {
-    char buf[16];
-    char* end = buf + sizeof buf;
-    char* p = end;
-    if (trailing) *--p = ' ';
     const int v = value;
-    p = digitsBefore(p, static_cast<std::uint32_t>(v < 0 ? -v : v));
     if (v < 0) {
-        *--p = '-';
+        *out++ = '-';
     } else if (blank) {
-        *--p = ' ';
+        *out++ = ' ';
     }
-    return copyOut(out, p, end);
+    out = putDigits(out, static_cast<std::uint32_t>(v < 0 ? -v : v));
+    if (trailing) *out++ = ' ';
+    return out;
+}
+
+std::uint32_t magnitude(std::int32_t t) {
+    return t < 0 ? static_cast<std::uint32_t>(-static_cast<std::int64_t>(t)) : static_cast<std::uint32_t>(t);
 }
 }  // namespace
 
@@ -411,30 +424,27 @@ char* putPrintForm(char* out, Int16 value) { return putWhole(out, value, true, t
 
 char* putPlainText(char* out, float value) {
     std::int32_t t = 0;
-    if (asTenths(value, t)) {
-        char buf[16];
-        char* end = buf + sizeof buf;
-        return copyOut(out, tenthsBefore(end, t, '.', false), end);
-    }
-    return copyOut(out, generalRealText(value, '.', false));
+    if (!asTenths(value, t)) return copyOut(out, generalRealText(value, '.', false));
+    // As tenthsBefore lays it out: no zero before the point, none after it.
+    const std::uint32_t a = magnitude(t);
+    if (t < 0) *out++ = '-';
+    if (a % 10 == 0) return putDigits(out, a / 10);
+    if (a >= 10) out = putDigits(out, a / 10);
+    *out++ = '.';
+    *out++ = static_cast<char>('0' + a % 10);
+    return out;
 }
 
 char* putOneDecimalText(char* out, float value, char sep) {
     std::int32_t t = 0;
-    if (asTenths(value, t)) {
-        // Never a half of the tenths: the digits are t itself.
-        char buf[16];
-        char* end = buf + sizeof buf;
-        char* p = end;
-        const std::uint32_t a =
-            t < 0 ? static_cast<std::uint32_t>(-static_cast<std::int64_t>(t)) : static_cast<std::uint32_t>(t);
-        *--p = static_cast<char>('0' + a % 10);
-        *--p = sep;
-        p = digitsBefore(p, a / 10);
-        if (t < 0) *--p = '-';
-        return copyOut(out, p, end);
-    }
-    return copyOut(out, generalOneDecimalText(value, sep));
+    if (!asTenths(value, t)) return copyOut(out, generalOneDecimalText(value, sep));
+    // Never a half of the tenths: the digits are t itself.
+    const std::uint32_t a = magnitude(t);
+    if (t < 0) *out++ = '-';
+    out = putDigits(out, a / 10);
+    *out++ = sep;
+    *out++ = static_cast<char>('0' + a % 10);
+    return out;
 }
 
 std::string generalOneDecimalText(float value, char sep) {
