@@ -175,6 +175,31 @@ TEST_F(LeagueFilesTest, CommaSettingsWriteCommasInPrintFormOnly) {
     EXPECT_EQ(test::stored(loaded), test::stored(sample()));
 }
 
+// Game lines are built in place; they must be the number texts the rest of
+// the program writes, for ordinary and extreme values and dates of any length.
+TEST_F(LeagueFilesTest, GameLinesAreThePlainAndPrintTexts) {
+    const float big = 3.0e38F;
+    const std::vector<Game> games = {
+        test::game(82, 71.5F, 125.0F, "Mar 05, 2026"),
+        test::game(-7, -2.5F, -113.0F, ""),
+        test::game(32767, big, -big, "a date text far longer than any that is kept in place"),
+        test::game(-32768, 1e-7F, 0.05F, "1.5.26"),
+        test::game(90, 70.0F, 113.25F, "Dec 31, 2025"),
+    };
+    for (const char separator : {'.', ','}) {
+        LeagueData l = sample(separator);
+        l.player(1).games = games;
+        ASSERT_FALSE(saveLeagueFile(l));
+        std::string expected = "82\r\n1\r\n32000\r\n0\r\n5\r\n";
+        for (const Game& g : games) {
+            expected += plainText(g.score) + "\r\n" + std::string(g.date) + "\r\n" + printForm(g.slope, separator) +
+                        "\r\n" + plainText(g.rating) + "\r\n";
+        }
+        expected += "0\r\n1\r\n95\r\n03-19-2026\r\n 130 \r\n69.8\r\n";
+        EXPECT_EQ(get("GOLF.SCR"), expected) << separator;
+    }
+}
+
 TEST_F(LeagueFilesTest, SaveThenLoadGivesBackTheLeague) {
     LeagueData original = sample();
     original.player(1).games.push_back(test::game(77, 68.3F, 121.25F, "Dec 31, 2025"));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -590,19 +591,33 @@ void readSettingsFile(LeagueData& league, FileReader& in) {
 // error stops all further writing.
 class LineWriter {
 public:
-    explicit LineWriter(AtomicFile& out) : out_(out) { buffer_.reserve(chunk + 256); }
+    explicit LineWriter(AtomicFile& out) : out_(out), buffer_(std::make_unique_for_overwrite<char[]>(capacity_)) {}
 
     void line(std::string_view text) {
-        buffer_.append(text);
-        buffer_.append("\r\n");
-        if (buffer_.size() >= chunk) drain();
+        char* p = room(text.size() + 2);
+        if (!text.empty()) std::memcpy(p, text.data(), text.size());
+        done(endLine(p + text.size()));
     }
 
-    // A line built in place: appended to text(), then ended.
-    std::string& text() { return buffer_; }
-    void endLine() {
-        buffer_.append("\r\n");
-        if (buffer_.size() >= chunk) drain();
+    // A line built in place: room for n bytes, then done() with its end.
+    char* room(std::size_t n) {
+        if (used_ + n > capacity_) {
+            drain();
+            if (n > capacity_) {
+                capacity_ = n;
+                buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
+            }
+        }
+        return buffer_.get() + used_;
+    }
+    void done(const char* end) {
+        used_ = static_cast<std::size_t>(end - buffer_.get());
+        if (used_ >= chunk) drain();
+    }
+    static char* endLine(char* p) {
+        p[0] = '\r';
+        p[1] = '\n';
+        return p + 2;
     }
 
     // Writes the rest, pushes it to the disk and closes: 0 or the error.
@@ -615,12 +630,14 @@ private:
     static constexpr std::size_t chunk = 64 * 1024;
 
     void drain() {
-        if (!buffer_.empty()) out_.write(buffer_);
-        buffer_.clear();
+        if (used_ != 0) out_.write(std::string_view(buffer_.get(), used_));
+        used_ = 0;
     }
 
     AtomicFile& out_;
-    std::string buffer_;
+    std::size_t capacity_ = chunk + 4096;
+    std::size_t used_ = 0;
+    std::unique_ptr<char[]> buffer_;
 };
 
 void writeNames(const LeagueData& league, LineWriter& w) {
@@ -652,25 +669,32 @@ void writeScores(const LeagueData& league, LineWriter& w) {
         }
         const std::vector<Game>& games = league.player(p).games;
         w.line(plainText(static_cast<Int16>(games.size())));
-        std::string slope;  // reused from game to game
         for (const Game& g : games) {
-            appendPlainText(w.text(), g.score);
-            w.endLine();
-            w.line(g.date);
+            const std::string_view date = g.date;
+            char* const start = w.room(date.size() + 3 * maxNumberText + 8);
+            char* q = LineWriter::endLine(putPlainText(start, g.score));
+            std::memcpy(q, date.data(), date.size());
+            q = LineWriter::endLine(q + date.size());
             if (sep == '.') {
                 // The print form with a point: the plain text between blanks,
                 // a "-" in place of the first.
-                slope.clear();
-                appendPlainText(slope, g.slope);
-                if (slope[0] != '-') w.text() += ' ';
-                w.text() += slope;
-                w.text() += ' ';
-                w.endLine();
+                char* const text = q + 1;
+                char* const end = putPlainText(text, g.slope);
+                if (*text == '-') {
+                    std::memmove(q, text, static_cast<std::size_t>(end - text));
+                    q = end - 1;
+                } else {
+                    *q = ' ';
+                    q = end;
+                }
+                *q++ = ' ';
             } else {
-                w.line(printForm(g.slope, sep));
+                const std::string slope = printForm(g.slope, sep);
+                std::memcpy(q, slope.data(), slope.size());
+                q += slope.size();
             }
-            appendPlainText(w.text(), g.rating);
-            w.endLine();
+            q = LineWriter::endLine(q);
+            w.done(LineWriter::endLine(putPlainText(q, g.rating)));
         }
     }
 }

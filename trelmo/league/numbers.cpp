@@ -387,9 +387,34 @@ char* copyOut(char* out, const std::string& text) {
     return out + text.size();
 }
 
-// The digits of v written forwards: their count first, so that the few bytes
-// of a number never go through a copy of unknown length.
+// "00" to "99", for writing two digits at a time.
+constexpr std::array<char, 200> digitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+char* putPair(char* out, std::uint32_t v) {
+    std::memcpy(out, &digitPairs[2 * v], 2);
+    return out + 2;
+}
+
+// The digits of v written forwards; scores, slots, ratings and slopes have
+// at most four, which go two at a time.
 char* putDigits(char* out, std::uint32_t v) {
+    if (v < 10) {
+        *out = static_cast<char>('0' + v);
+        return out + 1;
+    }
+    if (v < 100) return putPair(out, v);
+    if (v < 1000) {
+        *out = static_cast<char>('0' + v / 100);
+        return putPair(out + 1, v % 100);
+    }
+    if (v < 10000) return putPair(putPair(out, v / 100), v % 100);
     int n = 1;
     for (std::uint32_t rest = v; rest >= 10; rest /= 10) ++n;
     char* const end = out + n;
