@@ -22,6 +22,7 @@
 #include "handicap/engine.h"
 #include "handicap/records.h"
 #include "league/atomic_file.h"
+#include "league/block_buffer.h"
 #include "league/dates.h"
 #include "league/file_system.h"
 #include "league/league_files.h"
@@ -200,26 +201,14 @@ void prepare(sv::LeagueData& league, const Args& a) {
 // of short pieces, which rows write in place.
 class BlockOutput {
 public:
-    BlockOutput() : data_(std::make_unique_for_overwrite<char[]>(capacity_)) {}
+    BlockOutput() = default;
     ~BlockOutput() { flush(); }
     BlockOutput(const BlockOutput&) = delete;
     BlockOutput& operator=(const BlockOutput&) = delete;
 
     // Room for n more bytes; done() keeps what was written there.
-    char* room(std::size_t n) {
-        if (used_ + n > capacity_) {
-            flush();
-            if (n > capacity_) {
-                capacity_ = n;
-                data_ = std::make_unique_for_overwrite<char[]>(capacity_);
-            }
-        }
-        return data_.get() + used_;
-    }
-    void done(const char* end) {
-        used_ = static_cast<std::size_t>(end - data_.get());
-        if (used_ >= blockSize) flush();
-    }
+    char* room(std::size_t n) { return buffer_.room(n); }
+    void done(const char* end) { buffer_.done(end); }
 
     BlockOutput& operator<<(std::string_view text) {
         char* p = room(text.size());
@@ -242,17 +231,17 @@ public:
         return *this;
     }
     void flush() {
+        buffer_.drain();
         std::cout.flush();
-        if (used_ != 0) std::fwrite(data_.get(), 1, used_, stdout);
-        used_ = 0;
         std::fflush(stdout);
     }
 
 private:
-    static constexpr std::size_t blockSize = 256 * 1024;
-    std::size_t capacity_ = blockSize + 64 * 1024;
-    std::size_t used_ = 0;
-    std::unique_ptr<char[]> data_;
+    sv::BlockBuffer buffer_{256 * 1024, [](std::string_view block) {
+                                std::cout.flush();
+                                std::fwrite(block.data(), 1, block.size(), stdout);
+                                std::fflush(stdout);
+                            }};
 };
 
 // The league's rules and par as it keeps them.

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "league/atomic_file.h"
+#include "league/block_buffer.h"
 #include "league/league_lock.h"
 #include "league/numbers.h"
 #include "league/text_compare.h"
@@ -591,7 +592,7 @@ void readSettingsFile(LeagueData& league, FileReader& in) {
 // error stops all further writing.
 class LineWriter {
 public:
-    explicit LineWriter(AtomicFile& out) : out_(out), buffer_(std::make_unique_for_overwrite<char[]>(capacity_)) {}
+    explicit LineWriter(AtomicFile& out) : out_(out) {}
 
     void line(std::string_view text) {
         char* p = room(text.size() + 2);
@@ -600,20 +601,8 @@ public:
     }
 
     // A line built in place: room for n bytes, then done() with its end.
-    char* room(std::size_t n) {
-        if (used_ + n > capacity_) {
-            drain();
-            if (n > capacity_) {
-                capacity_ = n;
-                buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
-            }
-        }
-        return buffer_.get() + used_;
-    }
-    void done(const char* end) {
-        used_ = static_cast<std::size_t>(end - buffer_.get());
-        if (used_ >= chunk) drain();
-    }
+    char* room(std::size_t n) { return buffer_.room(n); }
+    void done(const char* end) { buffer_.done(end); }
     static char* endLine(char* p) {
         p[0] = '\r';
         p[1] = '\n';
@@ -622,22 +611,13 @@ public:
 
     // Writes the rest, pushes it to the disk and closes: 0 or the error.
     int finish() {
-        drain();
+        buffer_.drain();
         return out_.finish();
     }
 
 private:
-    static constexpr std::size_t chunk = 64 * 1024;
-
-    void drain() {
-        if (used_ != 0) out_.write(std::string_view(buffer_.get(), used_));
-        used_ = 0;
-    }
-
     AtomicFile& out_;
-    std::size_t capacity_ = chunk + 4096;
-    std::size_t used_ = 0;
-    std::unique_ptr<char[]> buffer_;
+    BlockBuffer buffer_{64 * 1024, [this](std::string_view block) { out_.write(block); }};
 };
 
 void writeNames(const LeagueData& league, LineWriter& w) {
