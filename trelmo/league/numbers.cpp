@@ -327,51 +327,30 @@ WholeRead wholeFrom(std::optional<double> v) {
 
 // ---------------------------------------------------------------- writing
 
-namespace {
-std::string wholeText(Int16 value, bool blank, bool trailing) {
-    char buf[16];
-    char* end = buf + sizeof buf;
-    char* p = end;
-    if (trailing) *--p = ' ';
-    const int v = value;
-    p = digitsBefore(p, static_cast<std::uint32_t>(v < 0 ? -v : v));
-    if (v < 0) {
-        *--p = '-';
-    } else if (blank) {
-        *--p = ' ';
-    }
-    return std::string(p, end);
+std::string signedText(Int16 value) {
+    char buf[maxNumberText];
+    return std::string(buf, putSignedText(buf, value));
 }
-}  // namespace
-
-std::string signedText(Int16 value) { return wholeText(value, true, false); }
 
 void appendPlainText(std::string& out, Int16 value) {
-    char buf[8];
-    char* end = buf + sizeof buf;
-    const int v = value;
-    char* p = digitsBefore(end, static_cast<std::uint32_t>(v < 0 ? -v : v));
-    if (v < 0) *--p = '-';
-    out.append(p, end);
+    char buf[maxNumberText];
+    out.append(buf, putPlainText(buf, value));
 }
 
 void appendPlainText(std::string& out, float value) {
-    std::int32_t t = 0;
-    if (asTenths(value, t)) {
-        char buf[16];
-        char* end = buf + sizeof buf;
-        out.append(tenthsBefore(end, t, '.', false), end);
-        return;
-    }
-    out += generalRealText(value, '.', false);
+    char buf[maxNumberText];
+    out.append(buf, putPlainText(buf, value));
 }
 std::string signedText(float value) {
     const std::string t = realText(value, '.', false);
     return t[0] == '-' ? t : " " + t;
 }
-std::string plainText(Int16 value) { return wholeText(value, false, false); }
+std::string plainText(Int16 value) {
+    char buf[maxNumberText];
+    return std::string(buf, putPlainText(buf, value));
+}
 std::string plainText(float value) { return realText(value, '.', false); }
-std::string generalText(Int16 value, char) { return wholeText(value, false, false); }
+std::string generalText(Int16 value, char) { return plainText(value); }
 std::string generalText(float value, char sep) { return realText(value, sep, true); }
 
 std::string oneDecimalText(float value, char sep) {
@@ -496,7 +475,10 @@ std::string generalOneDecimalText(float value, char sep) {
     return r < 0 ? "-" + out : out;
 }
 
-std::string printForm(Int16 value, char) { return wholeText(value, true, true); }
+std::string printForm(Int16 value, char) {
+    char buf[maxNumberText];
+    return std::string(buf, putPrintForm(buf, value));
+}
 std::string printForm(float value, char sep) {
     const std::string t = realText(value, sep, false);
     return (t[0] == '-' ? t : " " + t) + " ";
