@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -136,6 +141,76 @@ TEST(RecomputeLowScores, NoGamesLeavesNoRecords) {
     EXPECT_EQ(league.seasonLowNet, noScore);
     EXPECT_EQ(league.todayLowGross, noScore);
     EXPECT_EQ(league.todayLowNet, noScore);
+}
+
+// The records and working fields as every stored game gives them in turn,
+// the plain way.
+void recomputeGameByGame(LeagueData& league) {
+    resetLowScores(league);
+    const int top = std::min<int>(league.maxPlayers, static_cast<int>(league.players.size()) - 1);
+    for (int p = 1; p <= top; ++p) {
+        if (league.player(p).name.empty()) continue;
+        int stored = 0;
+        while (stored < league.gameCount(p) && league.gameScore(p, stored + 1) != 0) ++stored;
+        for (int g = 1; g <= std::min<int>(stored, league.gamesPerPlayer); ++g) lowerRecordsForGame(league, p, g);
+    }
+}
+
+// The quick way passes over the games that cannot lower a net record and
+// reads each date text once; the records and the working fields must come
+// out as game by game, whatever the handicap fraction (a damaged one too),
+// the scores, today's games and the rules.
+TEST(RecomputeLowScores, SameAsEveryGameInTurn) {
+    const float fractions[] = {0.8F,
+                               1.0F,
+                               0.0F,
+                               -0.5F,
+                               1e6F,
+                               std::numeric_limits<float>::quiet_NaN(),
+                               std::numeric_limits<float>::infinity(),
+                               -std::numeric_limits<float>::infinity()};
+    const std::vector<std::string> dates = {"03-05-2026",       "Mar 05, 2026", "3/5/2026", "03-04-2026",
+                                            "Mar 06, 2026",     "someday",      "",
+                                            "March 05, 2026 ",  // past the short form: looked up the long way
+                                            "September 5, 2025"};
+    std::mt19937 rng(20261213);
+    for (const float fraction : fractions) {
+        for (const HandicapRules rules : {HandicapRules::classic, HandicapRules::whs}) {
+            for (int round = 0; round < 6; ++round) {
+                SCOPED_TRACE("fraction " + std::to_string(fraction) + ", round " + std::to_string(round) +
+                             (rules == HandicapRules::whs ? ", WHS" : ""));
+                LeagueData league = makeLeague(12, 25, 113.0F, fraction);
+                league.rules = rules;
+                league.today = "03-05-2026";
+                for (int p = 1; p <= 12; ++p) {
+                    std::vector<Game> games;
+                    const int count = std::uniform_int_distribution<int>(0, 30)(rng);
+                    for (int g = 0; g < count; ++g) {
+                        const int kind = std::uniform_int_distribution<int>(0, 19)(rng);
+                        Int16 score = static_cast<Int16>(std::uniform_int_distribution<int>(62, 118)(rng));
+                        if (kind == 0) score = 32000;
+                        if (kind == 1) score = -32000;
+                        if (kind == 2) score = 1;
+                        games.push_back(
+                            game(score, std::uniform_real_distribution<float>(66.0F, 76.0F)(rng),
+                                 kind == 3 ? 0.0F : std::uniform_real_distribution<float>(95.0F, 150.0F)(rng),
+                                 dates[std::uniform_int_distribution<std::size_t>(0, dates.size() - 1)(rng)]));
+                    }
+                    addPlayer(league, p, p % 5 == 0 ? "" : "P" + std::to_string(p), games, p % 4 == 0 ? 12.5F : 0.0F);
+                }
+                LeagueData quick = league;
+                LeagueData plain = league;
+                recomputeLowScores(quick);
+                recomputeGameByGame(plain);
+                ASSERT_EQ(recordsOf(quick), recordsOf(plain));
+                EXPECT_EQ(quick.currentPlayer, plain.currentPlayer);
+                EXPECT_EQ(quick.currentGame, plain.currentGame);
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(quick.handicapIndex),
+                          std::bit_cast<std::uint32_t>(plain.handicapIndex));
+                EXPECT_EQ(quick.courseHandicap, plain.courseHandicap);
+            }
+        }
+    }
 }
 
 TEST(SortGameDates, OrdersByCalendarAndMovesWholeGames) {

@@ -286,8 +286,8 @@ Int16 courseFrom(float index, float slope) {
     const float x = index * slope / 113.0F;
     if (std::isnan(x)) return 0;
     // Beyond the clamp the rounding cannot matter.
-    if (x >= 40.0F) return 40;
-    if (x <= -3.0F) return -3;
+    if (x >= 40.0F) return classicHighestCourse;
+    if (x <= -3.0F) return classicLowestCourse;
     // Far from a half the seven-digit text cannot end in ".5", so the
     // plain nearest whole number is the answer; near one, the full rule.
     const double xd = static_cast<double>(x);
@@ -296,8 +296,8 @@ Int16 courseFrom(float index, float slope) {
     const float r = std::fabs(frac - 0.5) > 1e-5 * std::fabs(xd) + 1e-9
                         ? static_cast<float>(frac < 0.5 ? below : below + 1.0)
                         : roundHalfUp(x, 0);
-    if (!(r < 40.0F)) return 40;
-    if (!(r > -3.0F)) return -3;
+    if (!(r < 40.0F)) return classicHighestCourse;
+    if (!(r > -3.0F)) return classicLowestCourse;
     return static_cast<Int16>(r);
 }
 
@@ -437,6 +437,11 @@ Handicap handicapFor(const LeagueData& league, int player, int game) {
 }
 
 void classicHandicaps(const LeagueData& league, int player, PlayerHandicaps& out, PassScope scope) {
+    classicHandicaps(league, player, out, scope, {});
+}
+
+void classicHandicaps(const LeagueData& league, int player, PlayerHandicaps& out, PassScope scope,
+                      std::span<const std::uint8_t> wanted) {
     out.gameCount = 0;
     out.games.clear();
     out.current = {};
@@ -485,8 +490,11 @@ void classicHandicaps(const LeagueData& league, int player, PlayerHandicaps& out
     for (int k = 1; k <= count; ++k) {
         GameHandicap& result = out.games[static_cast<std::size_t>(k - 1)];
         const Int16 gross = games[static_cast<std::size_t>(k - 1)].score;
+        const auto at = static_cast<std::size_t>(k - 1);
+        const bool want = wanted.empty() || (at < wanted.size() && wanted[at] != 0);
         Handicap h;
         if (!usable) {
+            if (!want) continue;
             h = handicapFor(league, player, k);
             result.index = h.index;
             result.course = h.course;
@@ -519,6 +527,7 @@ void classicHandicaps(const LeagueData& league, int player, PlayerHandicaps& out
             window[t] = joining;
             ++held;
         }
+        if (!want) continue;
         const int m = counted[b < maxCounted ? b : maxCounted];
         if (m == 0) {
             result.index = 0.0F;

@@ -2,6 +2,8 @@
 // game, computed afresh from the games before it. Keeps no data of its own.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,10 @@
 #include "league/league_data.h"
 
 namespace scorvale {
+
+// The classic rule's course handicaps lie in this range, whatever the games.
+inline constexpr Int16 classicLowestCourse = -3;
+inline constexpr Int16 classicHighestCourse = 40;
 
 struct Handicap {
     float index = 0.0F;    // handicapIndex
@@ -51,6 +57,11 @@ void playerHandicaps(const LeagueData& league, int player, PlayerHandicaps& out,
 // and markIndexGames give it, with every game's differential worked out once
 // and the earlier games kept in key order as the window slides.
 void classicHandicaps(const LeagueData& league, int player, PlayerHandicaps& out, PassScope scope);
+// The same for a caller that needs the figures of some games only (the
+// records): every game still joins the window of the ones after it, but a
+// game whose element in `wanted` (g - 1 for game g) is 0 is left at zero.
+void classicHandicaps(const LeagueData& league, int player, PlayerHandicaps& out, PassScope scope,
+                      std::span<const std::uint8_t> wanted);
 
 // The World Handicap System's pass: each game played off the index after the
 // game before it, its handicap the playing handicap at its own rating and

@@ -8,6 +8,7 @@
 // rule cannot be broken by construction.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <iosfwd>
@@ -28,7 +29,7 @@ inline constexpr Int16 noScore = 32000;
 // of its own. Reads as a std::string_view.
 class DateText {
 public:
-    DateText() noexcept { bytes_[tagAt] = 0; }
+    DateText() noexcept : bytes_{} {}  // every byte set: packed reads them all
     DateText(std::string_view text) : DateText() { assign(text.data(), text.size()); }  // a text reads as a date text
     DateText(const std::string& text) : DateText(std::string_view(text)) {}
     DateText(const char* text) : DateText(std::string_view(text)) {}
@@ -70,6 +71,23 @@ public:
     std::string_view view() const { return {data(), size()}; }
     operator std::string_view() const { return view(); }
     std::string str() const { return std::string(view()); }
+    // A short text as two words that stand for it alone (the bytes past its
+    // end cleared, its size in the last byte), for quick lookups; false for
+    // a text kept on the heap or on a machine that stores words high byte
+    // first.
+    bool packed(std::uint64_t& low, std::uint64_t& high) const {
+        if constexpr (std::endian::native != std::endian::little) return false;
+        const auto n = static_cast<unsigned>(static_cast<unsigned char>(bytes_[tagAt]));
+        if (n > inPlace) return false;
+        std::memcpy(&low, bytes_, 8);
+        std::memcpy(&high, bytes_ + (tagAt + 1 - 8), 8);
+        // Text position i is byte i of low and byte i - 6 of high.
+        static_assert(tagAt + 1 - 8 == 6);
+        low &= n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
+        const unsigned inHigh = n > 6 ? n - 6 : 0;
+        high &= ((std::uint64_t{1} << (8 * inHigh)) - 1) | (std::uint64_t{0xFF} << 56);
+        return true;
+    }
 
     friend bool operator==(const DateText& a, const DateText& b) { return a.view() == b.view(); }
     friend bool operator==(const DateText& a, std::string_view b) { return a.view() == b; }
