@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -179,18 +181,30 @@ TEST_F(LeagueFilesTest, CommaSettingsWriteCommasInPrintFormOnly) {
 // the program writes, for ordinary and extreme values and dates of any length.
 TEST_F(LeagueFilesTest, GameLinesAreThePlainAndPrintTexts) {
     const float big = 3.0e38F;
-    const std::vector<Game> games = {
+    std::vector<Game> games = {
         test::game(82, 71.5F, 125.0F, "Mar 05, 2026"),
         test::game(-7, -2.5F, -113.0F, ""),
         test::game(32767, big, -big, "a date text far longer than any that is kept in place"),
         test::game(-32768, 1e-7F, 0.05F, "1.5.26"),
         test::game(90, 70.0F, 113.25F, "Dec 31, 2025"),
     };
+    // Values seen before (their texts are kept and copied), and thousands of
+    // distinct ones that share the places where texts are kept.
+    const std::vector<Game> firstFive = games;
+    games.insert(games.end(), firstFive.begin(), firstFive.end());
+    std::mt19937 rng(1213);
+    std::uniform_real_distribution<float> any(-2000.0F, 2000.0F);
+    std::uniform_int_distribution<int> tenths(-99999, 99999);
+    for (int i = 0; i < 3000; ++i) {
+        const float rating = i % 2 == 0 ? any(rng) : static_cast<float>(tenths(rng)) / 10.0F;
+        const float slope = i % 3 == 0 ? std::bit_cast<float>(static_cast<std::uint32_t>(rng())) : any(rng);
+        games.push_back(test::game(static_cast<Int16>(i + 1), rating, slope, "06-15-2026"));
+    }
     for (const char separator : {'.', ','}) {
         LeagueData l = sample(separator);
         l.player(1).games = games;
         ASSERT_FALSE(saveLeagueFile(l));
-        std::string expected = "82\r\n1\r\n32000\r\n0\r\n5\r\n";
+        std::string expected = "82\r\n1\r\n32000\r\n0\r\n" + plainText(static_cast<Int16>(games.size())) + "\r\n";
         for (const Game& g : games) {
             expected += plainText(g.score) + "\r\n" + std::string(g.date) + "\r\n" + printForm(g.slope, separator) +
                         "\r\n" + plainText(g.rating) + "\r\n";

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -636,8 +638,42 @@ void writeNames(const LeagueData& league, LineWriter& w) {
     }
 }
 
+// Ratings and slopes repeat from game to game: the plain text of each
+// distinct value is worked out once and then copied. `out` must have room
+// for sizeof(Entry::text) bytes more than the text.
+class PlainTexts {
+public:
+    char* put(char* out, float value) {
+        const auto bits = std::bit_cast<std::uint32_t>(value);
+        Entry& e = table_[(bits * 0x9E3779B1U) >> (32 - tableBits)];
+        if (e.size != empty && e.bits == bits) {
+            std::memcpy(out, e.text, sizeof e.text);
+            return out + e.size;
+        }
+        char* const end = putPlainText(out, value);
+        const auto size = static_cast<std::size_t>(end - out);
+        if (size <= sizeof e.text) {
+            e.bits = bits;
+            e.size = static_cast<std::uint8_t>(size);
+            std::memcpy(e.text, out, size);
+        }
+        return end;
+    }
+
+private:
+    static constexpr std::uint8_t empty = 0xFF;
+    static constexpr int tableBits = 9;
+    struct Entry {
+        std::uint32_t bits = 0;
+        std::uint8_t size = empty;
+        char text[11] = {};
+    };
+    std::array<Entry, std::size_t{1} << tableBits> table_{};
+};
+
 void writeScores(const LeagueData& league, LineWriter& w) {
     const char sep = league.regional.decimalSeparator;
+    PlainTexts texts;
     w.line(plainText(league.seasonLowGross));
     w.line(plainText(league.seasonLowGrossPlayer));
     w.line(plainText(league.seasonLowNet));
@@ -659,7 +695,7 @@ void writeScores(const LeagueData& league, LineWriter& w) {
                 // The print form with a point: the plain text between blanks,
                 // a "-" in place of the first.
                 char* const text = q + 1;
-                char* const end = putPlainText(text, g.slope);
+                char* const end = texts.put(text, g.slope);
                 if (*text == '-') {
                     std::memmove(q, text, static_cast<std::size_t>(end - text));
                     q = end - 1;
@@ -674,7 +710,7 @@ void writeScores(const LeagueData& league, LineWriter& w) {
                 q += slope.size();
             }
             q = LineWriter::endLine(q);
-            w.done(LineWriter::endLine(putPlainText(q, g.rating)));
+            w.done(LineWriter::endLine(texts.put(q, g.rating)));
         }
     }
 }
