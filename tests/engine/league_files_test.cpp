@@ -313,56 +313,96 @@ TEST_F(LeagueFilesTest, LinesAcrossTheReadBufferEdge) {
 }
 
 // Games read straight from the read buffer match the line by line reading
-// (which a file with LF endings always takes), with games of every shape
-// across the buffer's edges.
+// (which a file with LF endings always takes): the same games, bit for bit,
+// and the same damage messages. A large file has games of every sound shape
+// across the buffer's edges; many small ones also hold shapes that damage
+// the file or shift its lines.
 TEST_F(LeagueFilesTest, GamesFromTheBufferReadAsLineByLine) {
     std::mt19937 rng(7);
-    const std::vector<std::string> scores = {"72", " 95 ", "-3", "00104", "+9", "0"};
-    const std::vector<std::string> numbers = {" 125 ", "71.5", "1", ",8", "-0", "1.5E+2", "x", "1234567890123456"};
-    const std::vector<std::string> dates = {"Jan 01, 2020", "", "06-15-2026", "2026-06-15 and more text"};
+    const std::vector<std::string> scores = {"72", " 95 ", "-3", "00104", "+9", "0", "\t95\t", "-32768", "32767"};
+    const std::vector<std::string> numbers = {
+        " 125 ", "71.5", "1", ",8", "-0", "1.5E+2", "x", "\t71.5\t", "7.", "1234567890123456", "123456789012345"};
+    const std::vector<std::string> dates = {"Jan 01, 2020",
+                                            "",
+                                            "06-15-2026",
+                                            "2026-06-15 and more text",
+                                            "J",
+                                            "Jn",
+                                            "Sept 15, 2026",
+                                            "Sept 15, 2026 ",
+                                            "Jun\t15,\t2025",
+                                            std::string("Jun\0 15", 7),
+                                            "\x01\x0b\x0c\x0e",
+                                            "\xc3\xa9t\xc3\xa9 2025"};
+    // Shapes that may damage the file or move its lines.
+    const std::vector<std::string> damaging = {"32768", "123456", "99999", "1 2",   "- 5",    "7\x01",    "+.5",
+                                               ".",     "-",      "1,5",   "1.2.3", " 1 25 ", "lone\rCR", "lone\nLF"};
     auto pick = [&](const std::vector<std::string>& from) { return from[rng() % from.size()]; };
-    const int players = 40;
-    const int games = 400;
-    std::string crlf = "82\r\n1\r\n32000\r\n0\r\n";
-    for (int p = 1; p <= players; ++p) {
-        crlf += std::to_string(games) + "\r\n";
-        for (int g = 0; g < games; ++g) {
-            // Mostly the shapes the program writes, now and then any other.
-            const bool odd = rng() % 8 == 0;
-            crlf += (odd ? pick(scores) : std::to_string(70 + rng() % 40)) + "\r\n";
-            crlf += (odd ? pick(dates) : "Jun " + std::to_string(1 + rng() % 28) + ", 2025") + "\r\n";
-            crlf += (odd ? pick(numbers) : " " + std::to_string(105 + rng() % 40) + " ") + "\r\n";
-            crlf += (odd ? pick(numbers) : std::to_string(68 + rng() % 7) + "." + std::to_string(rng() % 10)) + "\r\n";
+
+    auto scoresFile = [&](int players, int games, unsigned oddOneIn, bool damage) {
+        std::string crlf = "82\r\n1\r\n32000\r\n0\r\n";
+        auto line = [&](const std::vector<std::string>& shapes, const std::string& usual, bool odd) {
+            if (odd && damage && rng() % 3 == 0) return pick(damaging) + "\r\n";
+            return (odd ? pick(shapes) : usual) + "\r\n";
+        };
+        for (int p = 1; p <= players; ++p) {
+            crlf += std::to_string(games) + "\r\n";
+            for (int g = 0; g < games; ++g) {
+                // Mostly the shapes the program writes, now and then any other.
+                const bool odd = rng() % oddOneIn == 0;
+                crlf += line(scores, std::to_string(70 + rng() % 40), odd);
+                crlf += line(dates, "Jun " + std::to_string(1 + rng() % 28) + ", 2025", odd);
+                crlf += line(numbers, " " + std::to_string(105 + rng() % 40) + " ", odd);
+                crlf += line(numbers, std::to_string(68 + rng() % 7) + "." + std::to_string(rng() % 10), odd);
+            }
         }
-    }
-    ASSERT_GT(crlf.size(), 4U * 64 * 1024);
-    std::string lf;
-    for (std::size_t i = 0; i < crlf.size(); ++i) {
-        if (crlf[i] == '\r' && i + 1 < crlf.size() && crlf[i + 1] == '\n') continue;
-        lf += crlf[i];
-    }
-    const std::string names = " " + std::to_string(players) + " \r\n " + std::to_string(games) + " \r\n 0 \r\n " +
-                              std::to_string(players) + " \r\n 71.5 \r\n 125 \r\nH\r\n .8 \r\n";
-    std::string nameLines;
-    for (int p = 1; p <= players; ++p) nameLines += "P" + std::to_string(p) + "\r\n";
-    put("GOLF.NAM", names + nameLines);
-    put("GOLF.HLD", sampleToday);
-    put("GOLF.SCR", crlf);
-    LeagueData fast = blank();
-    EXPECT_TRUE(loadLeagueFileCollect(fast).empty());
-    put("GOLF.SCR", lf);
-    LeagueData general = blank();
-    EXPECT_TRUE(loadLeagueFileCollect(general).empty());
-    EXPECT_GT(fast.gameCount(1), 0);
-    EXPECT_EQ(test::stored(fast), test::stored(general));
-    for (int p = 1; p <= players; ++p) {
-        for (std::size_t g = 0; g < fast.player(p).games.size(); ++g) {
-            const Game& x = fast.player(p).games[g];
-            const Game& y = general.player(p).games[g];
-            ASSERT_EQ(std::memcmp(&x.rating, &y.rating, sizeof x.rating), 0);
-            ASSERT_EQ(std::memcmp(&x.slope, &y.slope, sizeof x.slope), 0);
+        return crlf;
+    };
+    auto readBothWays = [&](const std::string& crlf, int players, int games) {
+        std::string lf;
+        for (std::size_t i = 0; i < crlf.size(); ++i) {
+            if (crlf[i] == '\r' && i + 1 < crlf.size() && crlf[i + 1] == '\n') continue;
+            lf += crlf[i];
         }
+        const std::string names = " " + std::to_string(players) + " \r\n " + std::to_string(games) + " \r\n 0 \r\n " +
+                                  std::to_string(players) + " \r\n 71.5 \r\n 125 \r\nH\r\n .8 \r\n";
+        std::string nameLines;
+        for (int p = 1; p <= players; ++p) nameLines += "P" + std::to_string(p) + "\r\n";
+        put("GOLF.NAM", names + nameLines);
+        put("GOLF.HLD", sampleToday);
+        put("GOLF.SCR", crlf);
+        LeagueData fast = blank();
+        std::vector<std::string> fastMessages;
+        for (const auto& m : loadLeagueFileCollect(fast)) fastMessages.push_back(m.text);
+        put("GOLF.SCR", lf);
+        LeagueData general = blank();
+        std::vector<std::string> generalMessages;
+        for (const auto& m : loadLeagueFileCollect(general)) generalMessages.push_back(m.text);
+        EXPECT_EQ(fastMessages, generalMessages);
+        EXPECT_EQ(test::stored(fast), test::stored(general));
+        for (int p = 1; p <= players; ++p) {
+            for (std::size_t g = 0; g < fast.player(p).games.size() && g < general.player(p).games.size(); ++g) {
+                const Game& x = fast.player(p).games[g];
+                const Game& y = general.player(p).games[g];
+                EXPECT_EQ(std::memcmp(&x.rating, &y.rating, sizeof x.rating), 0);
+                EXPECT_EQ(std::memcmp(&x.slope, &y.slope, sizeof x.slope), 0);
+            }
+        }
+        return std::make_pair(fast.gameCount(1), fastMessages.size());
+    };
+
+    const std::string large = scoresFile(40, 400, 8, false);
+    ASSERT_GT(large.size(), 4U * 64 * 1024);
+    const auto [firstCount, largeMessages] = readBothWays(large, 40, 400);
+    EXPECT_GT(firstCount, 0);
+    EXPECT_EQ(largeMessages, 0U);
+
+    std::size_t damaged = 0;
+    for (int round = 0; round < 300 && !HasFailure(); ++round) {
+        SCOPED_TRACE("small file " + std::to_string(round));
+        damaged += readBothWays(scoresFile(3, 12, 3, true), 3, 12).second;
     }
+    EXPECT_GT(damaged, 30U);  // the damaging shapes were met
 }
 
 // A game's date text comes back byte for byte however long it is, through

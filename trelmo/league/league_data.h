@@ -59,6 +59,17 @@ public:
     ~DateText() { release(); }
 
     void assign(const char* text, std::size_t size);
+    // The same for a text in a read buffer that has at least `shortest`
+    // readable bytes from `text` on: a short text is copied without a call.
+    static constexpr std::size_t shortest = 13;
+    void assignFromBuffer(const char* text, std::size_t size) {
+        if (size > inPlace || onHeap()) {
+            assign(text, size);
+            return;
+        }
+        std::memcpy(bytes_, text, inPlace);  // the bytes past the text count for nothing
+        bytes_[tagAt] = static_cast<char>(size);
+    }
     void assign(std::string_view text) { assign(text.data(), text.size()); }
     const char* data() const { return onHeap() ? block() + sizeof(std::size_t) : bytes_; }
     std::size_t size() const {
@@ -95,7 +106,7 @@ public:
     friend bool operator==(const DateText& a, const std::string& b) { return a.view() == std::string_view(b); }
 
 private:
-    static constexpr std::size_t inPlace = 13;
+    static constexpr std::size_t inPlace = shortest;
     static constexpr std::size_t tagAt = inPlace;  // the size in place, or heapTag
     static constexpr char heapTag = static_cast<char>(0x7F);
 

@@ -246,6 +246,30 @@ std::optional<RealRead> quickDecimal(std::string_view line) {
     return RealRead{f == 0.0F ? 0.0F : f, NumberError::none};
 }
 
+// The first CR or LF at or after p, or end; eight bytes at a time.
+const char* firstLineBreak(const char* p, const char* end) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t ones = 0x0101010101010101ULL;
+        constexpr std::uint64_t highs = 0x8080808080808080ULL;
+        while (end - p >= 8) {
+            std::uint64_t x = 0;
+            std::memcpy(&x, p, 8);
+            // Bytes below 14 (CR and LF among them) are flagged; the lowest
+            // flag is always a true one.
+            const std::uint64_t low = (x - ones * 14) & ~x & highs;
+            if (low == 0) {
+                p += 8;
+                continue;
+            }
+            p += std::countr_zero(low) / 8;
+            if (*p == '\r' || *p == '\n') return p;
+            ++p;  // a tab or another control byte
+        }
+    }
+    while (p != end && *p != '\r' && *p != '\n') ++p;
+    return p;
+}
+
 // Reads one file of the set line by line in the forms of the layout tables;
 // the first failure is kept as its description and every later read fails.
 class FileReader {
@@ -313,21 +337,26 @@ public:
     bool quickGame(Game& game) {
         if (failure_) return false;
         const std::string_view bytes = source_.buffered();
-        const char* p = bytes.data();
-        const char* const end = p + bytes.size();
-        auto lineEnd = [&]() {
-            if (end - p < 2 || p[0] != '\r' || p[1] != '\n') return false;
-            p += 2;
-            return true;
-        };
+        const char* const begin = bytes.data();
+        const char* const end = begin + bytes.size();
+        // Each of the four lines ends at its first CR or LF, which must be a
+        // CR LF. Within a line that CR stops every loop below.
+        const char* lineEnds[4];
+        const char* p = begin;
+        for (const char*& lineEnd : lineEnds) {
+            lineEnd = firstLineBreak(p, end);
+            if (end - lineEnd < 2 || lineEnd[0] != '\r' || lineEnd[1] != '\n') return false;
+            p = lineEnd + 2;
+        }
         auto blanks = [&]() {
-            while (p != end && isBlankChar(*p)) ++p;
+            while (isBlankChar(*p)) ++p;
         };
-        auto digit = [&]() { return p != end && static_cast<unsigned>(*p - '0') < 10U; };
+        auto digit = [&]() { return static_cast<unsigned>(*p - '0') < 10U; };
 
         // Score: blanks, an optional "-", one to five digits, blanks.
+        p = begin;
         blanks();
-        const bool negativeScore = p != end && *p == '-';
+        const bool negativeScore = *p == '-';
         if (negativeScore) ++p;
         int score = 0;
         int scoreDigits = 0;
@@ -337,24 +366,23 @@ public:
         }
         if (scoreDigits == 0) return false;
         blanks();
-        if (!lineEnd()) return false;
+        if (p != lineEnds[0]) return false;
         if (negativeScore) score = -score;
         if (score == 0 || score < -32768 || score > 32767) return false;
 
-        const char* dateStart = p;
-        while (p != end && (static_cast<unsigned char>(*p) > '\r' || (*p != '\n' && *p != '\r'))) ++p;
-        const auto dateLength = static_cast<std::size_t>(p - dateStart);
-        if (!lineEnd()) return false;
+        const char* const dateStart = lineEnds[0] + 2;
+        const auto dateLength = static_cast<std::size_t>(lineEnds[1] - dateStart);
 
         // Slope and rating: blanks, an optional sign, up to 15 digits with at
         // most one point or comma, blanks; the value as quickDecimal gives it.
         float values[2];
-        for (float& value : values) {
+        for (int v = 0; v < 2; ++v) {
             static constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+            p = lineEnds[v + 1] + 2;
             blanks();
             bool negative = false;
-            if (p != end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+            if (*p == '-' || *p == '+') negative = *p++ == '-';
             std::uint64_t digits = 0;
             int count = 0;
             while (digit()) {
@@ -362,7 +390,7 @@ public:
                 ++count;
             }
             int places = 0;
-            if (p != end && (*p == '.' || *p == ',')) {
+            if (*p == '.' || *p == ',') {
                 ++p;
                 while (digit()) {
                     digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
@@ -372,17 +400,21 @@ public:
             }
             if (count == 0 || count > 15) return false;
             blanks();
-            if (!lineEnd()) return false;
-            double v = static_cast<double>(digits);
-            if (places > 0) v /= powers[places];
-            const float f = static_cast<float>(negative ? -v : v);
-            value = f == 0.0F ? 0.0F : f;
+            if (p != lineEnds[v + 2]) return false;
+            double value = static_cast<double>(digits);
+            if (places > 0) value /= powers[places];
+            const float f = static_cast<float>(negative ? -value : value);
+            values[v] = f == 0.0F ? 0.0F : f;
         }
         game.score = static_cast<Int16>(score);
-        game.date.assign(dateStart, dateLength);
+        if (end - dateStart >= static_cast<std::ptrdiff_t>(DateText::shortest)) {
+            game.date.assignFromBuffer(dateStart, dateLength);
+        } else {
+            game.date.assign(dateStart, dateLength);
+        }
         game.slope = values[0];
         game.rating = values[1];
-        source_.consume(static_cast<std::size_t>(p - bytes.data()));
+        source_.consume(static_cast<std::size_t>(lineEnds[3] + 2 - begin));
         return true;
     }
 
