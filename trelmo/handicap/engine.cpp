@@ -437,11 +437,6 @@ Handicap handicapFor(const LeagueData& league, int player, int game) {
 }
 
 void classicHandicaps(const LeagueData& league, int player, PlayerHandicaps& out, PassScope scope) {
-    classicHandicaps(league, player, out, scope, {});
-}
-
-void classicHandicaps(const LeagueData& league, int player, PlayerHandicaps& out, PassScope scope,
-                      std::span<const std::uint8_t> wanted) {
     out.gameCount = 0;
     out.games.clear();
     out.current = {};
@@ -490,11 +485,8 @@ void classicHandicaps(const LeagueData& league, int player, PlayerHandicaps& out
     for (int k = 1; k <= count; ++k) {
         GameHandicap& result = out.games[static_cast<std::size_t>(k - 1)];
         const Int16 gross = games[static_cast<std::size_t>(k - 1)].score;
-        const auto at = static_cast<std::size_t>(k - 1);
-        const bool want = wanted.empty() || (at < wanted.size() && wanted[at] != 0);
         Handicap h;
         if (!usable) {
-            if (!want) continue;
             h = handicapFor(league, player, k);
             result.index = h.index;
             result.course = h.course;
@@ -527,7 +519,6 @@ void classicHandicaps(const LeagueData& league, int player, PlayerHandicaps& out
             window[t] = joining;
             ++held;
         }
-        if (!want) continue;
         const int m = counted[b < maxCounted ? b : maxCounted];
         if (m == 0) {
             result.index = 0.0F;
@@ -549,6 +540,63 @@ void classicHandicaps(const LeagueData& league, int player, PlayerHandicaps& out
         result.course = h.course;
         result.net = netScoreFor(gross, h.course, fraction);
     }
+}
+
+bool ClassicNetFloor::start(const LeagueData& league, int player) {
+    league_ = &league;
+    games_ = nullptr;
+    if (!league.validPlayer(player)) return false;
+    const Player& p = league.player(player);
+    games_ = &p.games;
+    maxIndex_ = p.maxIndex;
+    sums_.assign(1, 0.0);
+    magnitude_.assign(1, 0.0);
+    for (const Game& game : p.games) {
+        if (game.score == 0) break;
+        // The differential as the pass works it out.
+        const float numerator = static_cast<float>(game.score) - game.rating;
+        const float differential = numerator * 113.0F / divisorSlope(game.slope, league.defaultSlope);
+        if (!std::isfinite(differential)) return false;
+        sums_.push_back(sums_.back() + static_cast<double>(differential));
+        magnitude_.push_back(magnitude_.back() + std::fabs(static_cast<double>(differential)));
+    }
+    return true;
+}
+
+Int16 ClassicNetFloor::lowestNet(int k) const {
+    const LeagueData& league = *league_;
+    const Int16 gross = (*games_)[static_cast<std::size_t>(k - 1)].score;
+    const float fraction = league.handicapFraction;
+    // The net is monotonic in the course handicap: one of the two ends of
+    // -3..bound is the lowest.
+    auto lowest = [&](Int16 bound) {
+        const Int16 atBound = netScoreFor(gross, bound, fraction);
+        return fraction >= 0.0F ? atBound : std::min(atBound, netScoreFor(gross, classicLowestCourse, fraction));
+    };
+    const int b = k - 1;
+    const int m = countedGames(league, b);
+    if (m == 0) return netScoreFor(gross, 0, fraction);  // no index yet: exactly this
+
+    const int windowStart = b - maxCounted < 0 ? 0 : b - maxCounted;  // games windowStart + 1..b
+    const auto at = [](int j) { return static_cast<std::size_t>(j); };
+    const double latest = sums_[at(b)] - sums_[at(b - m)];
+    const double room = 1e-5 * (magnitude_[at(b)] - magnitude_[at(windowStart)]) + 1e-9 * magnitude_[at(b)] + 1e-6;
+    double index = 0.96 * (latest + room) / static_cast<double>(m);
+    index += 1e-6 * std::fabs(index) + 1e-6;  // its float and its tenths only lower it
+    if (maxIndex_ > 0.0F && index > static_cast<double>(maxIndex_)) index = static_cast<double>(maxIndex_);
+
+    float slope = league.defaultSlope;
+    if (k <= league.gamesPerPlayer) {
+        const float own = (*games_)[at(b)].slope;
+        if (own > 0.0F) slope = own;
+    }
+    if (!(slope > 0.0F) || !std::isfinite(slope)) return lowest(classicHighestCourse);
+    // The course handicap is x rounded, a half up (within the seven digits).
+    const double x = index * static_cast<double>(slope) / 113.0;
+    if (!(x < 39.0)) return lowest(classicHighestCourse);
+    const double rounded = std::floor(x + 1e-6 * std::fabs(x) + 1e-4 + 0.5);
+    const Int16 bound = rounded < classicLowestCourse ? classicLowestCourse : static_cast<Int16>(rounded);
+    return lowest(bound);
 }
 
 void playerHandicaps(const LeagueData& league, int player, PlayerHandicaps& out, PassScope scope) {

@@ -2,8 +2,6 @@
 // game, computed afresh from the games before it. Keeps no data of its own.
 #pragma once
 
-#include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -57,11 +55,27 @@ void playerHandicaps(const LeagueData& league, int player, PlayerHandicaps& out,
 // and markIndexGames give it, with every game's differential worked out once
 // and the earlier games kept in key order as the window slides.
 void classicHandicaps(const LeagueData& league, int player, PlayerHandicaps& out, PassScope scope);
-// The same for a caller that needs the figures of some games only (the
-// records): every game still joins the window of the ones after it, but a
-// game whose element in `wanted` (g - 1 for game g) is 0 is left at zero.
-void classicHandicaps(const LeagueData& league, int player, PlayerHandicaps& out, PassScope scope,
-                      std::span<const std::uint8_t> wanted);
+
+// For the records under the classic rules: a net score that a stored game's
+// net is never below, from running sums of the differentials instead of the
+// sorted earlier games. The differentials that count are the lowest m of the
+// window, so their sum is at most that of the latest m (with room for the
+// rounding), and a net falls as the course handicap grows.
+class ClassicNetFloor {
+public:
+    // Takes the player's stored games; false when they cannot be bounded (a
+    // differential that is not a finite number).
+    bool start(const LeagueData& league, int player);
+    // Stored game k of the player (1-based): its net is at least this.
+    Int16 lowestNet(int k) const;
+
+private:
+    const LeagueData* league_ = nullptr;
+    const std::vector<Game>* games_ = nullptr;
+    float maxIndex_ = 0.0F;
+    std::vector<double> sums_;       // element j: the differentials of games 1..j
+    std::vector<double> magnitude_;  // the same of their magnitudes
+};
 
 // The World Handicap System's pass: each game played off the index after the
 // game before it, its handicap the playing handicap at its own rating and

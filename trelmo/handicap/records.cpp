@@ -53,38 +53,42 @@ namespace {
 
 // Today's game test for many games at once: today is read once, and each
 // distinct date text once (a league's games share few dates). Short texts,
-// nearly all of them, are kept by their packed bytes in an open table.
+// nearly all of them, are kept by their packed words in an open table.
 class TodaysGames {
 public:
     explicit TodaysGames(const LeagueData& league) : today_(readTodayText(league.today)), regional_(league.regional) {}
     bool operator()(const DateText& date) {
         if (!today_) return false;
-        Entry probe;
-        if (!date.packed(probe.low, probe.high)) return longText(date.view());
-        const std::uint64_t hash = hashOf(probe);
+        std::uint64_t low = 0;
+        std::uint64_t high = 0;
+        if (!date.packed(low, high)) return longText(date.view());
+        high |= usedBit;
         const std::size_t mask = table_.size() - 1;
-        for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        for (std::size_t at = hashOf(low, high) & mask;; at = (at + 1) & mask) {
             const Entry& slot = table_[at];
-            if (!slot.used) break;
-            if (slot.low == probe.low && slot.high == probe.high) return slot.todays;
+            if (slot.high == 0) break;
+            if (slot.low == low && (slot.high & ~todayBit) == high) return (slot.high & todayBit) != 0;
         }
-        probe.used = true;
-        probe.todays = reads(date.view());
-        add(probe);
-        return probe.todays;
+        const bool todays = reads(date.view());
+        add({low, high | (todays ? todayBit : 0)});
+        return todays;
     }
 
 private:
+    // A packed text's last byte is its size, at most 13: the top bits of
+    // `high` are free for the marks.
+    static constexpr std::uint64_t usedBit = std::uint64_t{1} << 63;
+    static constexpr std::uint64_t todayBit = std::uint64_t{1} << 62;
     struct Entry {
         std::uint64_t low = 0;
-        std::uint64_t high = 0;
-        bool used = false;
-        bool todays = false;
+        std::uint64_t high = 0;  // 0: a free slot
     };
 
-    static std::uint64_t hashOf(const Entry& e) {
-        const std::uint64_t mixed = (e.low * 0x9E3779B97F4A7C15ULL) ^ (e.high * 0xC2B2AE3D27D4EB4FULL);
-        return mixed ^ (mixed >> 29);
+    static std::uint64_t hashOf(std::uint64_t low, std::uint64_t high) {
+        std::uint64_t h = low * 0x9E3779B97F4A7C15ULL + (high & ~todayBit);
+        h ^= h >> 32;
+        h *= 0xC2B2AE3D27D4EB4FULL;
+        return h ^ (h >> 29);
     }
     bool reads(std::string_view dateText) const {
         const auto date = readDate(dateText, regional_);
@@ -101,7 +105,7 @@ private:
             std::vector<Entry> old(table_.size() * 2);
             old.swap(table_);
             for (const Entry& e : old) {
-                if (e.used) place(e);
+                if (e.high != 0) place(e);
             }
         }
         place(entry);
@@ -109,8 +113,8 @@ private:
     }
     void place(const Entry& entry) {
         const std::size_t mask = table_.size() - 1;
-        std::size_t at = hashOf(entry) & mask;
-        while (table_[at].used) at = (at + 1) & mask;
+        std::size_t at = hashOf(entry.low, entry.high) & mask;
+        while (table_[at].high != 0) at = (at + 1) & mask;
         table_[at] = entry;
     }
 
@@ -121,48 +125,6 @@ private:
     std::unordered_map<std::string_view, bool> long_;  // views into the games' own texts
 };
 
-// The lowest gross whose net cannot be below `record` under any classic
-// course handicap: the handicap taken moves the net one way as the course
-// handicap grows, so its two ends bound every net, and the bound grows with
-// the gross. A game at or above it cannot lower the record.
-int grossThatCannotLower(Int16 record, float fraction) {
-    auto lowestNet = [&](int gross) {
-        const auto g = static_cast<Int16>(gross);
-        return std::min(netScoreFor(g, classicHighestCourse, fraction), netScoreFor(g, classicLowestCourse, fraction));
-    };
-    int low = -32768;
-    int high = 32768;  // none: every gross may lower it
-    while (low < high) {
-        const int mid = low + (high - low) / 2;
-        if (lowestNet(mid) >= record) {
-            high = mid;
-        } else {
-            low = mid + 1;
-        }
-    }
-    return low;
-}
-
-// The bar for a record, worked out again only when the record has moved.
-class GrossBar {
-public:
-    explicit GrossBar(float fraction) : fraction_(fraction) {}
-    int operator()(Int16 record) {
-        if (!known_ || record != record_) {
-            bar_ = grossThatCannotLower(record, fraction_);
-            record_ = record;
-            known_ = true;
-        }
-        return bar_;
-    }
-
-private:
-    float fraction_;
-    bool known_ = false;
-    Int16 record_ = 0;
-    int bar_ = 0;
-};
-
 void lowerGrossRecords(LeagueData& league, int player, Int16 gross, bool todays) {
     lower(league.seasonLowGross, league.seasonLowGrossPlayer, gross, player);
     if (todays) lower(league.todayLowGross, league.todayLowGrossPlayer, gross, player);
@@ -170,61 +132,58 @@ void lowerGrossRecords(LeagueData& league, int player, Int16 gross, bool todays)
 
 }  // namespace
 
-// Under the classic rules a game's net is worked out only when its gross can
-// lower a net record at all (the records as they stand before the player:
-// they only fall, so no game that could lower them is passed over); the
-// window of earlier games still slides over every game.
+// Under the classic rules a game's handicap is worked out only when the
+// lowest net it could have would lower a net record, and its date is read
+// only when a record of today's could move; the records only fall, in the
+// same order of games as one by one, so each comes out the same.
 void recomputeLowScores(LeagueData& league) {
     resetLowScores(league);
     TodaysGames todays(league);
     const int last = static_cast<int>(league.players.size()) - 1;
     const int top = league.maxPlayers < last ? league.maxPlayers : last;
-    const bool classic = !league.whs();
-    GrossBar seasonBar(league.handicapFraction);
-    GrossBar todayBar(league.handicapFraction);
-    constexpr std::uint8_t needed = 1;
-    constexpr std::uint8_t today = 2;
-    std::vector<std::uint8_t> games;  // per stored game: needed, today
+    const auto slotLimit = static_cast<std::size_t>(league.gamesPerPlayer < 0 ? 0 : league.gamesPerPlayer);
+    const float fraction = league.handicapFraction;
+    ClassicNetFloor floor;
     PlayerHandicaps pass;
+    int lastPlayer = 0;
+    int lastGame = 0;
     for (int p = 1; p <= top; ++p) {
         const Player& pl = league.player(p);
         if (pl.name.empty()) continue;
         std::size_t stored = 0;
         while (stored < pl.games.size() && pl.games[stored].score != 0) ++stored;
-        const std::size_t slots =
-            std::min<std::size_t>(stored, static_cast<std::size_t>(std::max<int>(league.gamesPerPlayer, 0)));
-        games.assign(stored, 0);
-        const int season = seasonBar(league.seasonLowNet);
-        const int day = todayBar(league.todayLowNet);
-        for (std::size_t g = 0; g < slots; ++g) {
-            const Game& game = pl.games[g];
-            const bool isToday = todays(game.date);
-            const bool need = !classic || game.score < season || (isToday && game.score < day);
-            games[g] = static_cast<std::uint8_t>((need ? needed : 0) | (isToday ? today : 0));
-        }
+        const std::size_t slots = std::min(stored, slotLimit);
         if (slots == 0) continue;
-        games[slots - 1] |= needed;  // the working fields end at the last game
-        if (classic) {
-            classicHandicaps(league, p, pass, PassScope::everyGame, games);
-        } else {
+        lastPlayer = p;
+        lastGame = static_cast<int>(slots);
+
+        if (league.whs()) {
             playerHandicaps(league, p, pass);
+            for (std::size_t g = 0; g < slots; ++g) {
+                lowerRecords(league, p, pl.games[g].score, pass.games[g].net, todays(pl.games[g].date));
+            }
+            continue;
         }
+        const bool bounded = floor.start(league, p);
         for (std::size_t g = 0; g < slots; ++g) {
             const Game& game = pl.games[g];
-            const bool isToday = (games[g] & today) != 0;
-            if ((games[g] & needed) == 0) {
-                lowerGrossRecords(league, p, game.score, isToday);
-                continue;
-            }
-            lowerRecords(league, p, game.score, pass.games[g].net, isToday);
+            const int k = static_cast<int>(g) + 1;
+            const Int16 lowest = bounded ? floor.lowestNet(k) : Int16{-32768};
+            const bool todayMayMove = game.score < league.todayLowGross || lowest < league.todayLowNet;
+            const bool isToday = todayMayMove && todays(game.date);
+            lowerGrossRecords(league, p, game.score, isToday);
+            if (lowest >= league.seasonLowNet && (!isToday || lowest >= league.todayLowNet)) continue;
+            const Handicap h = handicapFor(league, p, k);
+            lowerNetRecords(league, p, netScoreFor(game.score, h.course, fraction), isToday);
         }
-        // The working fields end as computeHandicap would leave them.
-        const GameHandicap& h = pass.games[slots - 1];
-        league.currentPlayer = static_cast<Int16>(p);
-        league.currentGame = static_cast<Int16>(slots);
-        league.handicapIndex = h.index;
-        league.courseHandicap = h.course;
     }
+    if (lastPlayer == 0) return;
+    // The working fields end as computeHandicap leaves them for the last game.
+    league.currentPlayer = static_cast<Int16>(lastPlayer);
+    league.currentGame = static_cast<Int16>(lastGame);
+    const Handicap h = handicapFor(league, lastPlayer, lastGame);
+    league.handicapIndex = h.index;
+    league.courseHandicap = h.course;
 }
 
 void resetLowScores(LeagueData& league) {
