@@ -169,12 +169,18 @@ TEST(RecomputeLowScores, SameAsEveryGameInTurn) {
                                std::numeric_limits<float>::quiet_NaN(),
                                std::numeric_limits<float>::infinity(),
                                -std::numeric_limits<float>::infinity()};
-    const std::vector<std::string> dates = {"03-05-2026",       "Mar 05, 2026", "3/5/2026", "03-04-2026",
-                                            "Mar 06, 2026",     "someday",      "",
-                                            "March 05, 2026 ",  // past the short form: looked up the long way
-                                            "September 5, 2025"};
+    std::vector<std::string> dates = {"03-05-2026",       "Mar 05, 2026", "3/5/2026", "03-04-2026",
+                                      "Mar 06, 2026",     "someday",      "",
+                                      "March 05, 2026 ",  // past the short form: looked up the long way
+                                      "September 5, 2025"};
     std::mt19937 rng(20261213);
     for (const float fraction : fractions) {
+        if (fraction == 0.0F) {
+            // From here on hundreds of distinct dates, today's still among them.
+            for (int d = 0; d < 400; ++d) {
+                dates.push_back(std::to_string(1 + d % 12) + "-" + std::to_string(1 + d / 12) + "-2025");
+            }
+        }
         for (const HandicapRules rules : {HandicapRules::classic, HandicapRules::whs}) {
             for (int round = 0; round < 6; ++round) {
                 SCOPED_TRACE("fraction " + std::to_string(fraction) + ", round " + std::to_string(round) +

@@ -34,6 +34,19 @@ double floorOf(double x) {
 }
 constexpr double floorLimit = 4.0e18;
 
+inline Int16 netFor(Int16 gross, Int16 courseHandicap, float handicapFraction) {
+    const float taken = handicapFraction * static_cast<float>(courseHandicap);
+    const float diff = static_cast<float>(gross) - taken;
+    // A damaged fraction can make this meaningless; the gross is then the
+    // only sound net score.
+    if (std::isnan(diff)) return gross;
+    const double up = static_cast<double>(diff) + 0.5;
+    const double net = std::fabs(up) < floorLimit ? floorOf(up) : std::floor(up);
+    if (net <= -32768.0) return -32768;
+    if (net >= 32767.0) return 32767;
+    return static_cast<Int16>(net);
+}
+
 // The earlier games of one slot, in slot order (entry e is slot first + e),
 // and the first m of their exchange-sorted order. A key is computed once,
 // with the same float operations every time, so comparing stored keys is the
@@ -549,6 +562,8 @@ bool ClassicNetFloor::start(const LeagueData& league, int player) {
     const Player& p = league.player(player);
     games_ = &p.games;
     maxIndex_ = p.maxIndex;
+    static_assert(std::size(decltype(counted_){}) == maxCounted + 1);
+    for (int b = 0; b <= maxCounted; ++b) counted_[static_cast<std::size_t>(b)] = countedGames(league, b);
     sums_.assign(1, 0.0);
     magnitude_.assign(1, 0.0);
     for (const Game& game : p.games) {
@@ -565,20 +580,20 @@ bool ClassicNetFloor::start(const LeagueData& league, int player) {
 
 Int16 ClassicNetFloor::lowestNet(int k) const {
     const LeagueData& league = *league_;
-    const Int16 gross = (*games_)[static_cast<std::size_t>(k - 1)].score;
+    const auto at = [](int j) { return static_cast<std::size_t>(j); };
+    const Int16 gross = (*games_)[at(k - 1)].score;
     const float fraction = league.handicapFraction;
     // The net is monotonic in the course handicap: one of the two ends of
     // -3..bound is the lowest.
     auto lowest = [&](Int16 bound) {
-        const Int16 atBound = netScoreFor(gross, bound, fraction);
-        return fraction >= 0.0F ? atBound : std::min(atBound, netScoreFor(gross, classicLowestCourse, fraction));
+        const Int16 atBound = netFor(gross, bound, fraction);
+        return fraction >= 0.0F ? atBound : std::min(atBound, netFor(gross, classicLowestCourse, fraction));
     };
     const int b = k - 1;
-    const int m = countedGames(league, b);
-    if (m == 0) return netScoreFor(gross, 0, fraction);  // no index yet: exactly this
+    const int m = counted_[at(b < maxCounted ? b : maxCounted)];
+    if (m == 0) return netFor(gross, 0, fraction);  // no index yet: exactly this
 
     const int windowStart = b - maxCounted < 0 ? 0 : b - maxCounted;  // games windowStart + 1..b
-    const auto at = [](int j) { return static_cast<std::size_t>(j); };
     const double latest = sums_[at(b)] - sums_[at(b - m)];
     const double room = 1e-5 * (magnitude_[at(b)] - magnitude_[at(windowStart)]) + 1e-9 * magnitude_[at(b)] + 1e-6;
     double index = 0.96 * (latest + room) / static_cast<double>(m);
@@ -594,9 +609,10 @@ Int16 ClassicNetFloor::lowestNet(int k) const {
     // The course handicap is x rounded, a half up (within the seven digits).
     const double x = index * static_cast<double>(slope) / 113.0;
     if (!(x < 39.0)) return lowest(classicHighestCourse);
-    const double rounded = std::floor(x + 1e-6 * std::fabs(x) + 1e-4 + 0.5);
-    const Int16 bound = rounded < classicLowestCourse ? classicLowestCourse : static_cast<Int16>(rounded);
-    return lowest(bound);
+    const double up = x + 1e-6 * std::fabs(x) + 1e-4 + 0.5;
+    if (!(up > -3.0)) return lowest(classicLowestCourse);
+    // up + 4 > 1: truncation is the floor.
+    return lowest(static_cast<Int16>(static_cast<int>(up + 4.0) - 4));
 }
 
 void playerHandicaps(const LeagueData& league, int player, PlayerHandicaps& out, PassScope scope) {
@@ -626,16 +642,7 @@ void computeHandicap(LeagueData& league) {
 }
 
 Int16 netScoreFor(Int16 gross, Int16 courseHandicap, float handicapFraction) {
-    const float taken = handicapFraction * static_cast<float>(courseHandicap);
-    const float diff = static_cast<float>(gross) - taken;
-    // A damaged fraction can make this meaningless; the gross is then the
-    // only sound net score.
-    if (std::isnan(diff)) return gross;
-    const double up = static_cast<double>(diff) + 0.5;
-    const double net = std::fabs(up) < floorLimit ? floorOf(up) : std::floor(up);
-    if (net <= -32768.0) return -32768;
-    if (net >= 32767.0) return 32767;
-    return static_cast<Int16>(net);
+    return netFor(gross, courseHandicap, handicapFraction);
 }
 
 Int16 netScore(const LeagueData& league, Int16 gross) {

@@ -53,25 +53,24 @@ namespace {
 
 // Today's game test for many games at once: today is read once, and each
 // distinct date text once (a league's games share few dates). Short texts,
-// nearly all of them, are kept by their packed words in an open table.
+// nearly all of them, are kept by their packed words in an open table, and
+// the last one of each game slot beside it: the players of a league mostly
+// play on the same days, so game g of one player is often dated as game g
+// of the one before.
 class TodaysGames {
 public:
     explicit TodaysGames(const LeagueData& league) : today_(readTodayText(league.today)), regional_(league.regional) {}
-    bool operator()(const DateText& date) {
+    // Game `slot` (0-based) of some player.
+    bool operator()(std::size_t slot, const DateText& date) {
         if (!today_) return false;
         std::uint64_t low = 0;
         std::uint64_t high = 0;
         if (!date.packed(low, high)) return longText(date.view());
         high |= usedBit;
-        const std::size_t mask = table_.size() - 1;
-        for (std::size_t at = hashOf(low, high) & mask;; at = (at + 1) & mask) {
-            const Entry& slot = table_[at];
-            if (slot.high == 0) break;
-            if (slot.low == low && (slot.high & ~todayBit) == high) return (slot.high & todayBit) != 0;
-        }
-        const bool todays = reads(date.view());
-        add({low, high | (todays ? todayBit : 0)});
-        return todays;
+        if (slot >= lastOfSlot_.size()) lastOfSlot_.resize(slot + 1);
+        Entry& last = lastOfSlot_[slot];
+        if (last.low != low || (last.high & ~todayBit) != high) last = lookUp(low, high, date.view());
+        return (last.high & todayBit) != 0;
     }
 
 private:
@@ -84,6 +83,17 @@ private:
         std::uint64_t high = 0;  // 0: a free slot
     };
 
+    Entry lookUp(std::uint64_t low, std::uint64_t high, std::string_view text) {
+        const std::size_t mask = table_.size() - 1;
+        for (std::size_t at = hashOf(low, high) & mask;; at = (at + 1) & mask) {
+            const Entry& e = table_[at];
+            if (e.high == 0) break;
+            if (e.low == low && (e.high & ~todayBit) == high) return e;
+        }
+        const Entry added{low, high | (reads(text) ? todayBit : 0)};
+        add(added);
+        return added;
+    }
     static std::uint64_t hashOf(std::uint64_t low, std::uint64_t high) {
         std::uint64_t h = low * 0x9E3779B97F4A7C15ULL + (high & ~todayBit);
         h ^= h >> 32;
@@ -122,6 +132,7 @@ private:
     const Regional& regional_;
     std::vector<Entry> table_ = std::vector<Entry>(256);
     std::size_t count_ = 0;
+    std::vector<Entry> lastOfSlot_;
     std::unordered_map<std::string_view, bool> long_;  // views into the games' own texts
 };
 
@@ -160,7 +171,7 @@ void recomputeLowScores(LeagueData& league) {
         if (league.whs()) {
             playerHandicaps(league, p, pass);
             for (std::size_t g = 0; g < slots; ++g) {
-                lowerRecords(league, p, pl.games[g].score, pass.games[g].net, todays(pl.games[g].date));
+                lowerRecords(league, p, pl.games[g].score, pass.games[g].net, todays(g, pl.games[g].date));
             }
             continue;
         }
@@ -170,7 +181,7 @@ void recomputeLowScores(LeagueData& league) {
             const int k = static_cast<int>(g) + 1;
             const Int16 lowest = bounded ? floor.lowestNet(k) : Int16{-32768};
             const bool todayMayMove = game.score < league.todayLowGross || lowest < league.todayLowNet;
-            const bool isToday = todayMayMove && todays(game.date);
+            const bool isToday = todayMayMove && todays(g, game.date);
             lowerGrossRecords(league, p, game.score, isToday);
             if (lowest >= league.seasonLowNet && (!isToday || lowest >= league.todayLowNet)) continue;
             const Handicap h = handicapFor(league, p, k);
