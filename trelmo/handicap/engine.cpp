@@ -563,7 +563,10 @@ bool ClassicNetFloor::start(const LeagueData& league, int player) {
     games_ = &p.games;
     maxIndex_ = p.maxIndex;
     static_assert(std::size(decltype(counted_){}) == maxCounted + 1);
-    for (int b = 0; b <= maxCounted; ++b) counted_[static_cast<std::size_t>(b)] = countedGames(league, b);
+    for (int b = 0; b <= maxCounted; ++b) {
+        counted_[static_cast<std::size_t>(b)] = countedGames(league, b);
+        share_[static_cast<std::size_t>(b)] = b == 0 ? 0.0 : 0.96 / static_cast<double>(b);
+    }
     sums_.assign(1, 0.0);
     magnitude_.assign(1, 0.0);
     for (const Game& game : p.games) {
@@ -596,7 +599,7 @@ Int16 ClassicNetFloor::lowestNet(int k) const {
     const int windowStart = b - maxCounted < 0 ? 0 : b - maxCounted;  // games windowStart + 1..b
     const double latest = sums_[at(b)] - sums_[at(b - m)];
     const double room = 1e-5 * (magnitude_[at(b)] - magnitude_[at(windowStart)]) + 1e-9 * magnitude_[at(b)] + 1e-6;
-    double index = 0.96 * (latest + room) / static_cast<double>(m);
+    double index = (latest + room) * share_[at(m)];
     index += 1e-6 * std::fabs(index) + 1e-6;  // its float and its tenths only lower it
     if (maxIndex_ > 0.0F && index > static_cast<double>(maxIndex_)) index = static_cast<double>(maxIndex_);
 
@@ -607,7 +610,7 @@ Int16 ClassicNetFloor::lowestNet(int k) const {
     }
     if (!(slope > 0.0F) || !std::isfinite(slope)) return lowest(classicHighestCourse);
     // The course handicap is x rounded, a half up (within the seven digits).
-    const double x = index * static_cast<double>(slope) / 113.0;
+    const double x = index * static_cast<double>(slope) * (1.0 / 113.0);
     if (!(x < 39.0)) return lowest(classicHighestCourse);
     const double up = x + 1e-6 * std::fabs(x) + 1e-4 + 0.5;
     if (!(up > -3.0)) return lowest(classicLowestCourse);

@@ -74,6 +74,7 @@ private:
     const std::vector<Game>* games_ = nullptr;
     float maxIndex_ = 0.0F;
     int counted_[21] = {};           // the differentials that count with b earlier games, from 20 on the same
+    double share_[21] = {};          // 0.96 / m, the index's share of a sum of m
     std::vector<double> sums_;       // element j: the differentials of games 1..j
     std::vector<double> magnitude_;  // the same of their magnitudes
 };

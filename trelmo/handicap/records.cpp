@@ -136,6 +136,47 @@ private:
     std::unordered_map<std::string_view, bool> long_;  // views into the games' own texts
 };
 
+// The lowest gross whose net cannot be below `record` whatever the course
+// handicap (-3..40): the net moves one way as the handicap grows, so its
+// two ends bound it, and the bound grows with the gross.
+int grossThatCannotLower(Int16 record, float fraction) {
+    auto lowestNet = [&](int gross) {
+        const auto g = static_cast<Int16>(gross);
+        return std::min(netScoreFor(g, classicHighestCourse, fraction), netScoreFor(g, classicLowestCourse, fraction));
+    };
+    int low = -32768;
+    int high = 32768;  // none: every gross may lower it
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        if (lowestNet(mid) >= record) {
+            high = mid;
+        } else {
+            low = mid + 1;
+        }
+    }
+    return low;
+}
+
+// That bar for a record, worked out again only when the record has moved.
+class GrossBar {
+public:
+    explicit GrossBar(float fraction) : fraction_(fraction) {}
+    int operator()(Int16 record) {
+        if (!known_ || record != record_) {
+            bar_ = grossThatCannotLower(record, fraction_);
+            record_ = record;
+            known_ = true;
+        }
+        return bar_;
+    }
+
+private:
+    float fraction_;
+    bool known_ = false;
+    Int16 record_ = 0;
+    int bar_ = 0;
+};
+
 void lowerGrossRecords(LeagueData& league, int player, Int16 gross, bool todays) {
     lower(league.seasonLowGross, league.seasonLowGrossPlayer, gross, player);
     if (todays) lower(league.todayLowGross, league.todayLowGrossPlayer, gross, player);
@@ -144,9 +185,11 @@ void lowerGrossRecords(LeagueData& league, int player, Int16 gross, bool todays)
 }  // namespace
 
 // Under the classic rules a game's handicap is worked out only when the
-// lowest net it could have would lower a net record, and its date is read
-// only when a record of today's could move; the records only fall, in the
-// same order of games as one by one, so each comes out the same.
+// lowest net it could have would lower a net record (first against any
+// course handicap at all, then against the bound from its earlier games),
+// and its date is read only when a record of today's could move; the
+// records only fall, in the same order of games as one by one, so each
+// comes out the same.
 void recomputeLowScores(LeagueData& league) {
     resetLowScores(league);
     TodaysGames todays(league);
@@ -155,6 +198,8 @@ void recomputeLowScores(LeagueData& league) {
     const auto slotLimit = static_cast<std::size_t>(league.gamesPerPlayer < 0 ? 0 : league.gamesPerPlayer);
     const float fraction = league.handicapFraction;
     ClassicNetFloor floor;
+    GrossBar seasonBar(fraction);
+    GrossBar todayBar(fraction);
     PlayerHandicaps pass;
     int lastPlayer = 0;
     int lastGame = 0;
@@ -179,10 +224,12 @@ void recomputeLowScores(LeagueData& league) {
         for (std::size_t g = 0; g < slots; ++g) {
             const Game& game = pl.games[g];
             const int k = static_cast<int>(g) + 1;
-            const Int16 lowest = bounded ? floor.lowestNet(k) : Int16{-32768};
-            const bool todayMayMove = game.score < league.todayLowGross || lowest < league.todayLowNet;
-            const bool isToday = todayMayMove && todays(g, game.date);
+            const bool seasonNetMayMove = game.score < seasonBar(league.seasonLowNet);
+            const bool todayNetMayMove = game.score < todayBar(league.todayLowNet);
+            const bool isToday = (game.score < league.todayLowGross || todayNetMayMove) && todays(g, game.date);
             lowerGrossRecords(league, p, game.score, isToday);
+            if (!seasonNetMayMove && !(isToday && todayNetMayMove)) continue;
+            const Int16 lowest = bounded ? floor.lowestNet(k) : Int16{-32768};
             if (lowest >= league.seasonLowNet && (!isToday || lowest >= league.todayLowNet)) continue;
             const Handicap h = handicapFor(league, p, k);
             lowerNetRecords(league, p, netScoreFor(game.score, h.course, fraction), isToday);

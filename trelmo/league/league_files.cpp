@@ -10,6 +10,10 @@
 #include <memory>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "league/atomic_file.h"
 #include "league/block_buffer.h"
 #include "league/league_lock.h"
@@ -270,6 +274,118 @@ const char* firstLineBreak(const char* p, const char* end) {
     return p;
 }
 
+// The ends of a game's four lines, each line's first CR or LF, which must be
+// a CR LF; false when they are not so.
+bool scanLineEnds(const char* begin, const char* end, const char* (&lineEnds)[4]) {
+    const char* p = begin;
+    for (const char*& lineEnd : lineEnds) {
+        lineEnd = firstLineBreak(p, end);
+        if (end - lineEnd < 2 || lineEnd[0] != '\r' || lineEnd[1] != '\n') return false;
+        p = lineEnd + 2;
+    }
+    return true;
+}
+
+// The same, from the first 64 bytes at once where they hold the game.
+bool gameLineEnds(const char* begin, const char* end, const char* (&lineEnds)[4]) {
+#if defined(__SSE2__)
+    if (end - begin >= 64) {
+        // One bit per byte: the line breaks, and which of them are CRs.
+        std::uint64_t breaks = 0;
+        std::uint64_t crs = 0;
+        for (int i = 0; i < 4; ++i) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + 16 * i));
+            const auto cr = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))));
+            const auto lf = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+            breaks |= std::uint64_t{cr | lf} << (16 * i);
+            crs |= std::uint64_t{cr} << (16 * i);
+        }
+        bool whole = true;
+        for (const char*& lineEnd : lineEnds) {
+            const int at = breaks == 0 ? 64 : std::countr_zero(breaks);
+            if (at >= 63) {
+                whole = false;  // the game runs past the 64 bytes
+                break;
+            }
+            const std::uint64_t cr = std::uint64_t{1} << at;
+            if ((crs & cr) == 0 || (breaks & (cr << 1)) == 0 || (crs & (cr << 1)) != 0) return false;
+            lineEnd = begin + at;
+            breaks &= ~((cr << 2) - 1);  // up to at + 1 (at 62 the shift wraps to every bit)
+        }
+        if (whole) return true;
+    }
+#endif
+    return scanLineEnds(begin, end, lineEnds);
+}
+
+// A number line of a game as quickDecimal reads it: blanks, an optional
+// sign, up to 15 digits with at most one point or comma, blanks, then the
+// line's CR at `lineEnd`, which stops every loop here.
+bool quickNumberLine(const char* p, const char* lineEnd, float& value) {
+    static constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    while (isBlankChar(*p)) ++p;
+    bool negative = false;
+    if (*p == '-' || *p == '+') negative = *p++ == '-';
+    std::uint64_t digits = 0;
+    int count = 0;
+    while (static_cast<unsigned>(*p - '0') < 10U) {
+        digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
+        ++count;
+    }
+    int places = 0;
+    if (*p == '.' || *p == ',') {
+        ++p;
+        while (static_cast<unsigned>(*p - '0') < 10U) {
+            digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
+            ++places;
+        }
+        count += places;
+    }
+    if (count == 0 || count > 15) return false;
+    while (isBlankChar(*p)) ++p;
+    if (p != lineEnd) return false;
+    double v = static_cast<double>(digits);
+    if (places > 0) v /= powers[places];
+    const float f = static_cast<float>(negative ? -v : v);
+    value = f == 0.0F ? 0.0F : f;
+    return true;
+}
+
+// Slopes and ratings repeat from game to game: the value of each short line
+// text is kept by its bytes and read once.
+class NumberLines {
+public:
+    // The line from p to its CR at lineEnd, with at least 8 bytes readable
+    // from p on.
+    bool read(const char* p, const char* lineEnd, float& value) {
+        const auto size = static_cast<std::size_t>(lineEnd - p);
+        if (size > 7) return quickNumberLine(p, lineEnd, value);
+        std::uint64_t key = 0;
+        std::memcpy(&key, p, 8);
+        // The bytes of the text and its size, nothing else (the size is at
+        // most 7, so the top byte holds it).
+        key = (key & ((std::uint64_t{1} << (8 * size)) - 1)) | (std::uint64_t{size} << 56);
+        Entry& e = table_[(key * 0x9E3779B97F4A7C15ULL) >> (64 - tableBits)];
+        if (e.key == key) {
+            value = e.value;
+            return true;
+        }
+        if (!quickNumberLine(p, lineEnd, value)) return false;
+        e.key = key;
+        e.value = value;
+        return true;
+    }
+
+private:
+    static constexpr int tableBits = 10;
+    struct Entry {
+        std::uint64_t key = 0;  // 0: none (the empty line, never a number)
+        float value = 0.0F;
+    };
+    std::array<Entry, std::size_t{1} << tableBits> table_{};
+};
+
 // Reads one file of the set line by line in the forms of the layout tables;
 // the first failure is kept as its description and every later read fails.
 class FileReader {
@@ -339,73 +455,39 @@ public:
         const std::string_view bytes = source_.buffered();
         const char* const begin = bytes.data();
         const char* const end = begin + bytes.size();
-        // Each of the four lines ends at its first CR or LF, which must be a
-        // CR LF. Within a line that CR stops every loop below.
+        // Within a line its CR stops every loop below.
         const char* lineEnds[4];
-        const char* p = begin;
-        for (const char*& lineEnd : lineEnds) {
-            lineEnd = firstLineBreak(p, end);
-            if (end - lineEnd < 2 || lineEnd[0] != '\r' || lineEnd[1] != '\n') return false;
-            p = lineEnd + 2;
-        }
-        auto blanks = [&]() {
-            while (isBlankChar(*p)) ++p;
-        };
-        auto digit = [&]() { return static_cast<unsigned>(*p - '0') < 10U; };
+        if (!gameLineEnds(begin, end, lineEnds)) return false;
 
         // Score: blanks, an optional "-", one to five digits, blanks.
-        p = begin;
-        blanks();
+        const char* p = begin;
+        while (isBlankChar(*p)) ++p;
         const bool negativeScore = *p == '-';
         if (negativeScore) ++p;
         int score = 0;
         int scoreDigits = 0;
-        while (digit() && scoreDigits < 5) {
+        while (static_cast<unsigned>(*p - '0') < 10U && scoreDigits < 5) {
             score = score * 10 + (*p++ - '0');
             ++scoreDigits;
         }
         if (scoreDigits == 0) return false;
-        blanks();
+        while (isBlankChar(*p)) ++p;
         if (p != lineEnds[0]) return false;
         if (negativeScore) score = -score;
         if (score == 0 || score < -32768 || score > 32767) return false;
 
-        const char* const dateStart = lineEnds[0] + 2;
-        const auto dateLength = static_cast<std::size_t>(lineEnds[1] - dateStart);
-
-        // Slope and rating: blanks, an optional sign, up to 15 digits with at
-        // most one point or comma, blanks; the value as quickDecimal gives it.
+        // Slope and rating; a line's first eight bytes are read at once
+        // where the buffer holds them.
         float values[2];
         for (int v = 0; v < 2; ++v) {
-            static constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-            p = lineEnds[v + 1] + 2;
-            blanks();
-            bool negative = false;
-            if (*p == '-' || *p == '+') negative = *p++ == '-';
-            std::uint64_t digits = 0;
-            int count = 0;
-            while (digit()) {
-                digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
-                ++count;
-            }
-            int places = 0;
-            if (*p == '.' || *p == ',') {
-                ++p;
-                while (digit()) {
-                    digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
-                    ++places;
-                }
-                count += places;
-            }
-            if (count == 0 || count > 15) return false;
-            blanks();
-            if (p != lineEnds[v + 2]) return false;
-            double value = static_cast<double>(digits);
-            if (places > 0) value /= powers[places];
-            const float f = static_cast<float>(negative ? -value : value);
-            values[v] = f == 0.0F ? 0.0F : f;
+            const char* const line = lineEnds[v + 1] + 2;
+            const bool ok = end - line >= 8 ? numbers_.read(line, lineEnds[v + 2], values[v])
+                                            : quickNumberLine(line, lineEnds[v + 2], values[v]);
+            if (!ok) return false;
         }
+
+        const char* const dateStart = lineEnds[0] + 2;
+        const auto dateLength = static_cast<std::size_t>(lineEnds[1] - dateStart);
         game.score = static_cast<Int16>(score);
         if (end - dateStart >= static_cast<std::ptrdiff_t>(DateText::shortest)) {
             game.date.assignFromBuffer(dateStart, dateLength);
@@ -437,6 +519,7 @@ private:
     }
 
     LineSource source_;
+    NumberLines numbers_;
     std::string_view line_;
     std::optional<std::string> failure_;
 };
