@@ -429,6 +429,11 @@ TEST(DateTextTest, KeepsEveryTextWhole) {
             EXPECT_EQ(moved.view(), b.substr(b.size() / 2));
             std::swap(moved, copy);
             EXPECT_EQ(copy.view(), b.substr(b.size() / 2));
+            // Written out whole, stale bytes or not.
+            char out[64 + DateText::shortest + 1];
+            for (const DateText* t : {&copy, &moved, &d}) {
+                EXPECT_EQ(std::string_view(out, static_cast<std::size_t>(t->putInto(out) - out)), t->view());
+            }
         }
     }
 }

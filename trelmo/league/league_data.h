@@ -82,6 +82,18 @@ public:
     std::string_view view() const { return {data(), size()}; }
     operator std::string_view() const { return view(); }
     std::string str() const { return std::string(view()); }
+    // Writes the text at `out`, which has room for at least `shortest` + 1
+    // bytes more than the text; returns its end. A short text is copied
+    // without a call.
+    char* putInto(char* out) const {
+        if (onHeap()) {
+            const std::size_t n = size();
+            std::memcpy(out, data(), n);
+            return out + n;
+        }
+        std::memcpy(out, bytes_, sizeof bytes_);  // the bytes past the text are written over
+        return out + static_cast<unsigned char>(bytes_[tagAt]);
+    }
     // A short text as two words that stand for it alone (the bytes past its
     // end cleared, its size in the last byte), for quick lookups; false for
     // a text kept on the heap or on a machine that stores words high byte

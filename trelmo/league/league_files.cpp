@@ -801,11 +801,9 @@ void writeScores(const LeagueData& league, LineWriter& w) {
         const std::vector<Game>& games = league.player(p).games;
         w.line(plainText(static_cast<Int16>(games.size())));
         for (const Game& g : games) {
-            const std::string_view date = g.date;
-            char* const start = w.room(date.size() + 3 * maxNumberText + 8);
+            char* const start = w.room(g.date.size() + DateText::shortest + 3 * maxNumberText + 8);
             char* q = LineWriter::endLine(putPlainText(start, g.score));
-            std::memcpy(q, date.data(), date.size());
-            q = LineWriter::endLine(q + date.size());
+            q = LineWriter::endLine(g.date.putInto(q));
             if (sep == '.') {
                 // The print form with a point: the plain text between blanks,
                 // a "-" in place of the first.
