@@ -335,8 +335,9 @@ TEST_F(LeagueFilesTest, GamesFromTheBufferReadAsLineByLine) {
                                             "\x01\x0b\x0c\x0e",
                                             "\xc3\xa9t\xc3\xa9 2025"};
     // Shapes that may damage the file or move its lines.
-    const std::vector<std::string> damaging = {"32768", "123456", "99999", "1 2",   "- 5",    "7\x01",    "+.5",
-                                               ".",     "-",      "1,5",   "1.2.3", " 1 25 ", "lone\rCR", "lone\nLF"};
+    const std::vector<std::string> damaging = {"",      "  ",     "32768",    "123456",  "99999", "1 2",
+                                               "- 5",   "7\x01",  "+.5",      ".",       "-",     "1,5",
+                                               "1.2.3", " 1 25 ", "lone\rCR", "lone\nLF"};
     auto pick = [&](const std::vector<std::string>& from) { return from[rng() % from.size()]; };
 
     auto scoresFile = [&](int players, int games, unsigned oddOneIn, bool damage) {

@@ -364,8 +364,8 @@ public:
         std::uint64_t key = 0;
         std::memcpy(&key, p, 8);
         // The bytes of the text and its size, nothing else (the size is at
-        // most 7, so the top byte holds it).
-        key = (key & ((std::uint64_t{1} << (8 * size)) - 1)) | (std::uint64_t{size} << 56);
+        // most 7, so the top byte holds it and a mark that no key is 0).
+        key = (key & ((std::uint64_t{1} << (8 * size)) - 1)) | (std::uint64_t{size} << 56) | (std::uint64_t{1} << 63);
         Entry& e = table_[(key * 0x9E3779B97F4A7C15ULL) >> (64 - tableBits)];
         if (e.key == key) {
             value = e.value;
@@ -380,7 +380,7 @@ public:
 private:
     static constexpr int tableBits = 10;
     struct Entry {
-        std::uint64_t key = 0;  // 0: none (the empty line, never a number)
+        std::uint64_t key = 0;  // 0: none
         float value = 0.0F;
     };
     std::array<Entry, std::size_t{1} << tableBits> table_{};
