@@ -197,10 +197,14 @@ TEST(RecomputeLowScores, SameAsEveryGameInTurn) {
                         if (kind == 0) score = 32000;
                         if (kind == 1) score = -32000;
                         if (kind == 2) score = 1;
-                        games.push_back(
-                            game(score, std::uniform_real_distribution<float>(66.0F, 76.0F)(rng),
-                                 kind == 3 ? 0.0F : std::uniform_real_distribution<float>(95.0F, 150.0F)(rng),
-                                 dates[std::uniform_int_distribution<std::size_t>(0, dates.size() - 1)(rng)]));
+                        // Now and then a rating that makes the differential huge
+                        // (or no finite number at all).
+                        float rating = std::uniform_real_distribution<float>(66.0F, 76.0F)(rng);
+                        if (kind == 4 && rng() % 8 == 0) rating = 3.0e38F;
+                        if (kind == 5) rating = -1.0e6F;
+                        games.push_back(game(
+                            score, rating, kind == 3 ? 0.0F : std::uniform_real_distribution<float>(95.0F, 150.0F)(rng),
+                            dates[std::uniform_int_distribution<std::size_t>(0, dates.size() - 1)(rng)]));
                     }
                     addPlayer(league, p, p % 5 == 0 ? "" : "P" + std::to_string(p), games, p % 4 == 0 ? 12.5F : 0.0F);
                 }
