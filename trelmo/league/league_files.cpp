@@ -43,6 +43,30 @@ std::string resolvedPath(const std::string& dataDir, const std::string& name) {
 
 // ---------------------------------------------------------------- reading
 
+// The first CR or LF at or after p, or end; eight bytes at a time.
+const char* firstLineBreak(const char* p, const char* end) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t ones = 0x0101010101010101ULL;
+        constexpr std::uint64_t highs = 0x8080808080808080ULL;
+        while (end - p >= 8) {
+            std::uint64_t x = 0;
+            std::memcpy(&x, p, 8);
+            // Bytes below 14 (CR and LF among them) are flagged; the lowest
+            // flag is always a true one.
+            const std::uint64_t low = (x - ones * 14) & ~x & highs;
+            if (low == 0) {
+                p += 8;
+                continue;
+            }
+            p += std::countr_zero(low) / 8;
+            if (*p == '\r' || *p == '\n') return p;
+            ++p;  // a tab or another control byte
+        }
+    }
+    while (p != end && *p != '\r' && *p != '\n') ++p;
+    return p;
+}
+
 // Streams the lines of a file; a line ends at CR LF, LF or a lone CR, and a
 // last line without an ending still counts.
 class LineSource {
@@ -83,11 +107,7 @@ public:
             }
             const char* start = data_ + pos_;
             const char* end = data_ + len_;
-            // One comparison per byte for the common case: both line ends
-            // lie at or below CR.
-            const char* stop = start;
-            while (stop != end && (static_cast<unsigned char>(*stop) > '\r' || (*stop != '\n' && *stop != '\r')))
-                ++stop;
+            const char* stop = firstLineBreak(start, end);
             advance(static_cast<std::size_t>(stop - start));
             if (stop != end) {
                 if (carried) {
@@ -248,30 +268,6 @@ std::optional<RealRead> quickDecimal(std::string_view line) {
     if (places > 0) v /= powers[places];
     const float f = static_cast<float>(negative ? -v : v);
     return RealRead{f == 0.0F ? 0.0F : f, NumberError::none};
-}
-
-// The first CR or LF at or after p, or end; eight bytes at a time.
-const char* firstLineBreak(const char* p, const char* end) {
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr std::uint64_t ones = 0x0101010101010101ULL;
-        constexpr std::uint64_t highs = 0x8080808080808080ULL;
-        while (end - p >= 8) {
-            std::uint64_t x = 0;
-            std::memcpy(&x, p, 8);
-            // Bytes below 14 (CR and LF among them) are flagged; the lowest
-            // flag is always a true one.
-            const std::uint64_t low = (x - ones * 14) & ~x & highs;
-            if (low == 0) {
-                p += 8;
-                continue;
-            }
-            p += std::countr_zero(low) / 8;
-            if (*p == '\r' || *p == '\n') return p;
-            ++p;  // a tab or another control byte
-        }
-    }
-    while (p != end && *p != '\r' && *p != '\n') ++p;
-    return p;
 }
 
 // The ends of a game's four lines, each line's first CR or LF, which must be
