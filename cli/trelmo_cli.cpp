@@ -416,7 +416,9 @@ int cmdRecompute(sv::LeagueData& league, const LeagueRules& own, const Args& a, 
     league.rules = own.rules;
     league.par = own.par;
     league.settingsFile = own.settingsFile;
-    if (auto e = sv::saveLeagueFile(league)) return reportFailure(*e);
+    // The records are worked out from the games; the games themselves are
+    // as loaded.
+    if (auto e = sv::saveLeagueFile(league, sv::SavedGames::asLoaded)) return reportFailure(*e);
     sv::tellKeptOriginals(league, messenger);
     if (auto e = sv::updateLowScoreHistory(league)) {
         std::cerr << "trelmo-cli: " << sv::historyFailureMessage(*e, true).text << "\n";

@@ -117,6 +117,29 @@ TEST_F(CliTest, RecordsRecomputeAndHistory) {
     EXPECT_EQ(history.rfind("04-02-2026:\r\nLowest gross score= " + plainText(l.todayLowGross) + " earned by ", 0), 0U);
 }
 
+// recompute works the records out from the games and leaves the games be:
+// a scores file that already holds them and the right records stays as it
+// is, and one whose records are wrong is written with them put right.
+TEST_F(CliTest, RecomputeWritesTheScoresFileOnlyWhenItChanges) {
+    ASSERT_EQ(run("recompute " + league + " --today 04-02-2026").code, 0);
+    const std::string scoresPath = (dir / "GOLF.SCR").string();
+    const std::string scores = slurp(scoresPath);
+    const std::optional<FileStamp> first = fileStamp(scoresPath);
+    ASSERT_TRUE(first);
+    const Result again = run("recompute " + league + " --today 04-02-2026");
+    ASSERT_EQ(again.code, 0) << again.err;
+    EXPECT_EQ(fileStamp(scoresPath), first);
+    EXPECT_EQ(slurp(scoresPath), scores);
+
+    // The season's low gross (the first line) made wrong on disk.
+    const std::size_t firstLine = scores.find("\r\n");
+    ASSERT_NE(firstLine, std::string::npos);
+    fs::remove(scoresPath);
+    std::ofstream(scoresPath, std::ios::binary) << "1" << scores.substr(firstLine);
+    ASSERT_EQ(run("recompute " + league + " --today 04-02-2026").code, 0);
+    EXPECT_EQ(slurp(scoresPath), scores);
+}
+
 std::string whsIndex(const GameFigures& g) { return g.noIndex ? std::string("-") : oneDecimalText(g.index, '.'); }
 
 TEST_F(CliTest, GamesUnderWhsKeepTheColumns) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <map>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -211,6 +213,244 @@ TEST_F(LeagueFilesTest, GameLinesAreThePlainAndPrintTexts) {
         }
         expected += "0\r\n1\r\n95\r\n03-19-2026\r\n 130 \r\n69.8\r\n";
         EXPECT_EQ(get("GOLF.SCR"), expected) << separator;
+    }
+}
+
+// ---------------------------------------------------------------- a scores file left in place
+
+// The first occurrence of `from` in `text` becomes `to`.
+std::string replacedOnce(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    if (at == std::string::npos) throw std::runtime_error("no " + from);
+    return text.replace(at, from.size(), to);
+}
+
+// The sample's files with the scores file in other shapes, loaded twice: one
+// copy saved with its games as loaded, the other in full. Both must end with
+// the same bytes; the first keeps its scores file (the very file, untouched)
+// only where that file was already what a save writes.
+TEST_F(LeagueFilesTest, AScoresFileWrittenExactlyStaysInPlace) {
+    std::string lineFeeds = sampleScores;
+    for (std::size_t at = lineFeeds.find("\r\n"); at != std::string::npos; at = lineFeeds.find("\r\n", at)) {
+        lineFeeds.erase(at, 1);
+    }
+    struct Case {
+        const char* what;
+        std::string scores;
+        bool stays;
+    };
+    const std::vector<Case> cases = {
+        {"as a save writes it", sampleScores, true},
+        {"line feeds alone", lineFeeds, false},
+        {"one lone CR", replacedOnce(sampleScores, "Mar 05, 2026\r\n", "Mar 05, 2026\r"), false},
+        {"one lone LF", replacedOnce(sampleScores, "70.2\r\n", "70.2\n"), false},
+        {"a blank before a score", replacedOnce(sampleScores, "\n82\r\nMar", "\n 82\r\nMar"), false},
+        {"a blank after a score", replacedOnce(sampleScores, "\n82\r\nMar", "\n82 \r\nMar"), false},
+        {"a leading zero", replacedOnce(sampleScores, "\n90\r\n", "\n090\r\n"), false},
+        {"a rating with a trailing zero", replacedOnce(sampleScores, "71.5\r\n", "71.50\r\n"), false},
+        {"a rating with a comma", replacedOnce(sampleScores, "71.5\r\n", "71,5\r\n"), false},
+        {"a slope without its blanks", replacedOnce(sampleScores, " 125 \r\n", "125\r\n"), false},
+        {"a rating of 1, read as the default", replacedOnce(sampleScores, "69.8\r\n", "1\r\n"), false},
+        {"a count with blanks", replacedOnce(sampleScores, "\n1\r\n95", "\n 1 \r\n95"), false},
+        {"a record with a blank", replacedOnce(sampleScores, "32000\r\n", " 32000\r\n"), false},
+        {"an empty slot ends the games", replacedOnce(sampleScores, "\n90\r\n", "\n0\r\n"), false},
+        {"a line after the last player", sampleScores + "0\r\n", false},
+        {"bytes after the last player", sampleScores + "x", false},
+        {"no line end at the end", sampleScores.substr(0, sampleScores.size() - 2), false},
+        {"damaged: cut short", sampleScores.substr(0, 40), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_);
+        std::vector<LeagueData> leagues;
+        for (const char* copy : {"kept", "full"}) {
+            fs::create_directories(dir_ / copy);
+            LeagueData l = blank();
+            l.dataDir = dataDir_ + copy + directorySeparator();
+            put(std::string(copy) + "/GOLF.NAM", sampleNames);
+            put(std::string(copy) + "/GOLF.SCR", c.scores);
+            put(std::string(copy) + "/GOLF.HLD", sampleToday);
+            loadLeagueFileCollect(l);
+            leagues.push_back(std::move(l));
+        }
+        EXPECT_EQ(leagues[0].loadedScores.exact, c.stays);
+        const std::string keptScores = path("kept/GOLF.SCR");
+        const std::optional<FileStamp> before = fileStamp(keptScores);
+        ASSERT_TRUE(before);
+        ASSERT_FALSE(saveLeagueFile(leagues[0], SavedGames::asLoaded));
+        ASSERT_FALSE(saveLeagueFile(leagues[1]));
+        EXPECT_EQ(fileStamp(keptScores) == before, c.stays);
+        for (const char* file : {"GOLF.NAM", "GOLF.SCR", "GOLF.HLD"}) {
+            EXPECT_EQ(get(std::string("kept/") + file), get(std::string("full/") + file)) << file;
+        }
+        EXPECT_EQ(get("kept/GOLF.SCR"), c.stays ? c.scores : get("full/GOLF.SCR"));
+        // A damaged file is kept aside either way.
+        std::vector<std::string> names[2];
+        for (int i = 0; i < 2; ++i) {
+            for (const auto& e : fs::directory_iterator(dir_ / (i == 0 ? "kept" : "full"))) {
+                names[i].push_back(e.path().filename().string());
+            }
+            std::sort(names[i].begin(), names[i].end());
+        }
+        EXPECT_EQ(names[0], names[1]);
+    }
+}
+
+// Whatever the scores file holds that differs from the record when it is
+// saved, the file is written: the records, the player count, the decimal
+// separator, and the file on disk itself changed or replaced since the load.
+TEST_F(LeagueFilesTest, AScoresFileIsWrittenWhenWhatItHoldsHasChanged) {
+    const std::string otherScores = replacedOnce(sampleScores, "\n90\r\n", "\n91\r\n");  // the same size
+    struct Case {
+        const char* what;
+        std::function<void(LeagueData&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"a season record", [](LeagueData& l) { l.seasonLowNet = 70; }},
+        {"a season record's holder", [](LeagueData& l) { l.seasonLowGrossPlayer = 3; }},
+        {"the player count", [](LeagueData& l) { l.highestPlayer = 4; }},
+        {"the decimal separator", [](LeagueData& l) { l.regional.decimalSeparator = ','; }},
+        {"the file replaced by another",
+         [&](LeagueData&) {
+             put("GOLF.SCR.other", otherScores);
+             fs::rename(dir_ / "GOLF.SCR.other", dir_ / "GOLF.SCR");
+         }},
+        {"the file rewritten in place, its size kept",
+         [&](LeagueData&) {
+             const auto when = fs::last_write_time(dir_ / "GOLF.SCR");
+             std::ofstream(path("GOLF.SCR"), std::ios::binary | std::ios::in | std::ios::out) << otherScores;
+             // Times a few milliseconds apart may read the same on a coarse
+             // clock; an hour is not.
+             fs::last_write_time(dir_ / "GOLF.SCR", when - std::chrono::hours(1));
+         }},
+        {"the file gone", [&](LeagueData&) { fs::remove(dir_ / "GOLF.SCR"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        put("GOLF.NAM", sampleNames);
+        put("GOLF.SCR", sampleScores);
+        put("GOLF.HLD", sampleToday);
+        LeagueData l = blank();
+        ASSERT_TRUE(loadLeagueFileCollect(l).empty());
+        ASSERT_TRUE(l.loadedScores.exact);
+        c.change(l);
+        // What a full save of the same record writes, elsewhere.
+        LeagueData twin = l;
+        fs::create_directories(dir_ / "twin");
+        twin.dataDir = dataDir_ + "twin" + directorySeparator();
+        ASSERT_FALSE(saveLeagueFile(twin));
+        ASSERT_FALSE(saveLeagueFile(l, SavedGames::asLoaded));
+        EXPECT_EQ(get("GOLF.SCR"), get("twin/GOLF.SCR"));
+        EXPECT_NE(get("GOLF.SCR"), otherScores);
+        fs::remove_all(dir_ / "twin");
+    }
+}
+
+// The game that lies across the reader's first buffer edge (64 KiB) is read
+// the general way; a line of it that a save would write otherwise must still
+// make the file be written.
+TEST_F(LeagueFilesTest, AGameAcrossTheBufferEdgeIsCheckedAlike) {
+    LeagueData l = sample();
+    l.gamesPerPlayer = 5000;
+    l.createLists();
+    l.player(1).name = "Ann";
+    // 31 bytes a game from byte 23 on: game 2113 starts at 65526, and the
+    // edge falls in its date.
+    l.player(1).games.assign(4000, test::game(82, 71.5F, 125.0F, "Mar 05, 2026"));
+    l.highestPlayer = 1;
+    ASSERT_FALSE(saveLeagueFile(l));
+    const std::string names = get("GOLF.NAM");
+    const std::string scores = get("GOLF.SCR");
+    const std::size_t across = 23 + 31 * 2113;
+    ASSERT_EQ(scores.compare(across, 31, "82\r\nMar 05, 2026\r\n 125 \r\n71.5\r\n"), 0);
+    ASSERT_LT(across, 64U * 1024);
+    ASSERT_GT(across + 31, 64U * 1024);
+    auto edited = [&](const std::string& from, const std::string& to) {
+        std::string s = scores;
+        return s.replace(s.find(from, across), from.size(), to);
+    };
+    struct Case {
+        const char* what;
+        std::string scores;
+        bool stays;
+    };
+    const std::vector<Case> cases = {
+        {"as written", scores, true},
+        {"a blank before its score", edited("82\r\n", " 82\r\n"), false},
+        {"its slope without blanks", edited(" 125 \r\n", "125\r\n"), false},
+        {"its rating with a trailing zero", edited("71.5\r\n", "71.50\r\n"), false},
+        {"its rating of 1", edited("71.5\r\n", "1\r\n"), false},
+        {"its date ended by a line feed alone", edited("2026\r\n", "2026\n"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        put("GOLF.NAM", names);
+        put("GOLF.SCR", c.scores);
+        LeagueData loaded = blank();
+        ASSERT_TRUE(loadLeagueFileCollect(loaded).empty());
+        EXPECT_EQ(loaded.loadedScores.exact, c.stays);
+        LeagueData twin = loaded;
+        fs::create_directories(dir_ / "twin");
+        twin.dataDir = dataDir_ + "twin" + directorySeparator();
+        ASSERT_FALSE(saveLeagueFile(twin));
+        ASSERT_FALSE(saveLeagueFile(loaded, SavedGames::asLoaded));
+        EXPECT_EQ(get("GOLF.SCR"), get("twin/GOLF.SCR"));
+        EXPECT_EQ(get("GOLF.SCR") == c.scores, c.stays);
+        fs::remove_all(dir_ / "twin");
+    }
+}
+
+// Leagues that the program writes, large enough that games lie across the
+// reader's buffer edges, with extreme values and dates of any length, under
+// both separators: each reads back as written exactly, and a save with the
+// games as loaded leaves its scores file as it is.
+TEST_F(LeagueFilesTest, EveryScoresFileTheProgramWritesReadsAsExact) {
+    std::mt19937 rng(2026);
+    std::uniform_int_distribution<int> score(-32768, 32767);
+    std::uniform_real_distribution<float> any(-500.0F, 500.0F);
+    std::uniform_int_distribution<int> tenths(500, 800);
+    const std::vector<std::string> dates = {"Mar 05, 2026", "06-15-2026", "", "1.5.26",
+                                            "a date text far longer than any that is kept in place"};
+    for (const char separator : {'.', ','}) {
+        SCOPED_TRACE(separator);
+        LeagueData l = sample(separator);
+        l.maxPlayers = 60;
+        l.gamesPerPlayer = 120;
+        l.createLists();
+        for (int p = 1; p <= 60; ++p) {
+            l.player(p).name = "P" + std::to_string(p);
+            for (int g = 0; g < 120; ++g) {
+                Int16 s = static_cast<Int16>(score(rng));
+                if (s == 0) s = 1;
+                const float rating = g % 4 == 0 ? any(rng) : static_cast<float>(tenths(rng)) / 10.0F;
+                float slope = g % 5 == 0 ? any(rng) : static_cast<float>(tenths(rng) / 5);
+                if (g % 7 == 0) slope = std::bit_cast<float>(static_cast<std::uint32_t>(rng()) & 0x7F7FFFFFU);
+                l.player(p).games.push_back(test::game(s, rating == 1.0F ? 2.0F : rating, slope,
+                                                       dates[static_cast<std::size_t>(g) % dates.size()]));
+            }
+        }
+        l.highestPlayer = 60;
+        l.seasonLowNet = -40;
+        l.seasonLowNetPlayer = 7;
+        ASSERT_FALSE(saveLeagueFile(l));
+        const std::string written = get("GOLF.SCR");
+        ASSERT_GT(written.size(), 3U * 64 * 1024);
+
+        LeagueData loaded = blank();
+        loaded.regional.decimalSeparator = separator;
+        ASSERT_TRUE(loadLeagueFileCollect(loaded).empty());
+        EXPECT_TRUE(loaded.loadedScores.exact);
+        const std::optional<FileStamp> before = fileStamp(path("GOLF.SCR"));
+        ASSERT_FALSE(saveLeagueFile(loaded, SavedGames::asLoaded));
+        EXPECT_EQ(fileStamp(path("GOLF.SCR")), before);
+        EXPECT_EQ(get("GOLF.SCR"), written);
+
+        // Read with the other separator, the slopes are not what a save
+        // would write: the file is written again.
+        LeagueData other = blank();
+        other.regional.decimalSeparator = separator == '.' ? ',' : '.';
+        ASSERT_TRUE(loadLeagueFileCollect(other).empty());
+        EXPECT_FALSE(other.loadedScores.exact);
     }
 }
 

@@ -47,16 +47,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     loadLeagueFileCollect(league);
     checkModel(league);
 
+    // A scores file read as exact holds what a save writes of what was read.
+    const bool exact = league.loadedScores.exact;
+    const std::string scoresRead = exact ? fuzz::readBytes(dir + "FUZZ.SCR") : std::string();
+
     // What was read is written back whole and reads back the same.
     test::FakeDisk ops;
     ops.sync = false;
     require(!saveLeagueFile(league, ops));
     require(league.damagedFiles.empty());
+    if (exact) require(fuzz::readBytes(dir + "FUZZ.SCR") == scoresRead);
     LeagueData again = fuzz::freshLeague(separator);
     again.dataDir = dir;
     require(loadLeagueFileCollect(again).empty());
     checkModel(again);
     checkSame(league, again);
+
+    // Saved again with its games as loaded (the scores file may stay), it
+    // still reads back the same.
+    require(!saveLeagueFile(again, SavedGames::asLoaded, ops));
+    LeagueData third = fuzz::freshLeague(separator);
+    third.dataDir = dir;
+    require(loadLeagueFileCollect(third).empty());
+    checkSame(league, third);
 
     // The engine must cope with whatever the files held.
     recomputeLowScores(league);

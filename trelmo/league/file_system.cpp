@@ -255,6 +255,43 @@ void InputFile::close() {
     handle_ = nullptr;
 }
 
+namespace {
+
+std::int64_t fileTimeValue(const LARGE_INTEGER& t) { return static_cast<std::int64_t>(t.QuadPart); }
+
+std::optional<FileStamp> stampOfHandle(HANDLE h) {
+    BY_HANDLE_FILE_INFORMATION info;
+    FILE_BASIC_INFO basic;
+    if (!GetFileInformationByHandle(h, &info) ||
+        !GetFileInformationByHandleEx(h, FileBasicInfo, &basic, sizeof basic)) {
+        return std::nullopt;
+    }
+    FileStamp s;
+    s.device = info.dwVolumeSerialNumber;
+    s.file = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+    s.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+    s.modified = fileTimeValue(basic.LastWriteTime);
+    s.changed = fileTimeValue(basic.ChangeTime);
+    return s;
+}
+
+}  // namespace
+
+std::optional<FileStamp> InputFile::stamp() const {
+    if (handle_ == nullptr) return std::nullopt;
+    return stampOfHandle(static_cast<HANDLE>(handle_));
+}
+
+std::optional<FileStamp> fileStamp(const std::string& path) {
+    if (hasInteriorNul(path)) return std::nullopt;
+    HANDLE h = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+    std::optional<FileStamp> s = stampOfHandle(h);
+    CloseHandle(h);
+    return s;
+}
+
 #else
 
 int InputFile::open(const std::string& path) {
@@ -287,6 +324,32 @@ std::ptrdiff_t InputFile::read(char* buf, std::size_t size) {
 void InputFile::close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+}
+
+namespace {
+
+FileStamp stampOf(const struct stat& st) {
+    FileStamp s;
+    s.device = static_cast<std::uint64_t>(st.st_dev);
+    s.file = static_cast<std::uint64_t>(st.st_ino);
+    s.size = static_cast<std::uint64_t>(st.st_size);
+    s.modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    s.changed = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return s;
+}
+
+}  // namespace
+
+std::optional<FileStamp> InputFile::stamp() const {
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) return std::nullopt;
+    return stampOf(st);
+}
+
+std::optional<FileStamp> fileStamp(const std::string& path) {
+    struct stat st {};
+    if (hasInteriorNul(path) || ::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return stampOf(st);
 }
 
 #endif

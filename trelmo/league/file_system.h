@@ -49,6 +49,21 @@ std::vector<std::string> listFilesWithExtension(const std::string& dir, std::str
 // of a listing; nullopt when there is none.
 std::optional<std::string> findFileIgnoringCase(const std::string& dir, const std::string& name);
 
+// A file's state as the system tells it: which file it is (device and file
+// number), its size and its times of change. Two equal stamps of a path
+// stand for the same bytes; any write or replacement changes the stamp.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t file = 0;
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;  // nanoseconds (100 ns steps on Windows)
+    std::int64_t changed = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+// The stamp of the file a path names (a link followed); nullopt when there
+// is none or it cannot be read.
+std::optional<FileStamp> fileStamp(const std::string& path);
+
 // Sequential reading of one whole file.
 class InputFile {
 public:
@@ -64,6 +79,8 @@ public:
     int error() const { return error_; }
     // Size of the file when it was opened.
     std::uint64_t size() const { return size_; }
+    // The open file's stamp now; nullopt when closed or unreadable.
+    std::optional<FileStamp> stamp() const;
     void close();
 
 private:

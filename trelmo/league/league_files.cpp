@@ -77,7 +77,9 @@ public:
         // Filled by each read: no need to clear it first.
         if (!buffer_) buffer_.reset(new char[bufferSize]);
         data_ = buffer_.get();
-        return file_.open(path);
+        const int err = file_.open(path);
+        if (err == 0) openStamp_ = file_.stamp();
+        return err;
     }
     // Lines of bytes already in memory (read in place, never copied).
     void openMemory(std::string_view bytes) {
@@ -157,6 +159,15 @@ public:
     std::uint64_t size() const { return inMemory_ ? memory_.size() : file_.size(); }
     // Bytes of the file not read yet, judged by its size when opened.
     std::uint64_t remaining() const { return size() > consumed_ ? size() - consumed_ : 0; }
+    // Bytes handed out so far, line endings included.
+    std::uint64_t consumed() const { return consumed_; }
+    // The file's stamp when it was opened, if it still has it: the bytes
+    // read are the file's as it stands. Nullopt for bytes in memory.
+    std::optional<FileStamp> unchangedStamp() const {
+        if (inMemory_ || !openStamp_) return std::nullopt;
+        const std::optional<FileStamp> now = file_.stamp();
+        return now == openStamp_ ? now : std::nullopt;
+    }
 
 private:
     static constexpr std::size_t bufferSize = 64 * 1024;
@@ -192,6 +203,7 @@ private:
     }
 
     InputFile file_;
+    std::optional<FileStamp> openStamp_;
     std::unique_ptr<char[]> buffer_;
     const char* data_ = nullptr;  // the buffer, or the bytes in memory
     std::string_view memory_;
@@ -348,37 +360,63 @@ bool quickNumberLine(const char* p, const char* lineEnd, float& value) {
     return true;
 }
 
+// The two forms a save writes a game's number line in: the slope in its
+// print form, the rating as its plain text.
+enum class NumberForm { print, plain };
+
+// Whether `text` is the line a save writes of `value` in that form.
+bool isWrittenForm(std::string_view text, float value, NumberForm form, char separator) {
+    return text == (form == NumberForm::plain ? plainText(value) : printForm(value, separator));
+}
+
+// A number line of a game as quickNumberLine reads it, and whether it is the
+// line a save writes of its value in that form.
+bool quickNumberLine(const char* p, const char* lineEnd, NumberForm form, char separator, float& value, bool& exact) {
+    if (!quickNumberLine(p, lineEnd, value)) return false;
+    exact = isWrittenForm(std::string_view(p, static_cast<std::size_t>(lineEnd - p)), value, form, separator);
+    return true;
+}
+
 // Slopes and ratings repeat from game to game: the value of each short line
-// text is kept by its bytes and read once.
+// text is kept by its bytes and read once, and so is whether it is written
+// as a save writes it (with the decimal separator given).
 class NumberLines {
 public:
+    explicit NumberLines(char separator = '.') : separator_(separator) {}
     // The line from p to its CR at lineEnd, with at least 8 bytes readable
     // from p on.
-    bool read(const char* p, const char* lineEnd, float& value) {
+    bool read(const char* p, const char* lineEnd, NumberForm form, float& value, bool& exact) {
         const auto size = static_cast<std::size_t>(lineEnd - p);
-        if (size > 7) return quickNumberLine(p, lineEnd, value);
+        if (size > 7) return quickNumberLine(p, lineEnd, form, separator_, value, exact);
         std::uint64_t key = 0;
         std::memcpy(&key, p, 8);
         // The bytes of the text and its size, nothing else (the size is at
         // most 7, so the top byte holds it and a mark that no key is 0).
         key = (key & ((std::uint64_t{1} << (8 * size)) - 1)) | (std::uint64_t{size} << 56) | (std::uint64_t{1} << 63);
         Entry& e = table_[(key * 0x9E3779B97F4A7C15ULL) >> (64 - tableBits)];
-        if (e.key == key) {
-            value = e.value;
-            return true;
+        if (e.key != key) {
+            float read = 0.0F;
+            if (!quickNumberLine(p, lineEnd, read)) return false;
+            const std::string_view text(p, size);
+            e.key = key;
+            e.value = read;
+            e.exact[0] = isWrittenForm(text, read, NumberForm::print, separator_);
+            e.exact[1] = isWrittenForm(text, read, NumberForm::plain, separator_);
         }
-        if (!quickNumberLine(p, lineEnd, value)) return false;
-        e.key = key;
-        e.value = value;
+        value = e.value;
+        exact = e.exact[form == NumberForm::plain ? 1 : 0];
         return true;
     }
+    char separator() const { return separator_; }
 
 private:
     static constexpr int tableBits = 10;
     struct Entry {
         std::uint64_t key = 0;  // 0: none
         float value = 0.0F;
+        bool exact[2] = {};  // in print form, as plain text
     };
+    char separator_;
     std::array<Entry, std::size_t{1} << tableBits> table_{};
 };
 
@@ -388,6 +426,7 @@ class FileReader {
 public:
     // False (with the failure set) when the file cannot be opened.
     bool open(const std::string& path) {
+        path_ = path;
         const int err = source_.open(path);
         if (err == 0) return true;
         failure_ = isNotFoundError(err) ? notFoundText : systemErrorText(err);
@@ -434,6 +473,8 @@ public:
         if (!line(line_)) return std::nullopt;
         return std::string(line_);
     }
+    // The text of the line read last.
+    std::string_view lastLine() const { return line_; }
     // The same into a text that is already there, without a temporary.
     template <class Text>
     bool textInto(Text& out) {
@@ -445,8 +486,10 @@ public:
     // A whole game in the shapes the program writes (a score other than 0,
     // every line ending in CR LF) straight from the bytes buffered, read as
     // quickField, the text reader and quickDecimal read its lines; false,
-    // with nothing read, for anything else.
-    bool quickGame(Game& game) {
+    // with nothing read, for anything else. `exact`: its four lines are
+    // what a save writes of the game read (numbers with the separator of
+    // expectSeparator).
+    bool quickGame(Game& game, bool& exact) {
         if (failure_) return false;
         const std::string_view bytes = source_.buffered();
         const char* const begin = bytes.data();
@@ -458,8 +501,10 @@ public:
         // Score: blanks, an optional "-", one to five digits, blanks.
         const char* p = begin;
         while (isBlankChar(*p)) ++p;
+        const bool blankFirst = p != begin;
         const bool negativeScore = *p == '-';
         if (negativeScore) ++p;
+        const char* const digits = p;
         int score = 0;
         int scoreDigits = 0;
         while (static_cast<unsigned>(*p - '0') < 10U && scoreDigits < 5) {
@@ -467,19 +512,26 @@ public:
             ++scoreDigits;
         }
         if (scoreDigits == 0) return false;
+        const char* const digitsEnd = p;
         while (isBlankChar(*p)) ++p;
         if (p != lineEnds[0]) return false;
         if (negativeScore) score = -score;
         if (score == 0 || score < -32768 || score > 32767) return false;
+        // As a save writes it: no blank and no leading zero.
+        bool linesExact = !blankFirst && digitsEnd == lineEnds[0] && *digits != '0';
 
         // Slope and rating; a line's first eight bytes are read at once
         // where the buffer holds them.
         float values[2];
         for (int v = 0; v < 2; ++v) {
             const char* const line = lineEnds[v + 1] + 2;
-            const bool ok = end - line >= 8 ? numbers_.read(line, lineEnds[v + 2], values[v])
-                                            : quickNumberLine(line, lineEnds[v + 2], values[v]);
+            const NumberForm form = v == 0 ? NumberForm::print : NumberForm::plain;
+            bool lineExact = false;
+            const bool ok = end - line >= 8 ? numbers_.read(line, lineEnds[v + 2], form, values[v], lineExact)
+                                            : quickNumberLine(line, lineEnds[v + 2], form, numbers_.separator(),
+                                                              values[v], lineExact);
             if (!ok) return false;
+            linesExact = linesExact && lineExact;
         }
 
         const char* const dateStart = lineEnds[0] + 2;
@@ -492,9 +544,19 @@ public:
         }
         game.slope = values[0];
         game.rating = values[1];
-        source_.consume(static_cast<std::size_t>(lineEnds[3] + 2 - begin));
+        const auto taken = static_cast<std::size_t>(lineEnds[3] + 2 - begin);
+        source_.consume(taken);
+        quickBytes_ += taken;
+        exact = linesExact;
         return true;
     }
+    // The decimal separator that quickGame's exact test writes numbers with.
+    void expectSeparator(char separator) { numbers_ = NumberLines(separator); }
+    // Bytes taken by quickGame so far.
+    std::uint64_t quickBytes() const { return quickBytes_; }
+    std::uint64_t consumed() const { return source_.consumed(); }
+    const std::string& path() const { return path_; }
+    std::optional<FileStamp> unchangedStamp() const { return source_.unchangedStamp(); }
 
     void fail(std::string description) {
         if (!failure_) failure_ = std::move(description);
@@ -516,7 +578,9 @@ private:
 
     LineSource source_;
     NumberLines numbers_;
+    std::string path_;
     std::string_view line_;
+    std::uint64_t quickBytes_ = 0;
     std::optional<std::string> failure_;
 };
 
@@ -600,15 +664,41 @@ void readNamesFile(LeagueData& league, FileReader& in) {
     }
 }
 
-void readScoresFile(LeagueData& league, FileReader& in) {
-    if (!take(in.field(), league.seasonLowGross)) return;
-    if (!take(in.field(), league.seasonLowGrossPlayer)) return;
-    if (!take(in.field(), league.seasonLowNet)) return;
-    if (!take(in.field(), league.seasonLowNetPlayer)) return;
+// Reads the scores file; `exact` when the file holds byte for byte what
+// writeScores writes of what was read. Each line is checked against its
+// written text, and the bytes must add up to those texts with two for every
+// line ending: no ending but CR LF takes two, so only then are they all CR
+// LF, and nothing may follow the last player.
+void readScoresFile(LeagueData& league, FileReader& in, bool& exact) {
+    exact = false;
+    bool linesExact = true;
+    std::uint64_t lineBytes = 0;  // of the lines outside the quick games
+    // The line just read, against what a save writes of its value.
+    auto written = [&](bool asWritten) {
+        linesExact = linesExact && asWritten;
+        lineBytes += in.lastLine().size() + 2;
+    };
+    auto writtenWhole = [&](Int16 value) { written(in.lastLine() == plainText(value)); };
+    auto writtenReal = [&](float value, NumberForm form) {
+        written(isWrittenForm(in.lastLine(), value, form, league.regional.decimalSeparator));
+    };
+    for (Int16* record :
+         {&league.seasonLowGross, &league.seasonLowGrossPlayer, &league.seasonLowNet, &league.seasonLowNetPlayer}) {
+        if (!take(in.field(), *record)) return;
+        writtenWhole(*record);
+    }
+    in.expectSeparator(league.regional.decimalSeparator);
+    // A stored rating of exactly 1 stands for the league's default.
+    auto ratingOfOne = [&](Game& game) {
+        if (game.rating != 1.0F) return;
+        game.rating = league.defaultRating;
+        linesExact = false;
+    };
 
     for (int p = 1; p <= league.highestPlayer && league.validPlayer(p); ++p) {
         const std::optional<Int16> count = in.field();
         if (!count) return;
+        writtenWhole(*count);
         const int n = std::clamp<int>(*count, 0, league.gamesPerPlayer);
         std::vector<Game>& games = league.player(p).games;
         games.clear();
@@ -622,26 +712,33 @@ void readScoresFile(LeagueData& league, FileReader& in) {
             if (!ended) {
                 // Nearly every game: straight from the buffer.
                 Game& quick = games.emplace_back();
-                if (in.quickGame(quick)) {
-                    if (quick.rating == 1.0F) quick.rating = league.defaultRating;
+                bool quickExact = false;
+                if (in.quickGame(quick, quickExact)) {
+                    linesExact = linesExact && quickExact;
+                    ratingOfOne(quick);
                     continue;
                 }
                 games.pop_back();
             }
             const std::optional<Int16> score = in.field();
             if (!score) break;
+            writtenWhole(*score);
             // Games are a prefix of the slots: an empty one ends them.
             if (*score == 0) ended = true;
             Game& game = ended ? spare : games.emplace_back();
             game.score = *score;
-            const bool whole =
-                in.textInto(game.date) && take(in.decimal(), game.slope) && take(in.decimal(), game.rating);
+            bool whole = in.textInto(game.date);
+            if (whole) written(true);  // a date is written as it was read
+            whole = whole && take(in.decimal(), game.slope);
+            if (whole) writtenReal(game.slope, NumberForm::print);
+            whole = whole && take(in.decimal(), game.rating);
+            if (whole) writtenReal(game.rating, NumberForm::plain);
             if (!whole) {
                 // A game cut off part way is dropped.
                 if (!ended) games.pop_back();
                 break;
             }
-            if (game.rating == 1.0F) game.rating = league.defaultRating;
+            ratingOfOne(game);
         }
         if (games.capacity() > games.size()) games.shrink_to_fit();
         if (in.failure()) return;
@@ -649,7 +746,10 @@ void readScoresFile(LeagueData& league, FileReader& in) {
             in.fail(subscriptText);
             return;
         }
+        linesExact = linesExact && games.size() == static_cast<std::size_t>(*count);
     }
+    exact = linesExact && (league.highestPlayer == 0 || league.validPlayer(league.highestPlayer)) && in.atEnd() &&
+            in.consumed() == lineBytes + in.quickBytes();
 }
 
 void readTodayFile(LeagueData& league, FileReader& in) {
@@ -886,9 +986,23 @@ void readLeagueSet(LeagueData& league, Messenger& messenger, Open open) {
         if (in.failure()) damaged(namesExtension, *in.failure());
     }
     {
+        league.loadedScores = {};
         FileReader in;
-        if (open(in, scoresExtension)) readScoresFile(league, in);
-        if (in.failure()) damaged(scoresExtension, *in.failure());
+        bool exact = false;
+        if (open(in, scoresExtension)) readScoresFile(league, in, exact);
+        if (in.failure()) {
+            damaged(scoresExtension, *in.failure());
+        } else if (const std::optional<FileStamp> stamp = exact ? in.unchangedStamp() : std::nullopt) {
+            league.loadedScores = {true,
+                                   in.path(),
+                                   *stamp,
+                                   league.regional.decimalSeparator,
+                                   league.highestPlayer,
+                                   league.seasonLowGross,
+                                   league.seasonLowGrossPlayer,
+                                   league.seasonLowNet,
+                                   league.seasonLowNetPlayer};
+        }
     }
     {
         league.todayLowGross = league.todayLowNet = noScore;
@@ -1126,11 +1240,40 @@ void tellKeptOriginals(LeagueData& league, Messenger& messenger) {
     league.keptOriginals.clear();
 }
 
+namespace {
+
+// Whether the scores file on disk holds what writeScores would write now,
+// given games as loaded: it was read exactly, nothing it holds has changed
+// since, and it is still the very file that was read.
+bool scoresFileStands(const LeagueData& league) {
+    const LeagueData::LoadedScores& loaded = league.loadedScores;
+    if (!loaded.exact || loaded.highestPlayer != league.highestPlayer ||
+        loaded.decimalSeparator != league.regional.decimalSeparator || loaded.seasonLowGross != league.seasonLowGross ||
+        loaded.seasonLowGrossPlayer != league.seasonLowGrossPlayer || loaded.seasonLowNet != league.seasonLowNet ||
+        loaded.seasonLowNetPlayer != league.seasonLowNetPlayer) {
+        return false;
+    }
+    if (league.highestPlayer != 0 && !league.validPlayer(league.highestPlayer)) return false;
+    const std::string path = leagueFilePath(league, scoresExtension);
+    if (path != loaded.path) return false;
+    const std::optional<FileStamp> now = fileStamp(path);
+    return now && *now == loaded.stamp;
+}
+
+}  // namespace
+
 std::optional<FileError> saveLeagueFile(LeagueData& league, FileOps& ops) {
+    return saveLeagueFile(league, SavedGames::changed, ops);
+}
+
+std::optional<FileError> saveLeagueFile(LeagueData& league, SavedGames games, FileOps& ops) {
     // A save left half done must not mix with this one.
     if (std::optional<FileError> e = recoverInterruptedSave(league.dataDir, league.leagueName, ops)) return e;
     // What a damaged load could not read is still on disk: it stays.
     if (std::optional<FileError> e = keepDamagedOriginals(league, ops)) return e;
+    // A scores file that would be written again byte for byte stays as it
+    // is: a large league's save is mostly that file.
+    const bool scoresStand = games == SavedGames::asLoaded && scoresFileStands(league);
 
     struct Target {
         std::string name, finalPath;
@@ -1140,6 +1283,7 @@ std::optional<FileError> saveLeagueFile(LeagueData& league, FileOps& ops) {
     std::vector<const SetFile*> written;
     for (const SetFile& f : savedFiles) {
         if (!f.wanted(league)) continue;
+        if (scoresStand && f.extension == scoresExtension) continue;
         written.push_back(&f);
         Target t;
         t.name = displayName(league.leagueName, f.extension);
@@ -1162,6 +1306,8 @@ std::optional<FileError> saveLeagueFile(LeagueData& league, FileOps& ops) {
 
     std::vector<CommitItem> items;
     for (Target& t : targets) items.push_back({t.name, t.finalPath, t.file.get()});
+    // The scores file read is replaced now, whatever comes of the commit.
+    if (!scoresStand) league.loadedScores = {};
     return commitFileSet(league.dataDir, league.leagueName, items, ops);
 }
 

@@ -66,6 +66,14 @@ std::vector<Message> loadLeagueFileCollect(LeagueData& league);
 // torn: the old set stays (or the committed new one is finished next time).
 // Files whose load reported damage are first kept aside (keepDamagedOriginals).
 std::optional<FileError> saveLeagueFile(LeagueData& league, FileOps& ops = realFileOps());
+// Whether the players' games (and the player count) are as the last load
+// left them. With asLoaded the scores file is left in place when it already
+// holds, byte for byte, what the save would write: it was read exactly (see
+// LeagueData::loadedScores), it is unchanged on disk since, and the season's
+// records and the decimal separator are the same. Only a caller that has
+// not touched the games may say so; every other file is written as usual.
+enum class SavedGames { changed, asLoaded };
+std::optional<FileError> saveLeagueFile(LeagueData& league, SavedGames games, FileOps& ops = realFileOps());
 // The same for a record that is not the program's own (a copy is saved, so
 // what it says of damage and kept copies is not handed back).
 inline std::optional<FileError> saveLeagueFile(const LeagueData& league, FileOps& ops = realFileOps()) {
