@@ -393,18 +393,25 @@ public:
         // The bytes of the text and its size, nothing else (the size is at
         // most 7, so the top byte holds it and a mark that no key is 0).
         key = (key & ((std::uint64_t{1} << (8 * size)) - 1)) | (std::uint64_t{size} << 56) | (std::uint64_t{1} << 63);
-        Entry& e = table_[(key * 0x9E3779B97F4A7C15ULL) >> (64 - tableBits)];
-        if (e.key != key) {
-            float read = 0.0F;
-            if (!quickNumberLine(p, lineEnd, read)) return false;
-            const std::string_view text(p, size);
-            e.key = key;
-            e.value = read;
-            e.exact[0] = isWrittenForm(text, read, NumberForm::print, separator_);
-            e.exact[1] = isWrittenForm(text, read, NumberForm::plain, separator_);
+        // Two places for each key, the one used last first: two texts
+        // that meet at one place do not push each other out in turn.
+        Entry* const pair = &table_[((key * 0x9E3779B97F4A7C15ULL) >> (64 - tableBits)) & ~std::size_t{1}];
+        if (pair[0].key != key) {
+            if (pair[1].key == key) {
+                std::swap(pair[0], pair[1]);
+            } else {
+                float read = 0.0F;
+                if (!quickNumberLine(p, lineEnd, read)) return false;
+                const std::string_view text(p, size);
+                pair[1] = pair[0];
+                pair[0] = {key,
+                           read,
+                           {isWrittenForm(text, read, NumberForm::print, separator_),
+                            isWrittenForm(text, read, NumberForm::plain, separator_)}};
+            }
         }
-        value = e.value;
-        exact = e.exact[form == NumberForm::plain ? 1 : 0];
+        value = pair[0].value;
+        exact = pair[0].exact[form == NumberForm::plain ? 1 : 0];
         return true;
     }
     char separator() const { return separator_; }
@@ -417,7 +424,7 @@ private:
         bool exact[2] = {};  // in print form, as plain text
     };
     char separator_;
-    std::array<Entry, std::size_t{1} << tableBits> table_{};
+    alignas(64) std::array<Entry, std::size_t{1} << tableBits> table_{};
 };
 
 // Reads one file of the set line by line in the forms of the layout tables;
