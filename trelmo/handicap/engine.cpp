@@ -567,16 +567,22 @@ bool ClassicNetFloor::start(const LeagueData& league, int player) {
         counted_[static_cast<std::size_t>(b)] = countedGames(league, b);
         share_[static_cast<std::size_t>(b)] = b == 0 ? 0.0 : 0.96 / static_cast<double>(b);
     }
-    sums_.assign(1, 0.0);
-    magnitude_.assign(1, 0.0);
-    for (const Game& game : p.games) {
-        if (game.score == 0) break;
+    std::size_t stored = 0;
+    while (stored < p.games.size() && p.games[stored].score != 0) ++stored;
+    sums_.resize(stored + 1);
+    magnitude_.resize(stored + 1);
+    double* sum = sums_.data();
+    double* magnitude = magnitude_.data();
+    *sum = 0.0;
+    *magnitude = 0.0;
+    for (std::size_t i = 0; i < stored; ++i) {
+        const Game& game = p.games[i];
         // The differential as the pass works it out.
         const float numerator = static_cast<float>(game.score) - game.rating;
         const float differential = numerator * 113.0F / divisorSlope(game.slope, league.defaultSlope);
         if (!std::isfinite(differential)) return false;
-        sums_.push_back(sums_.back() + static_cast<double>(differential));
-        magnitude_.push_back(magnitude_.back() + std::fabs(static_cast<double>(differential)));
+        sum[i + 1] = sum[i] + static_cast<double>(differential);
+        magnitude[i + 1] = magnitude[i] + std::fabs(static_cast<double>(differential));
     }
     return true;
 }

@@ -52,10 +52,11 @@ namespace {
 
 // Today's game test for many games at once: today is read once, and each
 // distinct date text once (a league's games share few dates). Short texts,
-// nearly all of them, are kept by their packed words in an open table, and
-// the last one of each game slot beside it: the players of a league mostly
-// play on the same days, so game g of one player is often dated as game g
-// of the one before.
+// nearly all of them, are kept by their packed words in an open table. The
+// last date of each game slot is kept beside it by the record's raw bytes:
+// the players of a league mostly play on the same days, so game g of one
+// player is often dated as game g of the one before, and read from the
+// same lines of the file, with the same bytes past the text.
 class TodaysGames {
 public:
     explicit TodaysGames(const LeagueData& league) : today_(readTodayText(league.today)), regional_(league.regional) {}
@@ -64,17 +65,23 @@ public:
         if (!today_) return false;
         std::uint64_t low = 0;
         std::uint64_t high = 0;
-        if (!date.packed(low, high)) return longText(date.view());
+        if (!date.rawWords(low, high)) return longText(date.view());
         high |= usedBit;
         if (slot >= lastOfSlot_.size()) lastOfSlot_.resize(slot + 1);
         Entry& last = lastOfSlot_[slot];
-        if (last.low != low || (last.high & ~todayBit) != high) last = lookUp(low, high, date.view());
+        if (last.low != low || (last.high & ~todayBit) != high) {
+            std::uint64_t packedLow = 0;
+            std::uint64_t packedHigh = 0;
+            date.packed(packedLow, packedHigh);
+            const bool isToday = (lookUp(packedLow, packedHigh | usedBit, date.view()).high & todayBit) != 0;
+            last = {low, high | (isToday ? todayBit : 0)};
+        }
         return (last.high & todayBit) != 0;
     }
 
 private:
-    // A packed text's last byte is its size, at most 13: the top bits of
-    // `high` are free for the marks.
+    // The last byte of a text in place is its size, at most 13: the top
+    // bits of `high` are free for the marks.
     static constexpr std::uint64_t usedBit = std::uint64_t{1} << 63;
     static constexpr std::uint64_t todayBit = std::uint64_t{1} << 62;
     struct Entry {
@@ -199,6 +206,9 @@ void recomputeLowScores(LeagueData& league) {
     ClassicNetFloor floor;
     GrossBar seasonBar(fraction);
     GrossBar todayBar(fraction);
+    // Below these a game's net may lower a record; they move with the records.
+    int seasonNetBar = seasonBar(league.seasonLowNet);
+    int todayNetBar = todayBar(league.todayLowNet);
     PlayerHandicaps pass;
     int lastPlayer = 0;
     int lastGame = 0;
@@ -223,8 +233,8 @@ void recomputeLowScores(LeagueData& league) {
         for (std::size_t g = 0; g < slots; ++g) {
             const Game& game = pl.games[g];
             const int k = static_cast<int>(g) + 1;
-            const bool seasonNetMayMove = game.score < seasonBar(league.seasonLowNet);
-            const bool todayNetMayMove = game.score < todayBar(league.todayLowNet);
+            const bool seasonNetMayMove = game.score < seasonNetBar;
+            const bool todayNetMayMove = game.score < todayNetBar;
             const bool isToday = (game.score < league.todayLowGross || todayNetMayMove) && todays(g, game.date);
             lowerGrossRecords(league, p, game.score, isToday);
             if (!seasonNetMayMove && !(isToday && todayNetMayMove)) continue;
@@ -232,6 +242,8 @@ void recomputeLowScores(LeagueData& league) {
             if (lowest >= league.seasonLowNet && (!isToday || lowest >= league.todayLowNet)) continue;
             const Handicap h = handicapFor(league, p, k);
             lowerNetRecords(league, p, netScoreFor(game.score, h.course, fraction), isToday);
+            seasonNetBar = seasonBar(league.seasonLowNet);
+            todayNetBar = todayBar(league.todayLowNet);
         }
     }
     if (lastPlayer == 0) return;

@@ -114,6 +114,17 @@ public:
         return true;
     }
 
+    // The record's bytes as they stand, stale ones past the text included,
+    // as two words: equal words are equal texts. The top two bits of
+    // `high` are always clear. False for a text kept on the heap or on a
+    // machine that stores words high byte first.
+    bool rawWords(std::uint64_t& low, std::uint64_t& high) const {
+        if constexpr (std::endian::native != std::endian::little) return false;
+        if (static_cast<unsigned char>(bytes_[tagAt]) > inPlace) return false;
+        std::memcpy(&low, bytes_, 8);
+        std::memcpy(&high, bytes_ + (tagAt + 1 - 8), 8);
+        return true;
+    }
     friend bool operator==(const DateText& a, const DateText& b) { return a.view() == b.view(); }
     friend bool operator==(const DateText& a, std::string_view b) { return a.view() == b; }
     friend bool operator==(const DateText& a, const char* b) { return a.view() == std::string_view(b); }
