@@ -706,12 +706,22 @@ TEST(DateTextTest, PackedWordsStandForTheTextAlone) {
                 ASSERT_TRUE(x.packed(xl, xh));
                 ASSERT_TRUE(y.packed(yl, yh));
                 EXPECT_EQ(xl == yl && xh == yh, a == b);
+                // The raw words may differ for equal texts (stale bytes),
+                // never agree for different ones, and leave the marks free.
+                ASSERT_TRUE(x.rawWords(xl, xh));
+                ASSERT_TRUE(y.rawWords(yl, yh));
+                if (xl == yl && xh == yh) {
+                    EXPECT_EQ(a, b);
+                }
+                EXPECT_EQ(yh >> 62, 0U);
             }
         }
     }
     std::uint64_t low = 0, high = 0;
-    EXPECT_FALSE(DateText("0123456789abcd").packed(low, high));
-    EXPECT_FALSE(DateText("Wednesday, June 15, 2026").packed(low, high));
+    for (const char* onHeap : {"0123456789abcd", "Wednesday, June 15, 2026"}) {
+        EXPECT_FALSE(DateText(onHeap).packed(low, high));
+        EXPECT_FALSE(DateText(onHeap).rawWords(low, high));
+    }
 }
 
 TEST_F(LeagueFilesTest, StoredRatingOfExactlyOneBecomesTheDefault) {

@@ -169,10 +169,12 @@ TEST(RecomputeLowScores, SameAsEveryGameInTurn) {
                                std::numeric_limits<float>::quiet_NaN(),
                                std::numeric_limits<float>::infinity(),
                                -std::numeric_limits<float>::infinity()};
-    std::vector<std::string> dates = {"03-05-2026",       "Mar 05, 2026", "3/5/2026", "03-04-2026",
-                                      "Mar 06, 2026",     "someday",      "",
+    std::vector<std::string> dates = {"03-05-2026", "Mar 05, 2026", "3/5/2026", "03-04-2026", "Mar 06, 2026", "someday",
+                                      "",
                                       "March 05, 2026 ",  // past the short form: looked up the long way
-                                      "September 5, 2025"};
+                                      "September 5, 2025",
+                                      // Today's but for bytes past the eighth.
+                                      "03-05-2025", "Mar 05, 2025"};
     std::mt19937 rng(20261213);
     for (const float fraction : fractions) {
         if (fraction == 0.0F) {
