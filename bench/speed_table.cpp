@@ -6,7 +6,10 @@
 //   handicaps, games, report --form long, report --form short
 //       against reading BENCH.NAM, .SCR and .HLD line by line;
 //   recompute (records, save, history)
-//       against cp of the three files and sync;
+//       against cp of the three files and sync; once as the benchmark
+//       repeats it (the records already right, so the scores file stays),
+//       and once with the season's low gross made wrong before each run,
+//       so that the scores file is written whole (no target: for reference);
 //   alphabetical order of 32,767 players
 //       CPU time of the order itself (median), in milliseconds;
 //   desktop "Save to file", Long Form and Short Form, all players
@@ -29,6 +32,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -81,6 +85,23 @@ double median(std::vector<double> v) {
     return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
 }
 
+// Makes the league's season low gross (the scores file's first line) 1, a
+// score no game of it has, so that the next recompute puts it right.
+int spoilRecords(const std::string& league) {
+    const std::string path = league + ".SCR";
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::size_t end = bytes.find("\r\n");
+    if (end == std::string::npos) return 1;
+    bytes.replace(0, end, "1");
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    return out ? 0 : 1;
+}
+
 // The baseline: the three files read line by line, nothing parsed.
 int readLines(const std::string& dir) {
     std::size_t lines = 0;
@@ -97,7 +118,9 @@ struct Row {
     const char* work;
     std::vector<std::string> command;
     std::vector<std::string> baseline;
-    double target;
+    double target;  // 0: none, the row is for reference
+    // Run before each pair, its time not counted.
+    std::vector<std::string> prepare = {};
 };
 
 sv::LeagueData namesOnly(int players, std::mt19937& rng) {
@@ -121,6 +144,7 @@ sv::LeagueData namesOnly(int players, std::mt19937& rng) {
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--read-lines") return readLines(argv[2]);
+    if (argc == 3 && std::string(argv[1]) == "--spoil-records") return spoilRecords(argv[2]);
     if (argc == 3 && std::string(argv[1]) == "--generate") {  // the league alone, to look at or profile
         std::string to = argv[2];
         if (to.back() != '/') to += '/';
@@ -167,6 +191,12 @@ int main(int argc, char** argv) {
         {"trelmo-cli report --form long", cmd({"report", league, "--form", "long"}), readBaseline, 4.0},
         {"trelmo-cli report --form short", cmd({"report", league, "--form", "short"}), readBaseline, 3.0},
         {"trelmo-cli recompute (vs cp + sync)", cmd({"recompute", league}), copyBaseline, 5.0},
+        {"trelmo-cli recompute, records put right (vs cp + sync)",
+         cmd({"recompute", league}),
+         copyBaseline,
+         0.0,
+         // Its writes, and the last command's, reach the disk before the pair starts.
+         {"/bin/sh", "-c", "'" + self + "' --spoil-records '" + league + "' && sync"}},
     };
 
     std::printf("| work | ratio | target | met |\n|---|---|---|---|\n");
@@ -176,9 +206,10 @@ int main(int argc, char** argv) {
         double base = 0.0;
         double work = 0.0;
         for (int i = 0; i < pairs; ++i) {
+            const bool prepared = row.prepare.empty() || runCpu(row.prepare) >= 0.0;
             const double b = runCpu(row.baseline);
             const double w = runCpu(row.command);
-            if (b <= 0.0 || w < 0.0) {
+            if (b <= 0.0 || w < 0.0 || !prepared) {
                 std::printf("| %s | failed | | |\n", row.work);
                 return 1;
             }
@@ -187,6 +218,11 @@ int main(int argc, char** argv) {
             work += w;
         }
         const double r = median(ratios);
+        if (row.target == 0.0) {
+            std::printf("| %s | %.2fx (%.3f s / %.3f s) | none | |\n", row.work, r, work / pairs, base / pairs);
+            std::fflush(stdout);
+            continue;
+        }
         allMet = allMet && r <= row.target;
         std::printf("| %s | %.2fx (%.3f s / %.3f s) | <= %.1fx | %s |\n", row.work, r, work / pairs, base / pairs,
                     row.target, r <= row.target ? "yes" : "NO");

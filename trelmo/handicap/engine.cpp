@@ -234,7 +234,7 @@ void sortLowest(Counted& c) {
         if (higher & (1U << i)) {
             // The rightmost low entry moves up; its place takes a higher key.
             const std::uint32_t lowPlaces = ~higher & ((1U << n) - 1U);
-            const int place = std::bit_width(lowPlaces) - 1;
+            const int place = static_cast<int>(std::bit_width(lowPlaces)) - 1;
             higher = (higher & ~(1U << i)) | (1U << place);
             --len;
             cur = low[len];
