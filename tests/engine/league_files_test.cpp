@@ -646,6 +646,60 @@ TEST_F(LeagueFilesTest, GamesFromTheBufferReadAsLineByLine) {
     EXPECT_GT(damaged, 30U);  // the damaging shapes were met
 }
 
+// The quick reader finds a game's four line ends 64 bytes at a time. Every
+// odd line end, in each of the four lines and wherever it falls about the
+// 64th byte, reads as the general reader reads the same lines without a CR
+// LF (which the quick reader never takes).
+TEST_F(LeagueFilesTest, OddLineEndsReadAsTheGeneralReaderWherever) {
+    const std::vector<std::string> oddEnds = {"\r\r\n", "\rX\r\n", "\n", "\n\r\n", "\r\n\n", "\r", "\r\r"};
+    // A date of digits reads as a number too, so a line end taken for
+    // another still yields a game's worth of numbers.
+    auto game = [](std::size_t dateLength, bool digits, int oddLine, const std::string& oddEnd) {
+        const std::string date = digits ? std::string(dateLength + 1, '1') : "D" + std::string(dateLength, 'x');
+        const std::string lines[4] = {"82", date, " 125 ", "71.5"};
+        std::string text;
+        for (int i = 0; i < 4; ++i) text += lines[i] + (i == oddLine ? oddEnd : "\r\n");
+        return text;
+    };
+    put("GOLF.NAM", sampleNames);
+    put("GOLF.HLD", sampleToday);
+    for (int oddLine = 0; oddLine < 4; ++oddLine) {
+        for (const std::string& oddEnd : oddEnds) {
+            // The game's fourth line end moves from byte 17 to byte 77 of it.
+            for (std::size_t at = 0; at <= 121 && !HasFailure(); ++at) {
+                const std::size_t dateLength = at / 2;
+                const bool digits = at % 2 == 1;
+                SCOPED_TRACE("line " + std::to_string(oddLine) + ", end " + std::to_string(oddEnd.size()) +
+                             " bytes, date of " + std::to_string(dateLength + 1) + (digits ? " digits" : ""));
+                const std::string crlf = "82\r\n1\r\n32000\r\n0\r\n3\r\n" + game(dateLength, digits, -1, "") +
+                                         game(dateLength, digits, oddLine, oddEnd) + game(dateLength, digits, -1, "") +
+                                         "0\r\n0\r\n";
+                // Each CR LF made a lone CR, or a lone LF where a CR would
+                // meet an LF that follows (CR LF LF); neither shape has both.
+                const bool toCr = crlf.find("\r\n\n") == std::string::npos;
+                ASSERT_TRUE(toCr || crlf.find("\r\r\n") == std::string::npos);
+                std::string other;
+                for (std::size_t i = 0; i < crlf.size(); ++i) {
+                    if (crlf[i] == '\r' && i + 1 < crlf.size() && crlf[i + 1] == '\n') {
+                        other += toCr ? '\r' : '\n';
+                        ++i;
+                    } else {
+                        other += crlf[i];
+                    }
+                }
+                std::vector<std::string> messages[2];
+                LeagueData read[2] = {blank(), blank()};
+                for (int way = 0; way < 2; ++way) {
+                    put("GOLF.SCR", way == 0 ? crlf : other);
+                    for (const auto& m : loadLeagueFileCollect(read[way])) messages[way].push_back(m.text);
+                }
+                EXPECT_EQ(messages[0], messages[1]);
+                EXPECT_EQ(test::stored(read[0]), test::stored(read[1]));
+            }
+        }
+    }
+}
+
 // A game's date text comes back byte for byte however long it is, through
 // copies, moves and assignments between short and long texts, and from
 // its own bytes.

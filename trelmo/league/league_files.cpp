@@ -308,19 +308,26 @@ bool gameLineEnds(const char* begin, const char* end, const char* (&lineEnds)[4]
             breaks |= std::uint64_t{cr | lf} << (16 * i);
             crs |= std::uint64_t{cr} << (16 * i);
         }
-        bool whole = true;
-        for (const char*& lineEnd : lineEnds) {
-            const int at = breaks == 0 ? 64 : std::countr_zero(breaks);
-            if (at >= 63) {
-                whole = false;  // the game runs past the 64 bytes
-                break;
+        // The fourth CR; with its LF it must lie in the 64 bytes.
+        std::uint64_t fourth = crs;
+        fourth &= fourth - 1;
+        fourth &= fourth - 1;
+        fourth &= fourth - 1;
+        const int last = fourth == 0 ? 64 : std::countr_zero(fourth);
+        if (last < 63) {
+            // Up to that LF every break is one of the four CRs or the byte
+            // right after one of them, and each of those is an LF.
+            const std::uint64_t four = crs & ((std::uint64_t{2} << last) - 1);
+            const std::uint64_t upToLf = last == 62 ? ~std::uint64_t{0} : (std::uint64_t{4} << last) - 1;
+            if ((breaks & upToLf) != (four | (four << 1)) || ((four << 1) & crs) != 0) return false;
+            std::uint64_t rest = four;
+            for (const char*& lineEnd : lineEnds) {
+                lineEnd = begin + std::countr_zero(rest);
+                rest &= rest - 1;
             }
-            const std::uint64_t cr = std::uint64_t{1} << at;
-            if ((crs & cr) == 0 || (breaks & (cr << 1)) == 0 || (crs & (cr << 1)) != 0) return false;
-            lineEnd = begin + at;
-            breaks &= ~((cr << 2) - 1);  // up to at + 1 (at 62 the shift wraps to every bit)
+            return true;
         }
-        if (whole) return true;
+        // The game runs past the 64 bytes.
     }
 #endif
     return scanLineEnds(begin, end, lineEnds);
