@@ -118,6 +118,19 @@ protected:
         return l;
     }
 
+    // The scores file that a full save writes of this record, in a
+    // directory of its own.
+    std::string fullSaveScores(const LeagueData& l) const {
+        const fs::path twin = dir_ / "twin";
+        fs::create_directories(twin);
+        LeagueData copy = l;
+        copy.dataDir = twin.string() + directorySeparator();
+        EXPECT_FALSE(saveLeagueFile(copy));
+        const std::string scores = get("twin/GOLF.SCR");
+        fs::remove_all(twin);
+        return scores;
+    }
+
     std::map<std::string, std::string> leagueSet() const {
         return {{"NAM", get("GOLF.NAM")}, {"SCR", get("GOLF.SCR")}, {"HLD", get("GOLF.HLD")}};
     }
@@ -218,6 +231,14 @@ TEST_F(LeagueFilesTest, GameLinesAreThePlainAndPrintTexts) {
 
 // ---------------------------------------------------------------- a scores file left in place
 
+// A scores file's bytes, and whether a save with the games as loaded keeps
+// the file as it is.
+struct ScoresShape {
+    const char* what;
+    std::string scores;
+    bool stays;
+};
+
 // The first occurrence of `from` in `text` becomes `to`.
 std::string replacedOnce(std::string text, const std::string& from, const std::string& to) {
     const std::size_t at = text.find(from);
@@ -234,12 +255,7 @@ TEST_F(LeagueFilesTest, AScoresFileWrittenExactlyStaysInPlace) {
     for (std::size_t at = lineFeeds.find("\r\n"); at != std::string::npos; at = lineFeeds.find("\r\n", at)) {
         lineFeeds.erase(at, 1);
     }
-    struct Case {
-        const char* what;
-        std::string scores;
-        bool stays;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<ScoresShape> cases = {
         {"as a save writes it", sampleScores, true},
         {"line feeds alone", lineFeeds, false},
         {"one lone CR", replacedOnce(sampleScores, "Mar 05, 2026\r\n", "Mar 05, 2026\r"), false},
@@ -259,7 +275,7 @@ TEST_F(LeagueFilesTest, AScoresFileWrittenExactlyStaysInPlace) {
         {"no line end at the end", sampleScores.substr(0, sampleScores.size() - 2), false},
         {"damaged: cut short", sampleScores.substr(0, 40), false},
     };
-    for (const Case& c : cases) {
+    for (const ScoresShape& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(dir_);
         std::vector<LeagueData> leagues;
@@ -334,15 +350,10 @@ TEST_F(LeagueFilesTest, AScoresFileIsWrittenWhenWhatItHoldsHasChanged) {
         ASSERT_TRUE(loadLeagueFileCollect(l).empty());
         ASSERT_TRUE(l.loadedScores.exact);
         c.change(l);
-        // What a full save of the same record writes, elsewhere.
-        LeagueData twin = l;
-        fs::create_directories(dir_ / "twin");
-        twin.dataDir = dataDir_ + "twin" + directorySeparator();
-        ASSERT_FALSE(saveLeagueFile(twin));
+        const std::string full = fullSaveScores(l);
         ASSERT_FALSE(saveLeagueFile(l, SavedGames::asLoaded));
-        EXPECT_EQ(get("GOLF.SCR"), get("twin/GOLF.SCR"));
+        EXPECT_EQ(get("GOLF.SCR"), full);
         EXPECT_NE(get("GOLF.SCR"), otherScores);
-        fs::remove_all(dir_ / "twin");
     }
 }
 
@@ -369,12 +380,7 @@ TEST_F(LeagueFilesTest, AGameAcrossTheBufferEdgeIsCheckedAlike) {
         std::string s = scores;
         return s.replace(s.find(from, across), from.size(), to);
     };
-    struct Case {
-        const char* what;
-        std::string scores;
-        bool stays;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<ScoresShape> cases = {
         {"as written", scores, true},
         {"a blank before its score", edited("82\r\n", " 82\r\n"), false},
         {"its slope without blanks", edited(" 125 \r\n", "125\r\n"), false},
@@ -382,21 +388,17 @@ TEST_F(LeagueFilesTest, AGameAcrossTheBufferEdgeIsCheckedAlike) {
         {"its rating of 1", edited("71.5\r\n", "1\r\n"), false},
         {"its date ended by a line feed alone", edited("2026\r\n", "2026\n"), false},
     };
-    for (const Case& c : cases) {
+    for (const ScoresShape& c : cases) {
         SCOPED_TRACE(c.what);
         put("GOLF.NAM", names);
         put("GOLF.SCR", c.scores);
         LeagueData loaded = blank();
         ASSERT_TRUE(loadLeagueFileCollect(loaded).empty());
         EXPECT_EQ(loaded.loadedScores.exact, c.stays);
-        LeagueData twin = loaded;
-        fs::create_directories(dir_ / "twin");
-        twin.dataDir = dataDir_ + "twin" + directorySeparator();
-        ASSERT_FALSE(saveLeagueFile(twin));
+        const std::string full = fullSaveScores(loaded);
         ASSERT_FALSE(saveLeagueFile(loaded, SavedGames::asLoaded));
-        EXPECT_EQ(get("GOLF.SCR"), get("twin/GOLF.SCR"));
+        EXPECT_EQ(get("GOLF.SCR"), full);
         EXPECT_EQ(get("GOLF.SCR") == c.scores, c.stays);
-        fs::remove_all(dir_ / "twin");
     }
 }
 

@@ -257,8 +257,6 @@ void InputFile::close() {
 
 namespace {
 
-std::int64_t fileTimeValue(const LARGE_INTEGER& t) { return static_cast<std::int64_t>(t.QuadPart); }
-
 std::optional<FileStamp> stampOfHandle(HANDLE h) {
     BY_HANDLE_FILE_INFORMATION info;
     FILE_BASIC_INFO basic;
@@ -270,8 +268,8 @@ std::optional<FileStamp> stampOfHandle(HANDLE h) {
     s.device = info.dwVolumeSerialNumber;
     s.file = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
     s.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
-    s.modified = fileTimeValue(basic.LastWriteTime);
-    s.changed = fileTimeValue(basic.ChangeTime);
+    s.modified = basic.LastWriteTime.QuadPart;
+    s.changed = basic.ChangeTime.QuadPart;
     return s;
 }
 
