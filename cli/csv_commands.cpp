@@ -1,23 +1,16 @@
 #include "csv_commands.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "exchange/league_csv.h"
+#include "league/file_system.h"
 #include "league/league_files.h"
 #include "league/numbers.h"
 
 namespace scorvale::cli {
 namespace {
-
-void writeCsv(LeagueData& league, const std::string& what, std::ostream& out) {
-    if (what == "games")
-        exportGamesCsv(league, out);
-    else
-        exportHandicapsCsv(league, out);
-}
 
 int saveFailure(const FileError& e) {
     std::cerr << "trelmo-cli: could not write " << e.fileName << " (" << e.path << "): " << e.reason << "\n";
@@ -26,54 +19,54 @@ int saveFailure(const FileError& e) {
 
 }  // namespace
 
+int writeFailure(const std::string& target, int err) {
+    std::cerr << "trelmo-cli: could not write " << target << ": " << ioErrorText(err != 0 ? err : -1) << "\n";
+    return 1;
+}
+
+bool standardOutputWritten() {
+    // A write that failed part way left its reason behind; a failing push
+    // gives its own.
+    int err = errno;
+    if (std::cout && !std::ferror(stdout)) {
+        if (std::cout.flush() && std::fflush(stdout) == 0) return true;
+        err = errno;
+    }
+    writeFailure("standard output", err);
+    return false;
+}
+
 int exportCsv(LeagueData& league, const std::string& what, const std::optional<std::string>& output) {
+    const CsvTable table = what == "games" ? CsvTable::games : CsvTable::handicaps;
     if (!output) {
-        writeCsv(league, what, std::cout);
-        std::cout.flush();
-        return std::cout ? 0 : 1;
+        scorvale::exportCsv(league, table, std::cout);
+        return standardOutputWritten() ? 0 : 1;
     }
-    // Written beside the file and put in its place when whole, so a failed
-    // export leaves an earlier file as it was.
-    const std::string temporary = *output + ".part";
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    if (!file) {
-        std::cerr << "trelmo-cli: cannot create " << temporary << "\n";
-        return 1;
-    }
-    // The byte order mark tells a spreadsheet that the file is UTF-8.
-    file << "\xEF\xBB\xBF";
-    writeCsv(league, what, file);
-    file.close();
-    if (!file || std::rename(temporary.c_str(), output->c_str()) != 0) {
-        std::remove(temporary.c_str());
-        std::cerr << "trelmo-cli: could not write " << *output << "\n";
-        return 1;
-    }
+    if (const int e = exportCsvFile(league, table, *output); e != 0) return writeFailure(*output, e);
     return 0;
 }
 
 int importCsv(LeagueData& league, const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::cerr << "trelmo-cli: cannot read " << path << "\n";
+    const ImportFile file = readImportFile(path);
+    if (file.problem) {
+        std::cerr << "trelmo-cli: cannot read " << path << ": " << *file.problem << "\n";
         return 1;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        std::cerr << "trelmo-cli: cannot read " << path << "\n";
-        return 1;
-    }
-    const ImportPlan plan = planImport(league, text.str());
+    const ImportPlan plan = planImport(league, file.text);
     if (!plan.ok()) {
         std::cerr << "trelmo-cli: " << path << " refused, nothing entered:\n";
         for (const ImportProblem& p : plan.problems) std::cerr << "  " << problemText(p) << "\n";
         return 1;
     }
     const std::vector<StoredGame> stored = enterImport(league, plan);
-    // One save for the whole file, as leaving the player's menu saves.
-    if (auto e = saveLeagueFile(league)) return saveFailure(*e);
-    if (auto e = updateLowScoreHistory(league)) return saveFailure(*e);
+    // One save for the whole file, as leaving the player's menu saves, the
+    // history in the same commit: the games are entered wholly or not at all.
+    if (auto e = saveLeagueFile(league, SavedGames::changed, LowScoreHistory::updated)) {
+        saveFailure(*e);
+        std::cerr << "trelmo-cli: " << path << ": nothing was entered; " << league.leagueName
+                  << "'s files are as they were\n";
+        return 1;
+    }
 
     std::cout << "line\tplayer\tname\tslot\tgross\thandicap\tnet\tnext_index\tnext_handicap\n";
     for (std::size_t i = 0; i < stored.size(); ++i) {

@@ -9,8 +9,17 @@
 
 namespace scorvale::cli {
 
-// what: "games" or "handicaps"; output: a file, or standard output when empty.
-// Returns the exit code; a wrong `what` is the caller's usage error.
+// Tells on standard error that `target` could not be written and why (an
+// error code; 0 or -1 when there is none); gives the exit code 1.
+int writeFailure(const std::string& target, int err);
+
+// Pushes out what a command wrote to standard output; false, with the reason
+// told, when that or a write before it failed.
+bool standardOutputWritten();
+
+// what: "games" or "handicaps"; output: a file (written through the one safe
+// write), or standard output when empty. Returns the exit code, told why on
+// failure; a wrong `what` is the caller's usage error.
 int exportCsv(LeagueData& league, const std::string& what, const std::optional<std::string>& output);
 
 // Enters every row of the file as the score form does and saves once; a file

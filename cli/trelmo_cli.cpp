@@ -1,5 +1,6 @@
 // trelmo-cli: the league engine from the command line, for scripting and for
 // reports without a window.
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -230,31 +231,26 @@ public:
         done(sv::putPlainText(room(sv::maxNumberText), v));
         return *this;
     }
-    void flush() {
-        buffer_.drain();
-        std::cout.flush();
-        std::fflush(stdout);
-    }
+    // Hands on what is gathered. A write that fails is told once, with its
+    // reason, and nothing more is written; the command then fails (run).
+    void flush() { buffer_.drain(); }
 
 private:
-    sv::BlockBuffer buffer_{256 * 1024, [](std::string_view block) {
-                                std::cout.flush();
-                                std::fwrite(block.data(), 1, block.size(), stdout);
-                                std::fflush(stdout);
-                            }};
-};
+    void write(std::string_view block) {
+        if (failed_) return;
+        std::cout.flush();
+        if (std::fwrite(block.data(), 1, block.size(), stdout) == block.size() && std::fflush(stdout) == 0) return;
+        failed_ = true;
+        sv::cli::writeFailure("standard output", errno);
+    }
 
-// The league's rules and par as it keeps them.
-struct LeagueRules {
-    sv::HandicapRules rules = sv::HandicapRules::classic;
-    float par = sv::defaultPar;
-    bool settingsFile = false;
+    bool failed_ = false;
+    sv::BlockBuffer buffer_{256 * 1024, [this](std::string_view block) { write(block); }};
 };
 
 // --rules and --par change what this run computes, never what the league
-// keeps; returns the league's own settings.
-LeagueRules applyRuleOptions(sv::LeagueData& league, const Args& a) {
-    const LeagueRules own{league.rules, league.par, league.settingsFile};
+// keeps (a command that saves refuses them).
+void applyRuleOptions(sv::LeagueData& league, const Args& a) {
     if (auto it = a.values.find("--rules"); it != a.values.end()) {
         if (it->second == "classic")
             league.rules = sv::HandicapRules::classic;
@@ -265,10 +261,9 @@ LeagueRules applyRuleOptions(sv::LeagueData& league, const Args& a) {
     }
     if (auto it = a.values.find("--par"); it != a.values.end()) {
         const std::optional<float> par = sv::typedReal(it->second);
-        if (!par || !(*par >= 1.0F) || !std::isfinite(*par)) throw UsageError{"invalid par " + it->second};
+        if (!par || !sv::isCourseFigure(*par)) throw UsageError{"invalid par " + it->second};
         league.par = *par;
     }
-    return own;
 }
 
 // The index column: the classic rule's plain number text; by WHS one
@@ -366,7 +361,7 @@ int cmdRecords(const sv::LeagueData& league) {
     printRecord(league, "season-net", league.seasonLowNet, league.seasonLowNetPlayer);
     printRecord(league, "today-gross", league.todayLowGross, league.todayLowGrossPlayer);
     printRecord(league, "today-net", league.todayLowNet, league.todayLowNetPlayer);
-    return 0;
+    return sv::cli::standardOutputWritten() ? 0 : 1;
 }
 
 // An output stream's buffer that writes into an AtomicFile.
@@ -410,20 +405,17 @@ bool maySave(const sv::LeagueData& league, const Args& a) {
     return false;
 }
 
-int cmdRecompute(sv::LeagueData& league, const LeagueRules& own, const Args& a, sv::Messenger& messenger) {
+int cmdRecompute(sv::LeagueData& league, const Args& a, sv::Messenger& messenger) {
     if (!maySave(league, a)) return 1;
     sv::recomputeLowScores(league);
-    league.rules = own.rules;
-    league.par = own.par;
-    league.settingsFile = own.settingsFile;
     // The records are worked out from the games; the games themselves are
-    // as loaded.
-    if (auto e = sv::saveLeagueFile(league, sv::SavedGames::asLoaded)) return reportFailure(*e);
-    sv::tellKeptOriginals(league, messenger);
-    if (auto e = sv::updateLowScoreHistory(league)) {
-        std::cerr << "trelmo-cli: " << sv::historyFailureMessage(*e, true).text << "\n";
+    // as loaded. The history goes in the same commit.
+    if (auto e = sv::saveLeagueFile(league, sv::SavedGames::asLoaded, sv::LowScoreHistory::updated)) {
+        reportFailure(*e);
+        std::cerr << "trelmo-cli: " << league.leagueName << " was not saved; its files are as they were\n";
         return 1;
     }
+    sv::tellKeptOriginals(league, messenger);
     return 0;
 }
 
@@ -445,7 +437,7 @@ int cmdCopy(const Args& a) {
         league.leagueName);
     std::cout.flush();
     if (!r.failures.empty()) {
-        std::cerr << "trelmo-cli: " << sv::copyFailureMessage(mode, r.failures).text << "\n";
+        std::cerr << "trelmo-cli: " << sv::copyFailureMessage(mode, r.failures, r.pending).text << "\n";
         return 1;
     }
     return r.copied.empty() ? 1 : 0;
@@ -470,8 +462,8 @@ int cmdReport(const sv::LeagueData& league, const Args& a, int only) {
     auto out = a.values.find("--output");
     if (out == a.values.end()) {
         const sv::ReportResult r = sv::writeReportText(league, selection, options, std::cout);
-        std::cout.flush();
-        return r.end == sv::ReportEnd::completed && std::cout ? 0 : 1;
+        if (!sv::cli::standardOutputWritten()) return 1;
+        return r.end == sv::ReportEnd::completed ? 0 : 1;
     }
     // Written beside the file and put in its place only when complete.
     sv::AtomicFile file(out->second);
@@ -520,24 +512,29 @@ int run(int argc, char** argv) {
     // A command that saves holds the league for its whole run.
     sv::LeagueLock lock;
     const bool saves = a.command == "recompute" || a.command == "import";
+    // What a command saves follows the league's own rules; a run that
+    // computes by others only reads.
+    if (saves && (a.values.count("--rules") || a.values.count("--par"))) {
+        throw UsageError{a.command == "import"
+                             ? "import enters scores by the league's own rules; --rules and --par do not apply"
+                             : "recompute saves the low scores by the league's own rules; --rules and --par do not "
+                               "apply"};
+    }
     if (saves && !lock.acquire(league.dataDir, league.leagueName)) {
-        std::cerr << "trelmo-cli: " << sv::lockedElsewhereText(league.leagueName) << "; nothing was changed\n";
+        std::cerr << "trelmo-cli: " << lock.refusal() << "; nothing was changed\n";
         return 1;
     }
     StderrMessenger messenger;
     sv::loadLeagueFile(league, messenger);
     if (a.command == "check") return messenger.count > 0 ? 1 : 0;
     if (a.command == "import") {
-        // What is entered and saved follows the league's own rules.
-        if (a.values.count("--rules") || a.values.count("--par"))
-            throw UsageError{"import enters scores by the league's own rules; --rules and --par do not apply"};
         if (!maySave(league, a)) return 1;
         const int code = sv::cli::importCsv(league, a.file);
         sv::tellKeptOriginals(league, messenger);
         return code;
     }
 
-    const LeagueRules own = applyRuleOptions(league, a);
+    applyRuleOptions(league, a);
     if (a.command == "export") return cmdExport(league, a);
     const int only = playerOption(a, league);
     int code = 0;
@@ -548,12 +545,17 @@ int run(int argc, char** argv) {
     else if (a.command == "records")
         code = cmdRecords(league);
     else if (a.command == "recompute")
-        code = cmdRecompute(league, own, a, messenger);
+        code = cmdRecompute(league, a, messenger);
     else
         code = cmdReport(league, a, only);
     // Every output is written and closed; the league's millions of games
-    // need no taking apart one by one when the process ends anyway.
-    std::cout.flush();
+    // need no taking apart one by one when the process ends anyway. Output
+    // that could not be written fails the command: its writer told why, and
+    // a failure of this last push is told here.
+    const bool written = std::cout && !std::ferror(stdout);
+    const bool pushed = std::cout.flush() && std::fflush(stdout) == 0;
+    if (written && !pushed) sv::cli::writeFailure("standard output", errno);
+    if (code == 0 && !(written && pushed)) code = 1;
     std::cerr.flush();
     std::fflush(nullptr);
     lock.release();

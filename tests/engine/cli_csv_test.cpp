@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cli_harness.h"
+#include "exchange/league_csv.h"
 #include "league/league_files.h"
 #include "reports/report_run.h"
 
@@ -145,6 +146,53 @@ TEST_F(CliCsvTest, ImportRefusesABadFileWholeAndChangesNothing) {
     EXPECT_EQ(slurp(dir / "GOLF.SCR"), scr);
     EXPECT_FALSE(fs::exists(dir / "GOLF.LSD"));
     EXPECT_EQ(run("import '" + league + "' '" + (dir / "missing.csv").string() + "'").code, 1);
+}
+
+// Export writes through the one safe write: a link at the file's name, or at
+// a name its temporary might take, is never written through.
+TEST_F(CliCsvTest, ExportReplacesAPlantedLinkAndLeavesItsTargetAlone) {
+    const fs::path victim = root / "victim.txt";
+    spill(victim, "precious");
+    const fs::path out = dir / "out.csv";
+    fs::create_symlink(victim, out);
+    for (const char* temporary : {"out.csv.new", "out.csv.part"}) fs::create_symlink(victim, dir / temporary);
+
+    const auto r = run("export '" + league + "' --what handicaps --output '" + out.string() + "'");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(slurp(victim), "precious");
+    EXPECT_FALSE(fs::is_symlink(out));
+    EXPECT_EQ(slurp(out).rfind("\xEF\xBB\xBFplayer,name,games,index,handicap,max_index\r\n", 0), 0U);
+    // The planted temporaries are left as they were.
+    for (const char* temporary : {"out.csv.new", "out.csv.part"}) {
+        EXPECT_TRUE(fs::is_symlink(dir / temporary)) << temporary;
+        EXPECT_EQ(fs::read_symlink(dir / temporary), victim) << temporary;
+    }
+
+    // A file that cannot be written is told with its reason.
+    const auto failed = run("export '" + league + "' --what games --output '" + (root / "no/such.csv").string() + "'");
+    EXPECT_EQ(failed.code, 1);
+    EXPECT_NE(failed.err.find("could not write " + (root / "no/such.csv").string() + ": "), std::string::npos)
+        << failed.err;
+}
+
+TEST_F(CliCsvTest, ImportRefusesOutsideBytesAndAFileTooLarge) {
+    const std::string scr = slurp(dir / "GOLF.SCR");
+    // Lines ended by CR alone.
+    spill(dir / "bad.csv",
+          "1,08-20-2026,79\r2,08-20-2026,8" + std::string(1, '\0') + "8\r3,08-20-2026,80,\"71,5\",113\r");
+    const auto r = run("import '" + league + "' '" + (dir / "bad.csv").string() + "' --today 08-20-2026");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("line 2: the gross holds a NUL byte"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("line 3: the rating 71,5 has a decimal comma"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("line 1:"), std::string::npos) << r.err;
+
+    // Refused unread: larger than any import file.
+    { std::ofstream(dir / "large.csv") << "player,date,gross\r\n"; }
+    fs::resize_file(dir / "large.csv", importFileBound + 1);
+    const auto large = run("import '" + league + "' '" + (dir / "large.csv").string() + "'");
+    EXPECT_EQ(large.code, 1);
+    EXPECT_NE(large.err.find("it is larger than 8 MB"), std::string::npos) << large.err;
+    EXPECT_EQ(slurp(dir / "GOLF.SCR"), scr);
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 #ifndef _WIN32
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -197,9 +199,18 @@ TEST_F(CliTest, TheLeaguesOwnRulesAndTheirOverride) {
     // The par moves every playing handicap of the default course.
     EXPECT_NE(run("handicaps " + league + " --par 74").out, whs.out);
 
-    // recompute saves the league as it keeps itself.
+    // recompute saves by the league's own rules only: other rules are refused
+    // and nothing changes.
     const std::string settings = slurp(dir / "GOLF.SET");
-    ASSERT_EQ(run("recompute " + league + " --rules classic --par 60").code, 0);
+    const std::string scores = slurp(dir / "GOLF.SCR");
+    for (const char* options : {" --rules classic --par 60", " --rules classic", " --par 60"}) {
+        const Result r = run("recompute " + league + options);
+        EXPECT_EQ(r.code, 2) << options;
+        EXPECT_NE(r.err.find("--rules and --par do not apply"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(slurp(dir / "GOLF.SET"), settings);
+    EXPECT_EQ(slurp(dir / "GOLF.SCR"), scores);
+    ASSERT_EQ(run("recompute " + league).code, 0);
     EXPECT_EQ(slurp(dir / "GOLF.SET"), settings);
 }
 
@@ -214,6 +225,86 @@ TEST_F(CliTest, CheckReportsDamage) {
     EXPECT_EQ(r.err,
               "Input past end of file error occured while loading file GOLF.SCR! The data in this file is "
               "corrupt and unreliable.\n");
+}
+
+// A league read short is damaged: check says so, recompute leaves every
+// file as it was unless forced, and forced keeps the damaged file aside.
+// Empty lines at the end of a file are no damage.
+TEST_F(CliTest, ALeagueReadShortIsDamaged) {
+    const std::string names = slurp(dir / "GOLF.NAM");
+    const std::string scores = slurp(dir / "GOLF.SCR");
+    const std::string today = slurp(dir / "GOLF.HLD");
+    auto message = [](const std::string& description, const std::string& file) {
+        return description + " error occured while loading file " + file +
+               "! The data in this file is corrupt and unreliable.\n";
+    };
+    struct Case {
+        const char* what;
+        std::string file, bytes;
+        std::vector<std::string> damagedFiles;
+        std::string messages;
+    };
+    std::string fewer = names;
+    fewer.replace(fewer.find("\r\n 12 \r\n"), 8, "\r\n 2 \r\n");
+    const std::vector<Case> cases = {
+        {"player count lowered from 12 to 2",
+         "GOLF.NAM",
+         fewer,
+         {"GOLF.NAM", "GOLF.SCR"},
+         message("Lines after the 2 players announced", "GOLF.NAM") +
+             message("Lines after the 2 players of GOLF.NAM", "GOLF.SCR")},
+        {"junk after the last player",
+         "GOLF.SCR",
+         scores + "junk\r\n",
+         {"GOLF.SCR"},
+         message("Lines after the 12 players of GOLF.NAM", "GOLF.SCR")},
+        {"a player block after the last",
+         "GOLF.SCR",
+         scores + "1\r\n88\r\n04-02-2026\r\n 125 \r\n71.5\r\n",
+         {"GOLF.SCR"},
+         message("Lines after the 12 players of GOLF.NAM", "GOLF.SCR")},
+        {"empty lines after the last player", "GOLF.SCR", scores + "\r\n\r\n", {}, ""},
+    };
+    // The league's files, and any copy kept of one.
+    auto folder = [&] {
+        std::map<std::string, std::string> files;
+        for (const auto& e : fs::directory_iterator(dir)) {
+            const std::string name = e.path().filename().string();
+            if (name.find(".damaged-") != std::string::npos) files[name] = slurp(e.path());
+        }
+        for (const char* name : {"GOLF.NAM", "GOLF.SCR", "GOLF.HLD", "GOLF.LSD"}) files[name] = slurp(dir / name);
+        return files;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        test::spill(dir / "GOLF.NAM", names);
+        test::spill(dir / "GOLF.SCR", scores);
+        test::spill(dir / "GOLF.HLD", today);
+        test::spill(dir / c.file, c.bytes);
+        const auto before = folder();
+
+        const Result checked = run("check " + league);
+        EXPECT_EQ(checked.code, c.damagedFiles.empty() ? 0 : 1);
+        EXPECT_EQ(checked.err, c.messages);
+
+        const Result refused = run("recompute " + league + " --today 12-12-2026");
+        if (c.damagedFiles.empty()) {
+            EXPECT_EQ(refused.code, 0) << refused.err;
+            continue;
+        }
+        EXPECT_EQ(refused.code, 1);
+        EXPECT_EQ(refused.err.rfind(c.messages, 0), 0U) << refused.err;
+        EXPECT_EQ(folder(), before);
+
+        const Result forced = run("recompute " + league + " --today 12-12-2026 --force");
+        EXPECT_EQ(forced.code, 0) << forced.err;
+        for (const std::string& file : c.damagedFiles) {
+            EXPECT_EQ(slurp(dir / (file + ".damaged-2026-12-12")), before.at(file)) << file;
+        }
+        EXPECT_EQ(run("check " + league).code, 0);
+    }
 }
 
 TEST_F(CliTest, UsageErrorsExitWithTwoAndOneLine) {
@@ -253,6 +344,28 @@ TEST_F(CliTest, ExtensionsMatchWithoutRegardToCase) {
     const Result r = run("check " + (dir / "GOLF").string());
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
+}
+
+// Output that cannot be written fails the command, once told with its reason.
+TEST_F(CliTest, OutputThatCannotBeWrittenFailsWithItsReason) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    const std::string told = "trelmo-cli: could not write standard output: " + systemErrorText(ENOSPC) + "\n";
+    for (const std::string& args : {
+             "handicaps '" + league + "'",
+             "games '" + league + "'",
+             "records '" + league + "'",
+             "report '" + league + "' --form long",
+             "report '" + league + "' --form handicaps --player 3",
+             "export '" + league + "' --what games",
+             "export '" + league + "' --what handicaps",
+         }) {
+        SCOPED_TRACE(args);
+        const Result r = shell("{ '" + std::string(TRELMO_CLI_PATH) + "' " + args + " > /dev/full; }");
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.err, told);
+        // The same command to a file that takes it succeeds.
+        EXPECT_EQ(run(args).code, 0);
+    }
 }
 
 }  // namespace

@@ -79,6 +79,51 @@ TEST(Csv, BrokenQuotingMakesTheTextUnreadable) {
     EXPECT_EQ(readCsv("a,\"b\"x\n").problem.value_or(""), "line 1: text after a closing quote");
 }
 
+TEST(Csv, EveryKindOfLineEndEndsARecord) {
+    const struct {
+        const char* label;
+        std::string text;
+        std::vector<std::vector<std::string>> fields;
+        std::vector<int> lines;
+    } cases[] = {
+        {"CR alone", "1,a\r2,b\r", {{"1", "a"}, {"2", "b"}}, {1, 2}},
+        {"CR alone, no end at the close", "1,a\r2,b", {{"1", "a"}, {"2", "b"}}, {1, 2}},
+        {"mixed, empty lines passed over", "1,a\r\r\n2,b\n\r3,c", {{"1", "a"}, {"2", "b"}, {"3", "c"}}, {1, 3, 5}},
+        {"a quoted CR is kept and counted", "\"x\ry\",z\rw", {{"x\ry", "z"}, {"w"}}, {1, 3}},
+        {"a quoted CR LF counts once", "\"x\r\ny\",z\r\nw", {{"x\r\ny", "z"}, {"w"}}, {1, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const CsvRead read = readCsv(c.text);
+        ASSERT_FALSE(read.problem) << *read.problem;
+        ASSERT_EQ(read.records.size(), c.fields.size());
+        for (std::size_t i = 0; i < c.fields.size(); ++i) {
+            EXPECT_EQ(read.records[i].fields, c.fields[i]);
+            EXPECT_EQ(read.records[i].line, c.lines[i]);
+        }
+    }
+}
+
+TEST(Csv, TextThatASpreadsheetWouldRunIsWrittenAsText) {
+    const struct {
+        std::string text, cell;
+    } cases[] = {
+        {"=HYPERLINK(\"http://x\",\"y\")", "'=HYPERLINK(\"http://x\",\"y\")"},
+        {"+cmd|' /C calc'!A0", "'+cmd|' /C calc'!A0"},
+        {"@SUM(1+1)", "'@SUM(1+1)"},
+        {"-x", "'-x"},
+        {"\tTab", "'\tTab"},
+        {"\rCR", "'\rCR"},
+        {"Ann = Bob", "Ann = Bob"},
+        {"'quoted", "'quoted"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(csvText(c.text), c.cell) << c.text;
+        EXPECT_EQ(fromCsvText(c.cell), c.text) << c.text;
+    }
+}
+
 TEST(Csv, LatinOneTextsBecomeUtf8) {
     EXPECT_EQ(toUtf8("J\xFCrgen"), "J\xC3\xBCrgen");
     EXPECT_EQ(toUtf8("J\xC3\xBCrgen"), "J\xC3\xBCrgen");  // already UTF-8
@@ -155,6 +200,46 @@ TEST(CsvExport, HandicapsListEveryPlayerInUse) {
     EXPECT_EQ(read.records[2].fields[5], "18.4");
     EXPECT_EQ(csvNumber(0.4F), "0.4");
     EXPECT_EQ(csvNumber(-2.0F), "-2");
+}
+
+TEST(CsvExport, FormulaCellsAreTextAndNumbersStayNumbers) {
+    LeagueData league = makeLeague(6, 20, 113.0F, 1.0F);
+    const std::vector<std::string> names = {"=HYPERLINK(\"http://x\",\"y\")", "+cmd|' /C calc'!A0", "@SUM(1+1)", "-x"};
+    // Scores far below the rating: the index is a negative number.
+    std::vector<Game> played = {game(60, 72.0F, 113.0F, "=1+1")};
+    for (int d = 2; d <= 8; ++d) played.push_back(game(60, 72.0F, 113.0F, "Mar 0" + std::to_string(d) + ", 2026"));
+    for (std::size_t i = 0; i < names.size(); ++i) addPlayer(league, static_cast<int>(i + 1), names[i], played, -2.0F);
+    std::ostringstream games;
+    exportGamesCsv(league, games);
+    const CsvRead g = readCsv(games.str());
+    ASSERT_FALSE(g.problem);
+    ASSERT_EQ(g.records.size(), 1U + played.size() * names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const auto& first = g.records[1 + played.size() * i].fields;
+        EXPECT_EQ(first[1], "'" + names[i]);
+        EXPECT_EQ(first[3], "'=1+1");
+        const auto& last = g.records[played.size() * (i + 1)].fields;
+        EXPECT_EQ(last[3], "Mar 08, 2026");
+        ASSERT_FALSE(last[8].empty());
+        EXPECT_EQ(last[8].front(), '-') << last[8];  // the index, a plain negative number
+    }
+    std::ostringstream handicaps;
+    exportHandicapsCsv(league, handicaps);
+    const CsvRead h = readCsv(handicaps.str());
+    ASSERT_FALSE(h.problem);
+    ASSERT_EQ(h.records.size(), 1U + names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(h.records[1 + i].fields[1], "'" + names[i]);
+        EXPECT_EQ(h.records[1 + i].fields[5], "-2");
+    }
+
+    // The names as exported name their players on import.
+    std::string file;
+    for (std::size_t i = 0; i < names.size(); ++i) file += csvField(csvText(names[i])) + ",03-05-2026,80\r\n";
+    const ImportPlan plan = planImport(league, file);
+    ASSERT_TRUE(plan.ok()) << problemText(plan.problems.front());
+    ASSERT_EQ(plan.rows.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(plan.rows[i].player, static_cast<int>(i + 1));
 }
 
 // ---------------------------------------------------------------- import
@@ -276,6 +361,70 @@ TEST(CsvImport, FileProblemsAreNamed) {
         ASSERT_EQ(plan.problems.size(), 1U) << c.file;
         EXPECT_EQ(problemText(plan.problems.front()), c.problem);
     }
+}
+
+TEST(CsvImport, LinesEndedByCrAloneAreRows) {
+    const LeagueData league = importLeague();
+    const ImportPlan plan = planImport(league, "player,date,gross\r1,03-05-2026,88\r2,03-04-2026,90\r");
+    ASSERT_TRUE(plan.ok()) << problemText(plan.problems.front());
+    ASSERT_EQ(plan.rows.size(), 2U);
+    EXPECT_EQ(plan.rows[0].line, 2);
+    EXPECT_EQ(plan.rows[0].game.score, 88);
+    EXPECT_EQ(plan.rows[0].game.date, "03-05-2026");
+    EXPECT_EQ(plan.rows[1].line, 3);
+    EXPECT_EQ(plan.rows[1].player, 2);
+    EXPECT_EQ(plan.rows[1].game.date, "03-04-2026");
+    EXPECT_EQ(plan.rows[1].game.rating, league.defaultRating);
+}
+
+// Outside bytes and numbers that the form would read only in part: each such
+// row is refused by line and field.
+TEST(CsvImport, BadFieldsAreRefusedByLineAndField) {
+    const LeagueData league = importLeague();
+    const std::string nul(1, '\0');
+    const struct {
+        std::string row, problem;
+    } cases[] = {
+        {"1,03-05-2026,8" + nul + "8", "the gross holds a NUL byte"},
+        {"Ann" + nul + " Baker,03-05-2026,88", "the player holds a NUL byte"},
+        {"1,03-05-2026" + nul + ",88", "the date holds a NUL byte"},
+        {"1,03-05-2026,88,72,11" + nul + "3", "the slope holds a NUL byte"},
+        {"1,03-05-2026,\"8\n8\"", "the gross holds a line break"},
+        {"1,03-05-2026,88,\"7\r1\",113", "the rating holds a line break"},
+        {"1,\"03-05-2026\r\n\",88", "the date holds a line break"},
+        {"1,03-05-2026,88,\"71,5\",113",
+         "the rating 71,5 has a decimal comma; numbers in the file take a point (71.5)"},
+        {"1,03-05-2026,88,72,\"113,5\"",
+         "the slope 113,5 has a decimal comma; numbers in the file take a point (113.5)"},
+        {"1,03-05-2026,\"88,5\"", "the gross 88,5 has a decimal comma; numbers in the file take a point (88.5)"},
+        {"1,03-05-2026,88x", "the gross 88x is not a number"},
+        {"1,03-05-2026,88,1e30,113", "the rating 1e30 is out of range (1 to 1000)"},
+        {"1,03-05-2026,88,inf,113", "the rating inf is not a number"},
+        {"1,03-05-2026,88,nan,113", "the rating nan is not a number"},
+        {"1,03-05-2026,88,0,113", "the rating 0 is out of range (1 to 1000)"},
+        {"1,03-05-2026,88,72,1e30", "the slope 1e30 is out of range (1 to 1000)"},
+        {"1,03-05-2026,88,72,inf", "Invalid course slope."},
+        {"1,03-05-2026,88,72,nan", "Invalid course slope."},
+        {"1,03-05-2026,88,72,0", "Invalid course slope."},
+        {"1,03-05-2026,88,72,1000.5", "the slope 1000.5 is out of range (1 to 1000)"},
+        {"1,03-05-2026,88,72,113,x" + nul, "field 6 holds a NUL byte"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.problem);
+        // A good row before, so the bad one is on line 2.
+        const ImportPlan plan = planImport(league, "2,03-05-2026,90\r\n" + c.row + "\r\n");
+        ASSERT_EQ(plan.problems.size(), 1U);
+        EXPECT_EQ(problemText(plan.problems.front()), "line 2: " + c.problem);
+    }
+    // Not even in a heading.
+    const ImportPlan heading = planImport(league, "player,da" + nul + "te,gross\r\n1,03-05-2026,88\r\n");
+    ASSERT_EQ(heading.problems.size(), 1U);
+    EXPECT_EQ(problemText(heading.problems.front()), "line 1: the date holds a NUL byte");
+    // A course's figures in full are taken.
+    const ImportPlan good = planImport(league, "1,03-05-2026,88,1000,1\r\n1,03-05-2026,88,+71.5,1.13e2\r\n");
+    ASSERT_TRUE(good.ok()) << problemText(good.problems.front());
+    EXPECT_EQ(good.rows[1].game.rating, 71.5F);
+    EXPECT_EQ(good.rows[1].game.slope, 113.0F);
 }
 
 // ---------------------------------------------------------------- chart data

@@ -93,8 +93,13 @@ TEST_F(FileSafety, ASaveAfterADamagedLoadKeepsTheOriginalBytesAside) {
         {"a score too large for a number", ".SCR",
          [](const std::string& s) { return s.substr(0, 14) + "99999999999" + s.substr(s.find("\r\n", 14)); }},
         {"a scores file cut off in a game", ".SCR", [](const std::string& s) { return s.substr(0, s.size() / 2); }},
-        {"a names file cut off after its settings", ".NAM",
-         [](const std::string& s) { return s.substr(0, s.find("\r\n", s.find("\r\n") + 2) + 2); }},
+        // Its player count read, so the scores file is read whole.
+        {"a names file cut off in its names", ".NAM",
+         [](const std::string& s) {
+             std::size_t end = 0;
+             for (int line = 0; line < 8 + 5; ++line) end = s.find("\r\n", end) + 2;
+             return s.substr(0, end);
+         }},
         {"a today file of today that ends early", ".HLD",
          [](const std::string&) { return std::string("12-12-2026\r\n70\r\n"); }},
     };
@@ -261,19 +266,14 @@ TEST_F(FileSafety, TheNextLoadClearsLeftoversOfKilledWrites) {
         write(data_ + leftover, "half");
     }
     write(data_ + "GOLF.TEMPLATE", "a file of the user's");
+    // Only the program that opens the league clears them.
+    LeagueLock holder;
+    ASSERT_TRUE(holder.acquire(data_, "GOLF"));
     LeagueData l = blank();
     loadLeagueFileCollect(l);
+    holder.release();
     EXPECT_EQ(entries(data_), (std::vector<std::string>{"GOLF.HLD", "GOLF.NAM", "GOLF.SCR", "GOLF.TEMPLATE"}));
     EXPECT_EQ(leagueSet(data_), before);
-}
-
-TEST_F(FileSafety, AFailedHistoryAfterASaveSaysTheLeagueWasSaved) {
-    const FileError e{"GOLF.TEM", data_ + "GOLF.TEM", "No space left on device"};
-    const Message after = historyFailureMessage(e, true);
-    EXPECT_NE(after.text.find("were saved, but its low-score history could not be updated"), std::string::npos);
-    EXPECT_NE(after.text.find("GOLF.TEM"), std::string::npos);
-    EXPECT_NE(after.text.find("No space left on device"), std::string::npos);
-    EXPECT_EQ(historyFailureMessage(e, false).text.find("saved, but"), std::string::npos);
 }
 
 // ---------------------------------------------------------------- backup and retrieval

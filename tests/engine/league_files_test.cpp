@@ -21,6 +21,7 @@
 
 #include "league/file_system.h"
 #include "league/league_files.h"
+#include "league/league_lock.h"
 #include "league/numbers.h"
 #include "league/text_compare.h"
 #include "league_fixture.h"
@@ -270,8 +271,9 @@ TEST_F(LeagueFilesTest, AScoresFileWrittenExactlyStaysInPlace) {
         {"a count with blanks", replacedOnce(sampleScores, "\n1\r\n95", "\n 1 \r\n95"), false},
         {"a record with a blank", replacedOnce(sampleScores, "32000\r\n", " 32000\r\n"), false},
         {"an empty slot ends the games", replacedOnce(sampleScores, "\n90\r\n", "\n0\r\n"), false},
-        {"a line after the last player", sampleScores + "0\r\n", false},
-        {"bytes after the last player", sampleScores + "x", false},
+        {"empty lines after the last player", sampleScores + "\r\n\r\n", false},
+        {"damaged: a line after the last player", sampleScores + "0\r\n", false},
+        {"damaged: bytes after the last player", sampleScores + "x", false},
         {"no line end at the end", sampleScores.substr(0, sampleScores.size() - 2), false},
         {"damaged: cut short", sampleScores.substr(0, 40), false},
     };
@@ -913,11 +915,13 @@ struct DamageCase {
 TEST_F(LeagueFilesTest, DamagedFilesAreReportedAndLoadingGoesOn) {
     const std::string missing = "-";
     const std::vector<DamageCase> cases = {
+        // Each names file that stops before its players leaves a count the
+        // scores file's blocks run past.
         {"missing names file",
          missing,
          sampleScores,
          sampleToday,
-         {damaged("File not found", "GOLF.NAM")},
+         {damaged("File not found", "GOLF.NAM"), damaged("Lines after the 0 players of GOLF.NAM", "GOLF.SCR")},
          [](const LeagueData& l) {
              // A league without players at the earlier sizes; the rest is read.
              EXPECT_EQ(l.maxPlayers, 9);
@@ -962,7 +966,7 @@ TEST_F(LeagueFilesTest, DamagedFilesAreReportedAndLoadingGoesOn) {
          "abc\r\n 6 \r\n",
          sampleScores,
          sampleToday,
-         {damaged("Type mismatch", "GOLF.NAM")},
+         {damaged("Type mismatch", "GOLF.NAM"), damaged("Lines after the 0 players of GOLF.NAM", "GOLF.SCR")},
          [](const LeagueData& l) {
              EXPECT_EQ(l.maxPlayers, 9);
              EXPECT_EQ(l.gamesPerPlayer, 7);
@@ -973,7 +977,7 @@ TEST_F(LeagueFilesTest, DamagedFilesAreReportedAndLoadingGoesOn) {
          " 3 \r\n x \r\n",
          sampleScores,
          sampleToday,
-         {damaged("Type mismatch", "GOLF.NAM")},
+         {damaged("Type mismatch", "GOLF.NAM"), damaged("Lines after the 0 players of GOLF.NAM", "GOLF.SCR")},
          [](const LeagueData& l) {
              EXPECT_EQ(l.maxPlayers, 3);
              EXPECT_EQ(l.gamesPerPlayer, 7);
@@ -1025,7 +1029,7 @@ TEST_F(LeagueFilesTest, DamagedFilesAreReportedAndLoadingGoesOn) {
          " 2 \r\n 6 \r\n 0 \r\n 3 \r\n 71.5 \r\n 125 \r\nH\r\n .8 \r\nAnn\r\nBea\r\nCid\r\n",
          sampleScores,
          sampleToday,
-         {damaged("Subscript out of range", "GOLF.NAM")},
+         {damaged("Subscript out of range", "GOLF.NAM"), damaged("Lines after the 2 players of GOLF.NAM", "GOLF.SCR")},
          [](const LeagueData& l) {
              EXPECT_EQ(l.maxPlayers, 2);
              EXPECT_EQ(l.highestPlayer, 2);
@@ -1036,7 +1040,7 @@ TEST_F(LeagueFilesTest, DamagedFilesAreReportedAndLoadingGoesOn) {
          " 4 \r\n 6 \r\n 0 \r\n -1 \r\n",
          sampleScores,
          sampleToday,
-         {damaged("Subscript out of range", "GOLF.NAM")},
+         {damaged("Subscript out of range", "GOLF.NAM"), damaged("Lines after the 0 players of GOLF.NAM", "GOLF.SCR")},
          [](const LeagueData& l) {
              EXPECT_EQ(l.highestPlayer, 0);
              EXPECT_EQ(l.seasonLowGross, 82);
@@ -1045,7 +1049,7 @@ TEST_F(LeagueFilesTest, DamagedFilesAreReportedAndLoadingGoesOn) {
          " 0 \r\n 6 \r\n",
          sampleScores,
          sampleToday,
-         {damaged("Subscript out of range", "GOLF.NAM")},
+         {damaged("Subscript out of range", "GOLF.NAM"), damaged("Lines after the 0 players of GOLF.NAM", "GOLF.SCR")},
          [](const LeagueData& l) {
              EXPECT_EQ(l.maxPlayers, 9);
              EXPECT_EQ(l.gamesPerPlayer, 7);
@@ -1054,7 +1058,7 @@ TEST_F(LeagueFilesTest, DamagedFilesAreReportedAndLoadingGoesOn) {
          " 4 \r\n -2 \r\n",
          sampleScores,
          sampleToday,
-         {damaged("Subscript out of range", "GOLF.NAM")},
+         {damaged("Subscript out of range", "GOLF.NAM"), damaged("Lines after the 0 players of GOLF.NAM", "GOLF.SCR")},
          [](const LeagueData& l) {
              EXPECT_EQ(l.maxPlayers, 4);
              EXPECT_EQ(l.gamesPerPlayer, 7);
@@ -1126,6 +1130,189 @@ TEST_F(LeagueFilesTest, ADamagedLeagueCanBeSavedAndLoadedAgain) {
     LeagueData again = blank();
     EXPECT_TRUE(loadLeagueFileCollect(again).empty());
     EXPECT_EQ(test::stored(again), test::stored(l));
+}
+
+// Lines beyond what the counts let a load take would be gone with the next
+// save: they make the file damaged, and the save keeps it aside first. The
+// names file's player count governs both files. Empty lines at a file's end
+// are no content. Read with line feeds alone (line by line, never from the
+// buffer) a scores file gives the same.
+TEST_F(LeagueFilesTest, LinesBeyondTheCountsAreDamage) {
+    auto sampleFile = [](const char* name) {
+        std::ifstream in(fs::path(SCORVALE_SAMPLES) / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string golfNames = sampleFile("GOLF.NAM");
+    const std::string golfScores = sampleFile("GOLF.SCR");
+    const std::string golfToday = sampleFile("GOLF.HLD");
+    ASSERT_EQ(golfScores.size(), 3674U);
+    const std::string extraBlock = "1\r\n88\r\nApr 01, 2026\r\n 125 \r\n71.5\r\n";
+    auto lineFeedsAlone = [](std::string s) {
+        for (std::size_t at = s.find("\r\n"); at != std::string::npos; at = s.find("\r\n", at)) s.erase(at, 1);
+        return s;
+    };
+    struct Case {
+        const char* what;
+        std::string names, scores, today;
+        std::vector<std::string> messages;
+        std::vector<std::string> damagedFiles;
+        bool stays;  // a save writes the names and scores files back as they were
+    };
+    const std::vector<Case> cases = {
+        {"the sample league", golfNames, golfScores, golfToday, {}, {}, true},
+        {"the small league", sampleNames, sampleScores, sampleToday, {}, {}, true},
+        {"the sample's player count lowered from 12 to 2",
+         replacedOnce(golfNames, "\r\n 12 \r\n", "\r\n 2 \r\n"),
+         golfScores,
+         golfToday,
+         {damaged("Lines after the 2 players announced", "GOLF.NAM"),
+          damaged("Lines after the 2 players of GOLF.NAM", "GOLF.SCR")},
+         {".NAM", ".SCR"},
+         false},
+        // The empty name line of player 2 reads as player 1's maxIndex.
+        {"the player count lowered to 1",
+         replacedOnce(sampleNames, "\r\n 3 \r\n", "\r\n 1 \r\n"),
+         sampleScores,
+         sampleToday,
+         {damaged("Lines after the 1 player announced", "GOLF.NAM"),
+          damaged("Lines after the 1 player of GOLF.NAM", "GOLF.SCR")},
+         {".NAM", ".SCR"},
+         false},
+        {"a name beyond the count",
+         sampleNames + "Cid\r\n",
+         sampleScores,
+         sampleToday,
+         {damaged("Lines after the 3 players announced", "GOLF.NAM")},
+         {".NAM"},
+         false},
+        {"an index line beyond the count",
+         sampleNames + " 5 \r\n",
+         sampleScores,
+         sampleToday,
+         {damaged("Lines after the 3 players announced", "GOLF.NAM")},
+         {".NAM"},
+         false},
+        {"empty lines after the names file's index lines",
+         sampleNames + "\r\n\r\n",
+         sampleScores,
+         sampleToday,
+         {},
+         {},
+         false},
+        {"junk after the last player",
+         sampleNames,
+         sampleScores + "junk\r\n",
+         sampleToday,
+         {damaged("Lines after the 3 players of GOLF.NAM", "GOLF.SCR")},
+         {".SCR"},
+         false},
+        {"bytes without a line end after the last player",
+         sampleNames,
+         sampleScores + "x",
+         sampleToday,
+         {damaged("Lines after the 3 players of GOLF.NAM", "GOLF.SCR")},
+         {".SCR"},
+         false},
+        {"a line of blanks after the last player",
+         sampleNames,
+         sampleScores + "  \r\n",
+         sampleToday,
+         {damaged("Lines after the 3 players of GOLF.NAM", "GOLF.SCR")},
+         {".SCR"},
+         false},
+        {"empty lines, then junk",
+         sampleNames,
+         sampleScores + "\r\n\r\n0\r\n",
+         sampleToday,
+         {damaged("Lines after the 3 players of GOLF.NAM", "GOLF.SCR")},
+         {".SCR"},
+         false},
+        {"a player block beyond the count",
+         sampleNames,
+         sampleScores + extraBlock,
+         sampleToday,
+         {damaged("Lines after the 3 players of GOLF.NAM", "GOLF.SCR")},
+         {".SCR"},
+         false},
+        {"the sample with a block beyond its 12 players",
+         golfNames,
+         golfScores + extraBlock,
+         golfToday,
+         {damaged("Lines after the 12 players of GOLF.NAM", "GOLF.SCR")},
+         {".SCR"},
+         false},
+        {"empty lines after the last player", sampleNames, sampleScores + "\r\n\r\n\r\n", sampleToday, {}, {}, false},
+        // A names file that stops before its count leaves the count that
+        // stands; the scores file's blocks run past it and are kept too.
+        {"the sample's names file cut off after its settings",
+         golfNames.substr(0, golfNames.find(" 0 \r\n")),
+         golfScores,
+         golfToday,
+         {damaged("Input past end of file", "GOLF.NAM"), damaged("Lines after the 0 players of GOLF.NAM", "GOLF.SCR")},
+         {".NAM", ".SCR"},
+         false},
+        {"a names file without players",
+         " 4 \r\n 6 \r\n 0 \r\n 0 \r\n 71.5 \r\n 125 \r\nH\r\n .8 \r\n",
+         sampleScores,
+         sampleToday,
+         {damaged("Lines after the 0 players of GOLF.NAM", "GOLF.SCR")},
+         {".SCR"},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        put("GOLF.NAM", c.names);
+        put("GOLF.SCR", c.scores);
+        put("GOLF.HLD", c.today);
+        LeagueData l = blank();
+        RecordingMessenger messenger;
+        loadLeagueFile(l, messenger);
+        std::vector<std::string> texts;
+        for (const Message& m : messenger.shown) {
+            texts.push_back(m.text);
+            EXPECT_EQ(m.title, "Error!");
+            EXPECT_EQ(m.icon, Icon::stop);
+        }
+        EXPECT_EQ(texts, c.messages);
+        EXPECT_EQ(l.damagedFiles, c.damagedFiles);
+        expectUsable(l);
+        // Nothing after the last player is written back as it was read.
+        if (c.scores != golfScores && c.scores != sampleScores) {
+            EXPECT_FALSE(l.loadedScores.exact);
+        }
+
+        put("GOLF.SCR", lineFeedsAlone(c.scores));
+        LeagueData lineByLine = blank();
+        std::vector<std::string> lineByLineTexts;
+        for (const Message& m : loadLeagueFileCollect(lineByLine)) lineByLineTexts.push_back(m.text);
+        EXPECT_EQ(lineByLineTexts, c.messages);
+        EXPECT_EQ(test::stored(lineByLine), test::stored(l));
+        put("GOLF.SCR", c.scores);
+
+        // The save keeps each damaged file as it was, and only those.
+        ASSERT_FALSE(saveLeagueFile(l));
+        std::vector<std::string> kept;
+        for (const std::string& name : entries()) {
+            if (name.find(".damaged-") != std::string::npos) kept.push_back(name);
+        }
+        std::vector<std::string> expectedKept;
+        for (const std::string& extension : c.damagedFiles)
+            expectedKept.push_back("GOLF" + extension + ".damaged-2026-03-19");
+        EXPECT_EQ(kept, expectedKept);
+        for (const std::string& name : expectedKept) {
+            EXPECT_EQ(get(name), name.rfind("GOLF.NAM", 0) == 0 ? c.names : c.scores) << name;
+        }
+        if (c.stays) {
+            EXPECT_EQ(get("GOLF.NAM"), c.names);
+            EXPECT_EQ(get("GOLF.SCR"), c.scores);
+        }
+        // What was saved is whole.
+        LeagueData again = blank();
+        EXPECT_TRUE(loadLeagueFileCollect(again).empty());
+        EXPECT_EQ(test::stored(again), test::stored(l));
+    }
 }
 
 using test::UnsyncedOps;
@@ -1351,9 +1538,13 @@ TEST_F(LeagueFilesTest, AFailedRenameAfterTheCommitIsFinishedByTheNextLoad) {
     EXPECT_EQ(e->reason, systemErrorText(accessDenied));
     EXPECT_TRUE(has("GOLF.commit"));
 
+    // The next program that opens the league.
+    LeagueLock holder;
+    ASSERT_TRUE(holder.acquire(dataDir_, "GOLF"));
     LeagueData loaded = blank();
     EXPECT_TRUE(loadLeagueFileCollect(loaded).empty());
     EXPECT_EQ(test::stored(loaded), test::stored(changed));
+    holder.release();
     EXPECT_EQ(entries(), (std::vector<std::string>{"GOLF.HLD", "GOLF.NAM", "GOLF.SCR"}));
 }
 
@@ -1379,7 +1570,19 @@ TEST_F(LeagueFilesTest, CrashRecoveryFinishesACommittedSaveOrDiscardsAnUncommitt
                 put("GOLF." + ext + ".new", bytes);
             }
         }
-        if (committed) put("GOLF.commit", "GOLF.NAM\r\n");
+        // A marker as this version writes it, and one of an older version
+        // that names only the files.
+        if (committed) put("GOLF.commit", renamed % 2 == 0 ? "GOLF.HLD\tGOLF.HLD.new\r\nGOLF.NAM\tGOLF.NAM.new\r\n"
+                                                             "GOLF.SCR\tGOLF.SCR.new\r\n"
+                                                           : "GOLF.HLD\r\nGOLF.NAM\r\nGOLF.SCR\r\n");
+    };
+    // The program that opens the league after the crash.
+    LeagueLock holder;
+    ASSERT_TRUE(holder.acquire(dataDir_, "GOLF"));
+    const auto withoutLock = [&] {
+        std::vector<std::string> names = entries();
+        names.erase(std::remove(names.begin(), names.end(), "GOLF.LCK"), names.end());
+        return names;
     };
 
     for (int renamed = 0; renamed <= 3; ++renamed) {
@@ -1389,7 +1592,7 @@ TEST_F(LeagueFilesTest, CrashRecoveryFinishesACommittedSaveOrDiscardsAnUncommitt
         EXPECT_TRUE(loadLeagueFileCollect(l).empty());
         EXPECT_EQ(l.player(2).name, "Cy");
         EXPECT_EQ(leagueSet(), newSet);
-        EXPECT_EQ(entries(), (std::vector<std::string>{"GOLF.HLD", "GOLF.NAM", "GOLF.SCR"}));
+        EXPECT_EQ(withoutLock(), (std::vector<std::string>{"GOLF.HLD", "GOLF.NAM", "GOLF.SCR"}));
     }
     {
         SCOPED_TRACE("not committed");
@@ -1399,14 +1602,14 @@ TEST_F(LeagueFilesTest, CrashRecoveryFinishesACommittedSaveOrDiscardsAnUncommitt
         EXPECT_TRUE(loadLeagueFileCollect(l).empty());
         EXPECT_EQ(l.player(2).name, "");
         EXPECT_EQ(leagueSet(), oldSet);
-        EXPECT_EQ(entries(), (std::vector<std::string>{"GOLF.HLD", "GOLF.NAM", "GOLF.SCR"}));
+        EXPECT_EQ(withoutLock(), (std::vector<std::string>{"GOLF.HLD", "GOLF.NAM", "GOLF.SCR"}));
     }
     {
         SCOPED_TRACE("a save first finishes the committed one, then writes its own");
         crashState(true, 1);
         ASSERT_FALSE(saveLeagueFile(sample()));
         EXPECT_EQ(leagueSet(), oldSet);
-        EXPECT_EQ(entries(), (std::vector<std::string>{"GOLF.HLD", "GOLF.NAM", "GOLF.SCR"}));
+        EXPECT_EQ(withoutLock(), (std::vector<std::string>{"GOLF.HLD", "GOLF.NAM", "GOLF.SCR"}));
     }
     {
         SCOPED_TRACE("the public recovery alone");
@@ -1463,6 +1666,16 @@ TEST_F(HistoryTest, AFailedHistoryWriteLeavesTheOldHistoryWhole) {
         EXPECT_EQ(e->path, path(c.fileName));
         EXPECT_EQ(e->reason, systemErrorText(c.reason));
         EXPECT_EQ(get("GOLF.LSD"), old);
+        if (std::string(c.label) != "rename fails") {
+            EXPECT_FALSE(has("GOLF.TEM"));
+            continue;
+        }
+        // Committed: the program that next opens the league puts it in place.
+        EXPECT_TRUE(has("GOLF.commit"));
+        LeagueLock holder;
+        ASSERT_TRUE(holder.acquire(dataDir_, "GOLF"));
+        EXPECT_FALSE(recoverInterruptedSave(dataDir_, "GOLF"));
+        EXPECT_NE(get("GOLF.LSD"), old);
         EXPECT_FALSE(has("GOLF.TEM"));
     }
 }
@@ -1532,16 +1745,21 @@ TEST_F(LeagueFilesTest, TheSettingsFileFailsAndRecoversWithTheSet) {
         ASSERT_TRUE(saveLeagueFile(whs, ops));
         EXPECT_TRUE(has("GOLF.commit"));
         EXPECT_NE(get("GOLF.commit").find("GOLF.SET"), std::string::npos);
+        LeagueLock holder;
+        ASSERT_TRUE(holder.acquire(dataDir_, "GOLF"));
         LeagueData loaded = blank();
         EXPECT_TRUE(loadLeagueFileCollect(loaded).empty());
         EXPECT_EQ(loaded.rules, HandicapRules::whs);
         EXPECT_EQ(loaded.player(1).name, "Anne");
+        holder.release();
         EXPECT_EQ(entries(), (std::vector<std::string>{"GOLF.HLD", "GOLF.NAM", "GOLF.SCR", "GOLF.SET"}));
     }
     {
         SCOPED_TRACE("a settings temporary without a marker is discarded");
         fs::remove(dir_ / "GOLF.SET");
         put("GOLF.SET.new", "rules = whs\r\n");
+        LeagueLock holder;
+        ASSERT_TRUE(holder.acquire(dataDir_, "GOLF"));
         LeagueData loaded = blank();
         EXPECT_TRUE(loadLeagueFileCollect(loaded).empty());
         EXPECT_EQ(loaded.rules, HandicapRules::classic);
@@ -1588,6 +1806,74 @@ TEST_F(LeagueFilesTest, SettingsFileLinesAndDamage) {
         EXPECT_EQ(l.par, c.par);
         EXPECT_TRUE(l.settingsFile);
         EXPECT_EQ(test::stored(l), test::stored(sample()));
+    }
+}
+
+// The settings file comes from outside: a UTF-8 byte order mark is read,
+// any other encoding or byte that is no text is damage (never some other
+// settings), and so is a par the settings form would refuse. The lines before
+// the damage count, as for every damaged file, and loading writes nothing.
+TEST_F(LeagueFilesTest, SettingsFileEncodingsAndParLimits) {
+    const std::string settings = "rules = whs\r\npar = 70\r\n";
+    const auto utf16 = [](const std::string& text, bool bigEndian, bool mark) {
+        std::string out = mark ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+        for (const char c : text) out += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+        return out;
+    };
+    const std::string nul(1, '\0');
+    const auto whs = HandicapRules::whs;
+    const auto classic = HandicapRules::classic;
+    struct Case {
+        const char* label;
+        std::string bytes;
+        HandicapRules rules;
+        float par;
+        std::string description;  // empty: no damage
+    };
+    const std::vector<Case> cases = {
+        {"a UTF-8 byte order mark", "\xEF\xBB\xBF" + settings, whs, 70.0F, ""},
+        {"UTF-16 LE with its mark", utf16(settings, false, true), classic, defaultPar,
+         "Unreadable text (not UTF-8) on line 1"},
+        {"UTF-16 BE with its mark", utf16(settings, true, true), classic, defaultPar,
+         "Unreadable text (not UTF-8) on line 1"},
+        {"UTF-16 LE without a mark", utf16(settings, false, false), classic, defaultPar,
+         "Unreadable text (not UTF-8) on line 1"},
+        {"UTF-16 BE without a mark", utf16(settings, true, false), classic, defaultPar,
+         "Unreadable text (not UTF-8) on line 1"},
+        {"a NUL in the par", "rules = whs\r\npar = 7" + nul + "0\r\n", whs, defaultPar,
+         "Unreadable text (not UTF-8) on line 2"},
+        {"a Latin-1 byte", "rules = whs\r\ncolour = gr\xFCn\r\npar = 70\r\n", whs, defaultPar,
+         "Unreadable text (not UTF-8) on line 2"},
+        {"a control byte", "rules = whs\x1A\r\n", classic, defaultPar, "Unreadable text (not UTF-8) on line 1"},
+        {"the largest par", "par = 1000\r\n", classic, 1000.0F, ""},
+        {"a par of 0", "par = 0\r\n", classic, defaultPar, "Type mismatch"},
+        {"a par of nan", "par = nan\r\n", classic, defaultPar, "Type mismatch"},
+        {"a par of 40000", "rules = whs\r\npar = 40000\r\n", whs, defaultPar, "Par out of range on line 2"},
+        {"a par of 1e38", "par = 1e38\r\n", classic, defaultPar, "Par out of range on line 1"},
+        {"a par just above the largest", "par = 1000.5\r\n", classic, defaultPar, "Par out of range on line 1"},
+        {"a par beyond a float", "par = 1e39\r\n", classic, defaultPar, "Overflow"},
+        {"a file far too large", std::string(64 * 1024 + 1, '#'), classic, defaultPar, "Settings file over 64 KB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        put("GOLF.NAM", sampleNames);
+        put("GOLF.SCR", sampleScores);
+        put("GOLF.HLD", sampleToday);
+        put("GOLF.SET", c.bytes);
+        LeagueData l = blank();
+        const std::vector<Message> shown = loadLeagueFileCollect(l);
+        if (c.description.empty()) {
+            EXPECT_TRUE(shown.empty());
+            EXPECT_TRUE(l.damagedFiles.empty());
+        } else {
+            ASSERT_EQ(shown.size(), 1U);
+            EXPECT_EQ(shown[0].text, damaged(c.description, "GOLF.SET"));
+            EXPECT_EQ(l.damagedFiles, std::vector<std::string>{".SET"});
+        }
+        EXPECT_EQ(l.rules, c.rules);
+        EXPECT_EQ(l.par, c.par);
+        EXPECT_EQ(test::stored(l), test::stored(sample()));
+        EXPECT_EQ(get("GOLF.SET"), c.bytes);
     }
 }
 

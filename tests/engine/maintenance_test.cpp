@@ -52,6 +52,41 @@ TEST(LeagueSettings, RatingNeedsOneOrMore) {
     }
 }
 
+// A rating, slope or par is a course's: 1 to highestCourseFigure, the limit
+// that the settings file and an imported game are held to as well. The
+// percentage has no upper limit.
+TEST(LeagueSettings, CourseFiguresStayWithinACoursesRange) {
+    const struct {
+        LeagueSetting setting;
+        const char* typed;
+        bool accepted;
+    } cases[] = {
+        {LeagueSetting::courseRating, "1000", true},
+        {LeagueSetting::courseRating, "1000.5", false},
+        {LeagueSetting::courseRating, "1e30", false},
+        {LeagueSetting::courseSlope, "1000", true},
+        {LeagueSetting::courseSlope, "40000", false},
+        {LeagueSetting::courseSlope, "1e38", false},
+        {LeagueSetting::par, "1", true},
+        {LeagueSetting::par, "1000", true},
+        {LeagueSetting::par, "40000", false},
+        {LeagueSetting::par, "1e38", false},
+        {LeagueSetting::par, "0", false},
+        {LeagueSetting::handicapPercentage, "40000", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        LeagueData league = makeLeague();
+        const std::string before = settingText(league, c.setting);
+        const auto refusal = applySetting(league, c.setting, c.typed);
+        EXPECT_EQ(!refusal, c.accepted);
+        if (refusal) {
+            EXPECT_EQ(refusal->text, answerRequiredText);
+            EXPECT_EQ(settingText(league, c.setting), before);
+        }
+    }
+}
+
 TEST(LeagueSettings, PromptsAndShownValues) {
     LeagueData league = makeLeague(5, 20, 125.0F, 0.8F);
     league.defaultRating = 71.5F;
@@ -520,8 +555,9 @@ TEST_F(BackupFiles, LocationAndFoundFiles) {
 TEST_F(BackupFiles, BackUpLinesAndContents) {
     for (const char* ext : {".NAM", ".SCR", ".HLD", ".LSD"}) write(data + "AAA" + ext, std::string("aaa") + ext);
     for (const char* ext : {".NAM", ".SCR", ".HLD"}) write(data + "GOLF" + ext, std::string("golf") + ext);
-    // Pieces of a save in progress are never league files.
-    write(data + "GOLF.NAM.new", "torn");
+    // A save cut off after its commit marker: its new names file is the
+    // league's, and the pieces themselves are never copied or touched.
+    write(data + "GOLF.NAM.new", "committed");
     write(data + "GOLF.commit", "GOLF.NAM");
     write(data + "GOLF.TEM", "temp");
     const auto copied = run(BackupMode::backUp, disk);
@@ -530,7 +566,9 @@ TEST_F(BackupFiles, BackUpLinesAndContents) {
                                                "Done AAA", "Copied GOLF.nam", "Copied GOLF.scr", "Copied GOLF.hld",
                                                "Done GOLF", "Done all."}));
     EXPECT_EQ(read(disk + "AAA.LSD"), "aaa.LSD");
-    EXPECT_EQ(read(disk + "GOLF.NAM"), "golf.NAM");
+    EXPECT_EQ(read(disk + "GOLF.NAM"), "committed");
+    EXPECT_EQ(read(data + "GOLF.NAM.new"), "committed");
+    EXPECT_EQ(read(data + "GOLF.commit"), "GOLF.NAM");
     EXPECT_FALSE(fs::exists(disk + "GOLF.NAM.new"));
     EXPECT_FALSE(fs::exists(disk + "GOLF.commit"));
     EXPECT_FALSE(fs::exists(disk + "GOLF.TEM"));

@@ -916,7 +916,7 @@ void MaintenanceTest::backupAndRetrieveRoundTrip() {
     Session s;
     s.add(1, "Ann", {makeGame(80, "Mar 05, 2026")});
     recomputeLowScores(s.app.league);
-    QVERIFY(saveLeague(s.app) && updateHistory(s.app));
+    QVERIFY(saveLeague(s.app, LowScoreHistory::updated));
     LeagueData other = s.app.league;
     other.leagueName = "AAA";
     other.player(1).name = "Zoe";

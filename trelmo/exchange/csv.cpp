@@ -1,5 +1,7 @@
 #include "exchange/csv.h"
 
+#include "league/text_compare.h"
+
 namespace scorvale {
 
 std::string csvField(std::string_view text) {
@@ -13,6 +15,22 @@ std::string csvField(std::string_view text) {
     return out;
 }
 
+namespace {
+
+// What a spreadsheet reads as the start of a formula.
+bool startsFormula(std::string_view text) {
+    return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+}
+
+}  // namespace
+
+std::string csvText(std::string_view text) { return startsFormula(text) ? "'" + std::string(text) : std::string(text); }
+
+std::string_view fromCsvText(std::string_view cell) {
+    if (cell.size() > 1 && cell.front() == '\'' && startsFormula(cell.substr(1))) cell.remove_prefix(1);
+    return cell;
+}
+
 void writeCsvRecord(std::ostream& out, const std::vector<std::string>& fields) {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0) out << ',';
@@ -23,35 +41,9 @@ void writeCsvRecord(std::ostream& out, const std::vector<std::string>& fields) {
 
 namespace {
 
-// Length of the UTF-8 sequence at text[i], 0 when it is not a valid one.
-std::size_t utf8Length(std::string_view text, std::size_t i) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    std::size_t n = 0;
-    if (b < 0x80) return 1;
-    if (b >= 0xC2 && b <= 0xDF)
-        n = 2;
-    else if (b >= 0xE0 && b <= 0xEF)
-        n = 3;
-    else if (b >= 0xF0 && b <= 0xF4)
-        n = 4;
-    else
-        return 0;
-    if (i + n > text.size()) return 0;
-    for (std::size_t k = 1; k < n; ++k) {
-        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 0;
-    }
-    const auto b1 = static_cast<unsigned char>(text[i + 1]);
-    // Overlong forms, surrogates and values beyond U+10FFFF.
-    if (b == 0xE0 && b1 < 0xA0) return 0;
-    if (b == 0xED && b1 >= 0xA0) return 0;
-    if (b == 0xF0 && b1 < 0x90) return 0;
-    if (b == 0xF4 && b1 >= 0x90) return 0;
-    return n;
-}
-
 bool validUtf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t n = utf8Length(text, i);
+        const std::size_t n = utf8SequenceLength(text, i);
         if (n == 0) return false;
         i += n;
     }
@@ -79,14 +71,22 @@ std::string toUtf8(std::string_view text) {
 CsvRead readCsv(std::string_view text) {
     CsvRead result;
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    // A line ends in CR LF, LF or a lone CR; the length of the end at i, 0
+    // when none is there.
+    const auto lineEnd = [&text](std::size_t i) -> std::size_t {
+        if (i >= text.size()) return 0;
+        if (text[i] == '\n') return 1;
+        if (text[i] != '\r') return 0;
+        return i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
+    };
     int line = 1;
     std::size_t i = 0;
     while (i < text.size()) {
         CsvRecord record;
         record.line = line;
         // An empty line is no record.
-        if (text[i] == '\n' || (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
-            i += text[i] == '\r' ? 2 : 1;
+        if (const std::size_t end = lineEnd(i); end != 0) {
+            i += end;
             ++line;
             continue;
         }
@@ -98,8 +98,8 @@ CsvRead readCsv(std::string_view text) {
                 ++i;
                 bool closed = false;
                 while (i < text.size()) {
-                    const char c = text[i++];
-                    if (c == '"') {
+                    if (text[i] == '"') {
+                        ++i;
                         if (i < text.size() && text[i] == '"') {
                             field += '"';
                             ++i;
@@ -107,28 +107,25 @@ CsvRead readCsv(std::string_view text) {
                             closed = true;
                             break;
                         }
+                    } else if (const std::size_t end = lineEnd(i); end != 0) {
+                        // Kept as written; counted as one line.
+                        field.append(text.substr(i, end));
+                        i += end;
+                        ++line;
                     } else {
-                        if (c == '\n') ++line;
-                        field += c;
+                        field += text[i++];
                     }
                 }
                 if (!closed) {
                     result.problem = "line " + std::to_string(opened) + ": a quote is opened and never closed";
                     return result;
                 }
-                const bool lineEnd =
-                    i < text.size() &&
-                    (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] == '\n')));
-                if (i < text.size() && text[i] != ',' && !lineEnd) {
+                if (i < text.size() && text[i] != ',' && lineEnd(i) == 0) {
                     result.problem = "line " + std::to_string(line) + ": text after a closing quote";
                     return result;
                 }
             } else {
-                while (i < text.size() && text[i] != ',' && text[i] != '\n' &&
-                       !(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
-                    field += text[i++];
-                }
-                if (i == text.size() && !field.empty() && field.back() == '\r') field.pop_back();
+                while (i < text.size() && text[i] != ',' && lineEnd(i) == 0) field += text[i++];
             }
             record.fields.push_back(std::move(field));
             if (i >= text.size()) {
@@ -136,7 +133,7 @@ CsvRead readCsv(std::string_view text) {
             } else if (text[i] == ',') {
                 ++i;
             } else {
-                i += text[i] == '\r' ? 2 : 1;
+                i += lineEnd(i);
                 ++line;
                 recordEnded = true;
             }

@@ -13,6 +13,14 @@ namespace scorvale {
 
 // A field as it is written: quoted only when it must be.
 std::string csvField(std::string_view text);
+// A text cell (a name, a date as typed, a heading) as a spreadsheet must show
+// it: one that starts with = + - @, a tab or a CR would be taken as a formula,
+// so it gets a leading apostrophe and is shown as the text it is. Numbers are
+// written as they are, so that they stay numbers.
+std::string csvText(std::string_view text);
+// The text of such a cell read back: the one apostrophe before a formula
+// character dropped.
+std::string_view fromCsvText(std::string_view cell);
 // One record, ended by CR LF.
 void writeCsvRecord(std::ostream& out, const std::vector<std::string>& fields);
 
@@ -31,9 +39,9 @@ struct CsvRead {
 };
 
 // Reads CSV text: a UTF-8 byte order mark at the start is passed over; lines
-// may end in CR LF or LF alone; a quoted field may hold line ends. A quote
-// that is never closed, or text after a closing quote, makes the whole text
-// unreadable.
+// may end in CR LF, LF alone or CR alone; a quoted field may hold line ends. A
+// quote that is never closed, or text after a closing quote, makes the whole
+// text unreadable.
 CsvRead readCsv(std::string_view text);
 
 }  // namespace scorvale

@@ -2,8 +2,12 @@
 
 #include <cctype>
 #include <cstdio>
+#include <iterator>
+#include <optional>
+#include <streambuf>
 
 #include "exchange/csv.h"
+#include "league/atomic_file.h"
 #include "league/dates.h"
 #include "league/numbers.h"
 #include "league/text_compare.h"
@@ -34,9 +38,10 @@ bool allDigits(std::string_view s) {
     return true;
 }
 
-// The player a row names, or the problem with it.
+// The player a row names, or the problem with it. A name as export wrote it
+// (an apostrophe before a formula character) names its player.
 int findPlayer(const LeagueData& league, const std::string& text, std::string& problem) {
-    const std::string t = trimmed(text);
+    const std::string t = trimmed(fromCsvText(trimmed(text)));
     if (t.empty()) {
         problem = "no player given";
         return 0;
@@ -67,6 +72,92 @@ int findPlayer(const LeagueData& league, const std::string& text, std::string& p
     return found.front();
 }
 
+// The columns of an import row, as its problems name them.
+std::string fieldName(std::size_t i) {
+    static const char* const names[] = {"player", "date", "gross", "rating", "slope"};
+    return i < std::size(names) ? std::string("the ") + names[i] : "field " + std::to_string(i + 1);
+}
+
+// A NUL or a line break in any field: the league's files are lines of text,
+// and a number would be read only up to it.
+std::optional<std::string> controlProblem(const std::vector<std::string>& fields) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i].find('\0') != std::string::npos) return fieldName(i) + " holds a NUL byte";
+        if (fields[i].find_first_of("\r\n") != std::string::npos) return fieldName(i) + " holds a line break";
+    }
+    return std::nullopt;
+}
+
+// A number field holds a number and nothing else: an optional sign, digits
+// with at most one decimal point, an optional exponent.
+bool isNumberText(std::string_view t) {
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t from = i;
+        while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i;
+        return i - from;
+    };
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    std::size_t count = digits();
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        count += digits();
+    }
+    if (count == 0) return false;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+        if (digits() == 0) return false;
+    }
+    return i == t.size();
+}
+
+std::optional<std::string> numberProblem(std::size_t column, const std::string& text) {
+    if (text.empty() || isNumberText(text)) return std::nullopt;
+    if (text.find(',') != std::string::npos) {
+        std::string pointed = text;
+        for (char& c : pointed) c = c == ',' ? '.' : c;
+        return fieldName(column) + " " + text + " has a decimal comma; numbers in the file take a point (" + pointed +
+               ")";
+    }
+    return fieldName(column) + " " + text + " is not a number";
+}
+
+// What a row's own rating and slope may be: a course's, as the league's
+// settings take them.
+std::optional<std::string> courseProblem(std::size_t column, const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    const std::optional<float> value = typedReal(text);
+    if (value && isCourseFigure(*value)) return std::nullopt;
+    return fieldName(column) + " " + text + " is out of range (1 to " + plainText(highestCourseFigure) + ")";
+}
+
+// An output stream's buffer that writes into an AtomicFile.
+class AtomicFileBuffer : public std::streambuf {
+public:
+    explicit AtomicFileBuffer(AtomicFile& file) : file_(file) { setp(buffer_, buffer_ + sizeof buffer_); }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (drain() != 0) return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    int sync() override { return drain(); }
+
+private:
+    int drain() {
+        const auto n = static_cast<std::size_t>(pptr() - pbase());
+        setp(buffer_, buffer_ + sizeof buffer_);
+        return n == 0 || file_.write(std::string_view(buffer_, n)) == 0 ? 0 : -1;
+    }
+    AtomicFile& file_;
+    char buffer_[64 * 1024];
+};
+
 }  // namespace
 
 std::string csvNumber(float value) { return generalText(value, '.'); }
@@ -77,9 +168,9 @@ void exportGamesCsv(const LeagueData& league, std::ostream& out) {
     for (int p = 1; p <= league.highestPlayer; ++p) {
         if (!league.inUse(p)) continue;
         const PlayerFigures figures = workOutPlayer(league, static_cast<Int16>(p));
-        const std::string name = toUtf8(figures.name);
+        const std::string name = csvText(toUtf8(figures.name));
         for (const GameFigures& g : figures.games) {
-            writeCsvRecord(out, {std::to_string(p), name, std::to_string(g.slot), toUtf8(g.date),
+            writeCsvRecord(out, {std::to_string(p), name, std::to_string(g.slot), csvText(toUtf8(g.date)),
                                  isoDate(g.date, league.regional), std::to_string(g.gross), csvNumber(g.rating),
                                  csvNumber(g.slope), csvNumber(g.index), std::to_string(g.courseHandicap),
                                  std::to_string(g.net), g.counted ? "1" : "0", g.lowMark ? "1" : "0"});
@@ -92,15 +183,66 @@ void exportHandicapsCsv(const LeagueData& league, std::ostream& out) {
     for (int p = 1; p <= league.highestPlayer; ++p) {
         if (!league.inUse(p)) continue;
         const PlayerFigures figures = workOutPlayer(league, static_cast<Int16>(p));
-        writeCsvRecord(out, {std::to_string(p), toUtf8(figures.name), std::to_string(figures.gameCount),
+        writeCsvRecord(out, {std::to_string(p), csvText(toUtf8(figures.name)), std::to_string(figures.gameCount),
                              csvNumber(figures.currentIndex), std::to_string(figures.currentHandicap),
                              csvNumber(league.player(p).maxIndex)});
     }
 }
 
-ImportPlan planImport(const LeagueData& league, std::string_view csvText) {
+void exportCsv(const LeagueData& league, CsvTable table, std::ostream& out) {
+    if (table == CsvTable::games)
+        exportGamesCsv(league, out);
+    else
+        exportHandicapsCsv(league, out);
+}
+
+int exportCsvFile(const LeagueData& league, CsvTable table, const std::string& path, FileOps& ops) {
+    AtomicFile file(path, ops, {}, AtLink::replace);
+    if (const int e = file.open(); e != 0) return e;
+    AtomicFileBuffer buffer(file);
+    std::ostream out(&buffer);
+    out << "\xEF\xBB\xBF";
+    exportCsv(league, table, out);
+    out.flush();
+    if (!out) return file.error() != 0 ? file.error() : -1;
+    return file.commit();
+}
+
+ImportFile readImportFile(const std::string& path) {
+    ImportFile f;
+    const std::string tooLarge = "it is larger than " + std::to_string(importFileBound / (1024 * 1024)) + " MB";
+    InputFile in;
+    if (const int e = in.open(path); e != 0) {
+        f.problem = ioErrorText(e);
+        return f;
+    }
+    if (in.size() > importFileBound) {
+        f.problem = tooLarge;
+        return f;
+    }
+    f.text.reserve(static_cast<std::size_t>(in.size()));
+    char block[64 * 1024];
+    for (;;) {
+        const std::ptrdiff_t n = in.read(block, sizeof block);
+        if (n < 0) {
+            f.problem = ioErrorText(in.error() != 0 ? in.error() : -1);
+            break;
+        }
+        if (n == 0) break;
+        // A file that grows while it is read is held to the bound too.
+        if (f.text.size() + static_cast<std::size_t>(n) > importFileBound) {
+            f.problem = tooLarge;
+            break;
+        }
+        f.text.append(block, static_cast<std::size_t>(n));
+    }
+    if (f.problem) f.text.clear();
+    return f;
+}
+
+ImportPlan planImport(const LeagueData& league, std::string_view text) {
     ImportPlan plan;
-    const CsvRead read = readCsv(csvText);
+    const CsvRead read = readCsv(text);
     if (read.problem) {
         plan.problems.push_back({0, "the file is not readable as CSV: " + *read.problem});
         return plan;
@@ -110,6 +252,10 @@ ImportPlan planImport(const LeagueData& league, std::string_view csvText) {
         const bool header =
             first && !record.fields.empty() && equalsIgnoringAsciiCase(trimmed(record.fields[0]), "player");
         first = false;
+        if (const auto control = controlProblem(record.fields)) {
+            plan.problems.push_back({record.line, *control});
+            continue;
+        }
         if (header) continue;
         const std::size_t n = record.fields.size();
         if (n != 3 && n != 5) {
@@ -134,6 +280,14 @@ ImportPlan planImport(const LeagueData& league, std::string_view csvText) {
         if (fields.slope.empty()) fields.slope = signedText(league.defaultSlope);
         if (const auto refused = checkScoreFields(fields, league.regional)) {
             plan.problems.push_back({record.line, refused->message});
+            continue;
+        }
+        // The form reads a leading number; a file's field is a number whole.
+        std::optional<std::string> refused;
+        for (std::size_t c = 2; c < n && !refused; ++c) refused = numberProblem(c, trimmed(record.fields[c]));
+        for (std::size_t c = 3; c < n && !refused; ++c) refused = courseProblem(c, trimmed(record.fields[c]));
+        if (refused) {
+            plan.problems.push_back({record.line, *refused});
             continue;
         }
         plan.rows.push_back({record.line, player, readScoreFields(fields)});

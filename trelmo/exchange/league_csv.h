@@ -2,12 +2,15 @@
 // the same score entry as the score form.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "entry/score_entry.h"
+#include "league/file_system.h"
 #include "league/league_data.h"
 
 namespace scorvale {
@@ -24,6 +27,24 @@ void exportHandicapsCsv(const LeagueData& league, std::ostream& out);
 
 // A number as a spreadsheet reads it: point, zero before it ("0.4", "71.5", "-2").
 std::string csvNumber(float value);
+
+// Names and dates as typed are text cells (csvText): one that a spreadsheet
+// would take as a formula is shown as the text it is.
+enum class CsvTable { games, handicaps };
+void exportCsv(const LeagueData& league, CsvTable table, std::ostream& out);
+// The table as the file at `path`, after a UTF-8 byte order mark (which tells
+// a spreadsheet that the file is UTF-8), through the one safe write: a link
+// at that name is replaced, never written through, and on any failure an
+// earlier file stays as it was. 0 or the error.
+int exportCsvFile(const LeagueData& league, CsvTable table, const std::string& path, FileOps& ops = realFileOps());
+
+// An import file is read whole; a larger one is refused unread.
+inline constexpr std::uint64_t importFileBound = 8 * 1024 * 1024;
+struct ImportFile {
+    std::string text;
+    std::optional<std::string> problem;  // why it was not read
+};
+ImportFile readImportFile(const std::string& path);
 
 // One row of an import file that passed every check.
 struct ImportRow {
@@ -45,9 +66,13 @@ struct ImportPlan {
 
 // Reads rows player,date,gross[,rating,slope]; a first row that starts with
 // "player" is a header. The player is a number in use or a name (letter case
-// ignored); an empty or missing rating or slope is the league's default. Each
-// row goes through the score form's checks.
-ImportPlan planImport(const LeagueData& league, std::string_view csvText);
+// ignored; an exported name's apostrophe before a formula character is
+// dropped); an empty or missing rating or slope is the league's default. Each
+// row goes through the score form's checks; beyond them a field may hold no
+// NUL and no line break, gross, rating and slope must be numbers with a
+// decimal point, and a rating or slope must be a course's, as the league
+// settings take them (isCourseFigure).
+ImportPlan planImport(const LeagueData& league, std::string_view text);
 
 // "line 4: unknown player Zed" / the file's own problem.
 std::string problemText(const ImportProblem& problem);

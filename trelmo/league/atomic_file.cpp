@@ -13,8 +13,8 @@ std::string baseName(const std::string& path) { return path.substr(directoryOf(p
 
 }  // namespace
 
-AtomicFile::AtomicFile(std::string target, FileOps& ops, std::string tempStem)
-    : ops_(ops), target_(linkTarget(target)), stem_(std::move(tempStem)) {
+AtomicFile::AtomicFile(std::string target, FileOps& ops, std::string tempStem, AtLink atLink)
+    : ops_(ops), target_(atLink == AtLink::writeThrough ? linkTarget(target) : std::move(target)), stem_(std::move(tempStem)) {
     if (stem_.empty()) stem_ = baseName(target_) + ".new";
 }
 
@@ -37,7 +37,7 @@ int AtomicFile::open() {
         if (!isExistsError(err)) break;
     }
     if (!file_) return fail(err != 0 ? err : -1);
-    if (const int e = file_->copyPermissionsFrom(target_); e != 0) return fail(e);
+    if (const int e = file_->copyPermissionsFrom(model_.empty() ? target_ : model_); e != 0) return fail(e);
     return 0;
 }
 

@@ -2,9 +2,11 @@
 // temporary beside it (created exclusively, so a planted link or an old
 // leftover is never written through), are pushed to the disk, and take the
 // file's name in one rename. Until then, and on any failure, the file stays
-// as it was. A file that is a symbolic link is replaced at the link's
-// target, so the link stays a link; the new file keeps the old one's
-// permission bits. Everything goes through the FileOps seam.
+// as it was. A league's own file that is a symbolic link is replaced at the
+// link's target, so the link stays a link; a copy made elsewhere replaces a
+// link itself and never writes through it. The new file keeps the old one's
+// permission bits, or those of the file it is a copy of. Everything goes
+// through the FileOps seam.
 #pragma once
 
 #include <memory>
@@ -15,12 +17,23 @@
 
 namespace scorvale {
 
+// What becomes of a link at the target's name.
+enum class AtLink {
+    writeThrough,  // the file it names is replaced (a league's own files)
+    replace,       // the link itself is replaced (copies: backups, exports, kept originals)
+};
+
 class AtomicFile {
 public:
     // `tempStem` is the temporary's name without directory; by default the
     // target's name followed by ".new". When that name is taken, a unique
     // one follows it (GOLF.NAM.new-4711-2).
-    explicit AtomicFile(std::string target, FileOps& ops = realFileOps(), std::string tempStem = {});
+    explicit AtomicFile(std::string target, FileOps& ops = realFileOps(), std::string tempStem = {},
+                        AtLink atLink = AtLink::writeThrough);
+
+    // The new file takes the permission bits of `path` (a copy's source, a
+    // sibling) instead of those of the file it replaces. Before open().
+    void permissionsFrom(std::string path) { model_ = std::move(path); }
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
@@ -55,6 +68,7 @@ private:
     std::string target_;
     std::string stem_;
     std::string temp_;
+    std::string model_;
     std::unique_ptr<OutputFile> file_;
     bool finished_ = false;
     int error_ = 0;

@@ -130,6 +130,14 @@ bool isNotFoundError(int err) {
 #endif
 }
 
+std::string notFoundText() {
+#ifdef _WIN32
+    return systemErrorText(ERROR_PATH_NOT_FOUND);
+#else
+    return systemErrorText(ENOENT);
+#endif
+}
+
 bool fileExists(const std::string& rawPath) {
     const std::string path = withoutTrailingNuls(rawPath);
     if (path.empty() || hasInteriorNul(path)) return false;
@@ -164,6 +172,18 @@ bool directoryExists(const std::string& rawPath) {
 #else
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
+#endif
+}
+
+bool isPlainFile(const std::string& path) {
+    if (path.empty() || hasInteriorNul(path)) return false;
+#ifdef _WIN32
+    const DWORD attrs = GetFileAttributesA(path.c_str());
+    return attrs != INVALID_FILE_ATTRIBUTES &&
+           (attrs & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) == 0;
+#else
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 #endif
 }
 

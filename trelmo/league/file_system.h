@@ -28,6 +28,8 @@ std::string systemErrorText(int err);
 std::string ioErrorText(int err);
 // Whether an error code means that the file or its directory is missing.
 bool isNotFoundError(int err);
+// The system's text for a directory that is not there.
+std::string notFoundText();
 
 // True for an existing file that is not a directory, hidden ones included.
 // A trailing NUL is dropped first; any error gives false.
@@ -35,6 +37,10 @@ bool fileExists(const std::string& path);
 // True when anything exists under that name (a plain file too). Trailing
 // NULs, directory separators and blanks are dropped first; errors give false.
 bool directoryExists(const std::string& path);
+
+// True for an existing regular file that is no link (nor, on Windows, any
+// other reparse point): what the program itself creates.
+bool isPlainFile(const std::string& path);
 
 // True for an existing directory (a link to one included); a plain file,
 // or any error, gives false.

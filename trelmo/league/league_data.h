@@ -172,6 +172,12 @@ enum class DateOrder { MonthDayYear, DayMonthYear, YearMonthDay };
 // file chooses the World Handicap System.
 enum class HandicapRules { classic, whs };
 inline constexpr float defaultPar = 72.0F;
+// A course's rating, slope and par as the league takes them in (the settings
+// form, the settings file, an imported game): from 1 to highestCourseFigure,
+// far above any course (a par of 72, slopes of 55 to 155) and low enough that
+// the handicaps worked out of them stay well within 16 bits. NaN is none.
+inline constexpr float highestCourseFigure = 1000.0F;
+inline constexpr bool isCourseFigure(float value) { return value >= 1.0F && value <= highestCourseFigure; }
 
 // What the platform's regional settings say. Passed in, never read from the
 // system inside the library, so tests can set it.

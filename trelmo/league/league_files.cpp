@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -577,6 +578,16 @@ public:
     }
     const std::optional<std::string>& failure() const { return failure_; }
     bool atEnd() { return source_.atEnd(); }
+    // Whether a line with anything in it is left; the empty lines a file
+    // may end with are passed over. A read error is the failure.
+    bool contentFollows() {
+        std::string_view rest;
+        while (!failure_ && source_.next(rest)) {
+            if (!rest.empty()) return true;
+        }
+        if (source_.error() != 0) fail(ioErrorText(source_.error()));
+        return false;
+    }
     std::uint64_t remaining() const { return source_.remaining(); }
 
 private:
@@ -637,6 +648,14 @@ std::optional<Int16> listSize(FileReader& in) {
     return v;
 }
 
+std::string playersText(int count) { return std::to_string(count) + (count == 1 ? " player" : " players"); }
+
+// Lines beyond the players a file is read for would be gone with the next
+// save: they make the file damaged. `whose` says where the count comes from.
+void takeNothingMore(FileReader& in, int players, std::string_view whose) {
+    if (in.contentFollows()) in.fail("Lines after the " + playersText(players) + std::string(whose));
+}
+
 void readNamesFile(LeagueData& league, FileReader& in) {
     std::optional<Int16> players = listSize(in);
     std::optional<Int16> games = players ? listSize(in) : std::nullopt;
@@ -676,6 +695,7 @@ void readNamesFile(LeagueData& league, FileReader& in) {
     for (int p = 1; p <= league.highestPlayer; ++p) {
         if (!take(in.decimal(), league.player(p).maxIndex)) return;
     }
+    takeNothingMore(in, league.highestPlayer, " announced");
 }
 
 // Reads the scores file; `exact` when the file holds byte for byte what
@@ -764,6 +784,9 @@ void readScoresFile(LeagueData& league, FileReader& in, bool& exact) {
     }
     exact = linesExact && (league.highestPlayer == 0 || league.validPlayer(league.highestPlayer)) && in.atEnd() &&
             in.consumed() == lineBytes + in.quickBytes();
+    // The names file's count governs the blocks: a block or bytes beyond
+    // them belong to no player this load knows of.
+    takeNothingMore(in, league.highestPlayer, " of " + displayName(league.leagueName, namesExtension));
 }
 
 void readTodayFile(LeagueData& league, FileReader& in) {
@@ -782,12 +805,39 @@ std::string_view trimBlanks(std::string_view s) {
     return s;
 }
 
+// Whether a line of the settings file is text: UTF-8 without control bytes
+// other than tabs. UTF-16 (NUL bytes, its byte order mark) or other bytes are
+// no settings of ours, and are never read as some other settings.
+bool isSettingsText(std::string_view line) {
+    for (std::size_t i = 0; i < line.size();) {
+        const auto b = static_cast<unsigned char>(line[i]);
+        if ((b < 0x20 && b != '\t') || b == 0x7F) return false;
+        const std::size_t n = utf8SequenceLength(line, i);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
+// A few short lines; anything much larger is not one.
+constexpr std::uint64_t settingsFileBound = 64 * 1024;
+
 // "key = value" lines; keys this program does not know are left alone, so
-// a later version's settings do not make the file damaged.
+// a later version's settings do not make the file damaged. A UTF-8 byte
+// order mark at the start is passed over.
 void readSettingsFile(LeagueData& league, FileReader& in) {
-    while (!in.atEnd()) {
+    if (in.remaining() > settingsFileBound) {
+        in.fail("Settings file over 64 KB");
+        return;
+    }
+    for (int number = 1; !in.atEnd(); ++number) {
         std::optional<std::string> line = in.text();
         if (!line) return;
+        if (number == 1 && line->compare(0, 3, "\xEF\xBB\xBF") == 0) line->erase(0, 3);
+        if (!isSettingsText(*line)) {
+            in.fail("Unreadable text (not UTF-8) on line " + std::to_string(number));
+            return;
+        }
         const std::size_t eq = line->find('=');
         if (eq == std::string::npos) continue;
         const std::string_view key = trimBlanks(std::string_view(*line).substr(0, eq));
@@ -806,6 +856,11 @@ void readSettingsFile(LeagueData& league, FileReader& in) {
             // No par is below 1; a text without a number reads as 0.
             if (r.error != NumberError::none || !(r.value >= 1.0F)) {
                 in.fail(r.error == NumberError::overflow ? overflowText : typeMismatchText);
+                return;
+            }
+            // The settings form's limit: a larger par is no course's.
+            if (!isCourseFigure(r.value)) {
+                in.fail("Par out of range on line " + std::to_string(number));
                 return;
             }
             league.par = r.value;
@@ -1039,16 +1094,244 @@ void readLeagueSet(LeagueData& league, Messenger& messenger, Open open) {
 
 }  // namespace
 
+// ---------------------------------------------------------------- the committed set
+
+namespace {
+
+// Every file that belongs to a league, as the commit moves them.
+constexpr std::array<std::string_view, 5> memberExtensions{namesExtension, scoresExtension, todayExtension,
+                                                           settingsExtension, historyExtension};
+
+std::string baseName(const std::string& path) { return path.substr(directoryOf(path).size()); }
+
+// A bare file name: no directory in it, nothing that climbs out of one.
+bool isBareName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\:") == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos;
+}
+
+// The extension of one of this league's files named `name`, or nullopt.
+std::optional<std::string_view> memberExtension(std::string_view name, const std::string& leagueName) {
+    if (!isBareName(name) || name.size() <= leagueName.size() ||
+        !equalsIgnoringAsciiCase(name.substr(0, leagueName.size()), leagueName)) {
+        return std::nullopt;
+    }
+    for (std::string_view extension : memberExtensions) {
+        if (equalsIgnoringAsciiCase(name.substr(leagueName.size()), extension)) return extension;
+    }
+    return std::nullopt;
+}
+
+// Whether `name` is a temporary of that stem: the stem itself, or the stem
+// with a unique ending (-4711-2), letter case ignored.
+bool isTemporaryOf(std::string_view name, std::string_view stem) {
+    if (name.size() < stem.size() || !equalsIgnoringAsciiCase(name.substr(0, stem.size()), stem)) return false;
+    const std::string_view rest = name.substr(stem.size());
+    if (rest.empty()) return true;
+    if (rest.front() != '-' || rest.size() < 2) return false;
+    return std::all_of(rest.begin() + 1, rest.end(), [](char c) { return c == '-' || (c >= '0' && c <= '9'); });
+}
+
+// Where a league file's temporaries may lie: beside its name, and for a
+// league file that is a link, beside the file the link names.
+struct TempPlace {
+    std::string dir;     // the temporary's directory
+    std::string target;  // what it is renamed over
+    std::string base;    // the name its temporaries start with
+};
+std::vector<TempPlace> tempPlaces(const std::string& dir, const std::string& fileName) {
+    std::vector<TempPlace> places{{dir, dir + fileName, fileName}};
+    const std::string real = linkTarget(dir + fileName);
+    if (real != dir + fileName) places.push_back({directoryOf(real), real, baseName(real)});
+    return places;
+}
+
+// The stems of a league file's temporaries: a save's, a copy's, and for the
+// history the temporary the history has always been built in.
+std::vector<std::string> tempStems(const std::string& base, std::string_view extension, const std::string& leagueName) {
+    std::vector<std::string> stems{base + std::string(saveTempSuffix), base + ".copying"};
+    if (extension == historyExtension) stems.push_back(displayName(leagueName, historyTempExtension));
+    return stems;
+}
+
+// The temporaries of that stem in `dir`.
+std::vector<std::string> namesStartingWith(const std::string& dir, const std::string& stem) {
+    std::vector<std::string> found;
+    for (const std::string& name : listFilesWithExtension(dir, "")) {
+        if (isTemporaryOf(name, stem)) found.push_back(name);
+    }
+    return found;
+}
+
+// One line of a commit marker: a league file, and the temporary that takes
+// its name, or none when the file goes.
+struct MarkerItem {
+    std::string file;  // bare name, in the data directory
+    std::string temp;  // bare name; empty: the file is removed
+};
+
+// The marker of a commit that was cut off, read and checked; nothing in it
+// is followed unless every line names this league's own file and a
+// temporary of it.
+struct Marker {
+    std::optional<std::string> name;  // as on disk, when there is one
+    std::vector<MarkerItem> items;
+    std::string damage;  // why it is not followed; empty: sound
+};
+
+constexpr std::size_t markerLimit = 4096;
+
+Marker readMarker(const std::string& dir, const std::string& leagueName) {
+    Marker m;
+    m.name = findFileIgnoringCase(dir, leagueName + std::string(commitExtension));
+    if (!m.name) return m;
+    const std::string path = dir + *m.name;
+    if (!isPlainFile(path)) {
+        m.damage = "it is not a plain file";
+        return m;
+    }
+    InputFile in;
+    std::string bytes(markerLimit + 1, '\0');
+    std::size_t got = 0;
+    if (const int err = in.open(path); err != 0) {
+        m.damage = ioErrorText(err);
+        return m;
+    }
+    for (std::ptrdiff_t n = 0; got < bytes.size(); got += static_cast<std::size_t>(n)) {
+        n = in.read(bytes.data() + got, bytes.size() - got);
+        if (n < 0) {
+            m.damage = ioErrorText(in.error() != 0 ? in.error() : -1);
+            return m;
+        }
+        if (n == 0) break;
+    }
+    if (got > markerLimit) {
+        m.damage = "it is too long";
+        return m;
+    }
+    bytes.resize(got);
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        std::size_t end = bytes.find('\n', at);
+        if (end == std::string::npos) end = bytes.size();
+        std::string_view line(bytes.data() + at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty()) continue;
+        const std::size_t tab = line.find('\t');
+        const std::string_view file = line.substr(0, tab);
+        // An older version's marker names only the files; their temporaries
+        // carry the plain suffix.
+        const std::string legacy = std::string(file) + std::string(saveTempSuffix);
+        const std::string_view temp = tab == std::string_view::npos ? std::string_view(legacy) : line.substr(tab + 1);
+        const std::optional<std::string_view> extension = memberExtension(file, leagueName);
+        bool known = extension && (temp.empty() || isBareName(temp));
+        if (known && !temp.empty()) {
+            known = false;
+            for (const TempPlace& place : tempPlaces(dir, std::string(file))) {
+                for (const std::string& stem : tempStems(place.base, *extension, leagueName)) {
+                    known = known || isTemporaryOf(temp, stem);
+                }
+            }
+        }
+        for (const MarkerItem& seen : m.items) known = known && !equalsIgnoringAsciiCase(seen.file, file);
+        if (known && !temp.empty()) {
+            for (const TempPlace& place : tempPlaces(dir, std::string(file))) {
+                const std::string found = place.dir + std::string(temp);
+                std::error_code ec;
+                if (std::filesystem::exists(std::filesystem::symlink_status(found, ec)) && !isPlainFile(found)) {
+                    m.damage = std::string(temp) + " is not a plain file";
+                    m.items.clear();
+                    return m;
+                }
+            }
+        }
+        if (!known) {
+            m.damage = "it names \"" + std::string(line.substr(0, 200)) + "\", which is no file of " + leagueName;
+            m.items.clear();
+            return m;
+        }
+        m.items.push_back({std::string(file), std::string(temp)});
+    }
+    if (m.items.empty()) m.damage = "it is empty";
+    return m;
+}
+
+// Where an item's temporary lies now as a plain file: the place, or nullopt
+// when it is gone (it was renamed already).
+std::optional<TempPlace> tempInPlace(const std::string& dir, const MarkerItem& item) {
+    for (const TempPlace& place : tempPlaces(dir, item.file)) {
+        if (isPlainFile(place.dir + item.temp)) return place;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+CommittedSet committedSet(const std::string& dir, const std::string& leagueName) {
+    CommittedSet set;
+    for (std::string_view extension : memberExtensions) {
+        set.files.push_back({extension, resolvedPath(dir, displayName(leagueName, extension))});
+    }
+    const Marker marker = readMarker(dir, leagueName);
+    if (!marker.damage.empty()) {
+        set.damage = markerDamageText(*marker.name, marker.damage);
+        return set;
+    }
+    for (const MarkerItem& item : marker.items) {
+        const std::optional<std::string_view> extension = memberExtension(item.file, leagueName);
+        for (CommittedSet::File& f : set.files) {
+            if (f.extension != *extension) continue;
+            if (item.temp.empty()) {
+                f.path.reset();
+            } else if (const std::optional<TempPlace> place = tempInPlace(dir, item)) {
+                f.path = place->dir + item.temp;
+            } else {
+                f.path = dir + item.file;
+            }
+        }
+    }
+    return set;
+}
+
+std::optional<std::string> CommittedSet::path(std::string_view extension) const {
+    for (const File& f : files) {
+        if (f.extension == extension) return f.path;
+    }
+    return std::nullopt;
+}
+
+std::string markerDamageText(const std::string& markerName, const std::string& what) {
+    return "The commit marker " + markerName + " was not followed: " + what;
+}
+
+// ---------------------------------------------------------------- loading
+
 void loadLeagueFile(LeagueData& league, Messenger& messenger) {
-    // Another program that holds the league may be in the middle of a save:
-    // its temporaries are not ours to finish or remove.
-    if (leagueLockState(league.dataDir, league.leagueName) != LockState::elsewhere) {
+    if (holdsLeagueLock(league.dataDir, league.leagueName)) {
+        // The holder finishes or clears what a cut-off save left, and then
+        // reads the files in place: nobody else commits while it holds them.
         if (std::optional<FileError> e = recoverInterruptedSave(league.dataDir, league.leagueName)) {
             reportLoadFailure(messenger, e->fileName, e->reason);
         }
+        readLeagueSet(league, messenger, [&](FileReader& in, std::string_view extension) {
+            return in.open(leagueFilePath(league, extension));
+        });
+        return;
+    }
+    // Anyone else only reads, and changes nothing: under the commit lock,
+    // the league as its last commit left it, new files not yet renamed included.
+    CommitLock lock;
+    if (!lock.acquire(league.dataDir, league.leagueName, CommitLock::Mode::shared)) {
+        reportLoadFailure(messenger, league.leagueName + commitLockExtension, lock.refusal());
+    }
+    const CommittedSet set = committedSet(league.dataDir, league.leagueName);
+    if (!set.damage.empty()) {
+        reportLoadFailure(messenger, league.leagueName + std::string(commitExtension), set.damage);
     }
     readLeagueSet(league, messenger, [&](FileReader& in, std::string_view extension) {
-        return in.open(leagueFilePath(league, extension));
+        const std::optional<std::string> path = set.path(extension);
+        return path ? in.open(*path) : in.openMemory(std::nullopt);
     });
 }
 
@@ -1074,115 +1357,100 @@ std::vector<Message> loadLeagueFileCollect(LeagueData& league) {
     return std::move(collector.messages);
 }
 
-// ---------------------------------------------------------------- saving
+// ---------------------------------------------------------------- recovery
 
 namespace {
 
-// A path as the marker holds it: relative to the data directory when it
-// lies there, so a league moved with its marker still finds its files.
-std::string markerForm(const std::string& dataDir, const std::string& path) {
-    return path.compare(0, dataDir.size(), dataDir) == 0 ? path.substr(dataDir.size()) : path;
-}
-
-std::string fromMarkerForm(const std::string& dataDir, const std::string& entry) {
-    const bool absolute =
-        !entry.empty() && (entry.front() == '/' || entry.front() == '\\' || (entry.size() > 1 && entry[1] == ':'));
-    return absolute ? entry : dataDir + entry;
-}
-
-// The lines of a small file; empty when it cannot be read.
-std::vector<std::string> smallFileLines(const std::string& path) {
-    std::vector<std::string> lines;
-    LineSource in;
-    if (in.open(path) != 0) return lines;
-    std::string_view line;
-    while (in.next(line)) lines.emplace_back(line);
-    return lines;
-}
-
-// Whether `name` is a temporary of that stem: the stem itself, or the stem
-// with a unique ending (-4711-2), letter case ignored.
-bool isTemporaryOf(std::string_view name, std::string_view stem) {
-    if (name.size() < stem.size() || !equalsIgnoringAsciiCase(name.substr(0, stem.size()), stem)) return false;
-    const std::string_view rest = name.substr(stem.size());
-    if (rest.empty()) return true;
-    if (rest.front() != '-' || rest.size() < 2) return false;
-    return std::all_of(rest.begin() + 1, rest.end(), [](char c) { return c == '-' || (c >= '0' && c <= '9'); });
-}
-
-// The temporaries of that stem in `dir`.
-std::vector<std::string> namesStartingWith(const std::string& dir, const std::string& stem) {
-    std::vector<std::string> found;
-    for (const std::string& name : listFilesWithExtension(dir, "")) {
-        if (isTemporaryOf(name, stem)) found.push_back(name);
+// A free name for a kept copy: `stem`, then stem-2, stem-3, ...
+template <typename Try>
+int keepUnder(const std::string& stem, Try put) {
+    int err = 0;
+    for (int i = 1; i < 1000; ++i) {
+        const std::string name = i == 1 ? stem : stem + "-" + std::to_string(i);
+        if (fileExists(name) || directoryExists(name)) continue;
+        err = put(name);
+        if (!isExistsError(err)) return err;
     }
-    return found;
+    return err;
+}
+
+// Removes the plain-file temporaries of every league file that no commit
+// stands behind; anything else under such a name is not ours and stays.
+std::optional<FileError> clearLeftovers(const std::string& dir, const std::string& leagueName, FileOps& ops) {
+    std::optional<FileError> failure;
+    auto remove = [&](const std::string& fileName, const std::string& path) {
+        if (!isPlainFile(path)) return;
+        const int err = ops.remove(path);
+        if (err != 0 && !isNotFoundError(err) && !failure) failure = fileError(fileName, path, err);
+    };
+    for (std::string_view extension : memberExtensions) {
+        const std::string name = displayName(leagueName, extension);
+        const std::string onDisk = baseName(resolvedPath(dir, name));
+        for (const TempPlace& place : tempPlaces(dir, onDisk)) {
+            for (const std::string& stem : tempStems(place.base, extension, leagueName)) {
+                for (const std::string& leftover : namesStartingWith(place.dir, stem)) remove(name, place.dir + leftover);
+            }
+        }
+    }
+    const std::string markerName = leagueName + std::string(commitExtension);
+    for (const std::string& leftover : namesStartingWith(dir, markerName + std::string(saveTempSuffix))) {
+        remove(markerName, dir + leftover);
+    }
+    return failure;
 }
 
 }  // namespace
 
 std::optional<FileError> recoverInterruptedSave(const std::string& dataDir, const std::string& leagueName,
                                                 FileOps& ops) {
-    const std::string markerName = leagueName + std::string(commitExtension);
-    const std::optional<std::string> marker = findFileIgnoringCase(dataDir, markerName);
-    std::optional<FileError> failure;
-    auto keep = [&](const std::string& fileName, const std::string& path, int err) {
-        if (err != 0 && !isNotFoundError(err) && !failure) failure = fileError(fileName, path, err);
-    };
-
-    if (marker) {
-        // The marker's lines: each file of the set and its temporary. A
-        // marker of an older version lists only the files; their
-        // temporaries carry the plain suffix.
-        std::vector<std::string> moved;
-        for (const std::string& line : smallFileLines(dataDir + *marker)) {
-            const std::size_t tab = line.find('\t');
-            if (tab == std::string::npos) continue;
-            const std::string to = fromMarkerForm(dataDir, line.substr(0, tab));
-            const std::string from = fromMarkerForm(dataDir, line.substr(tab + 1));
-            moved.push_back(to);
-            if (fileExists(from)) keep(to.substr(directoryOf(to).size()), to, ops.rename(from, to));
-        }
-        for (const SetFile& f : savedFiles) {
-            const std::string name = displayName(leagueName, f.extension);
-            const std::string target = linkTarget(resolvedPath(dataDir, name));
-            if (std::find(moved.begin(), moved.end(), target) != moved.end()) continue;
-            if (auto plain = findFileIgnoringCase(dataDir, name + std::string(saveTempSuffix))) {
-                keep(name, target, ops.rename(dataDir + *plain, target));
+    LeagueLock holder;
+    if (!holder.acquire(dataDir, leagueName)) {
+        return FileError{leagueName + lockExtension, dataDir + leagueName + lockExtension, holder.refusal()};
+    }
+    CommitLock lock;
+    if (!lock.acquire(dataDir, leagueName, CommitLock::Mode::exclusive)) {
+        return FileError{leagueName + commitLockExtension, dataDir + leagueName + commitLockExtension,
+                         lock.refusal()};
+    }
+    const Marker marker = readMarker(dataDir, leagueName);
+    if (marker.name && !marker.damage.empty()) {
+        // Not followed, and kept for whoever wants to look at it; the
+        // league stays as the files in place have it.
+        const std::string path = dataDir + *marker.name;
+        std::string kept;
+        const int err = keepUnder(path + ".damaged", [&](const std::string& name) {
+            kept = name;
+            return ops.renameNoReplace(path, name);
+        });
+        const std::string what = markerDamageText(*marker.name, marker.damage);
+        if (err != 0) return FileError{*marker.name, path, what + "; it could not be moved aside: " + ioErrorText(err)};
+        if (std::optional<FileError> e = clearLeftovers(dataDir, leagueName, ops)) return e;
+        return FileError{*marker.name, path, what + "; it is kept as " + kept};
+    }
+    if (marker.name) {
+        std::optional<FileError> failure;
+        for (const MarkerItem& item : marker.items) {
+            int err = 0;
+            std::string path = dataDir + item.file;
+            if (item.temp.empty()) {
+                if (fileExists(path) || isPlainFile(path)) err = ops.remove(path);
+            } else if (const std::optional<TempPlace> place = tempInPlace(dataDir, item)) {
+                path = place->target;
+                err = ops.rename(place->dir + item.temp, place->target);
             }
+            if (err != 0 && !isNotFoundError(err) && !failure) failure = fileError(item.file, path, err);
         }
-        // A move that failed keeps everything for the next try.
+        // A move that failed keeps the marker and everything for the next try.
         if (failure) return failure;
     }
-
-    // Temporaries of a save or a copy that never committed, and the one a
-    // cut-off history update leaves: what they belonged to is over.
-    for (const std::string_view extension :
-         {namesExtension, scoresExtension, todayExtension, settingsExtension, historyExtension}) {
-        const std::string name = displayName(leagueName, extension);
-        const std::string target = linkTarget(resolvedPath(dataDir, name));
-        std::vector<std::pair<std::string, std::string>> places;
-        for (const char* suffix : {".new", ".copying"}) {
-            places.emplace_back(dataDir, name + suffix);
-            if (directoryOf(target) != dataDir) {
-                places.emplace_back(directoryOf(target), target.substr(directoryOf(target).size()) + suffix);
-            }
-        }
-        for (const auto& [dir, stem] : places) {
-            for (const std::string& leftover : namesStartingWith(dir, stem))
-                keep(name, dir + leftover, ops.remove(dir + leftover));
-        }
-    }
-    for (const std::string& leftover : namesStartingWith(dataDir, markerName + std::string(saveTempSuffix))) {
-        keep(markerName, dataDir + markerName, ops.remove(dataDir + leftover));
-    }
-    const std::string historyTemp = displayName(leagueName, historyTempExtension);
-    for (const std::string& leftover : namesStartingWith(dataDir, historyTemp)) {
-        keep(historyTemp, dataDir + leftover, ops.remove(dataDir + leftover));
-    }
+    if (std::optional<FileError> e = clearLeftovers(dataDir, leagueName, ops)) return e;
     // The marker goes only when every file of the set is in place.
-    if (marker && !failure) keep(markerName, dataDir + *marker, ops.remove(dataDir + *marker));
-    return failure;
+    if (marker.name) {
+        if (const int err = ops.remove(dataDir + *marker.name); err != 0 && !isNotFoundError(err)) {
+            return fileError(*marker.name, dataDir + *marker.name, err);
+        }
+    }
+    return std::nullopt;
 }
 
 namespace {
@@ -1195,25 +1463,36 @@ std::string keptCopyDate(const std::string& today) {
     return today;
 }
 
-// Copies the bytes of `from` to a new file `to`, which must not exist yet.
+// Copies the bytes of `from` to a new file `to`, which must not exist yet,
+// no more readable than `from`.
 int copyToNewFile(const std::string& from, const std::string& to, FileOps& ops) {
+    AtomicFile out(to, ops, {}, AtLink::replace);
+    if (const int err = copyIntoTemporary(from, out); err != 0) return err;
+    return out.commitNew();
+}
+
+}  // namespace
+
+int copyIntoTemporary(const std::string& from, AtomicFile& out) {
     InputFile in;
     if (const int err = in.open(from); err != 0) return err;
-    AtomicFile out(to, ops);
+    out.permissionsFrom(from);
     if (const int err = out.open(); err != 0) return err;
     std::string buffer(64 * 1024, '\0');
     for (;;) {
         const std::ptrdiff_t n = in.read(buffer.data(), buffer.size());
-        if (n < 0) return in.error() != 0 ? in.error() : -1;
+        if (n < 0) {
+            const int err = in.error() != 0 ? in.error() : -1;
+            out.discard();
+            return err;
+        }
         if (n == 0) break;
         if (const int err = out.write(std::string_view(buffer.data(), static_cast<std::size_t>(n))); err != 0) {
             return err;
         }
     }
-    return out.commitNew();
+    return out.finish();
 }
-
-}  // namespace
 
 std::optional<FileError> keepDamagedOriginals(LeagueData& league, FileOps& ops) {
     while (!league.damagedFiles.empty()) {
@@ -1222,16 +1501,12 @@ std::optional<FileError> keepDamagedOriginals(LeagueData& league, FileOps& ops) 
         const std::string path = leagueFilePath(league, extension);
         if (fileExists(path)) {
             // Beside the league, never over an earlier kept copy.
-            const std::string stem =
-                league.dataDir + path.substr(directoryOf(path).size()) + ".damaged-" + keptCopyDate(league.today);
-            int err = 0;
-            for (int i = 1; i < 1000; ++i) {
-                const std::string copy = i == 1 ? stem : stem + "-" + std::to_string(i);
-                if (fileExists(copy) || directoryExists(copy)) continue;
-                err = copyToNewFile(path, copy, ops);
-                if (err == 0) league.keptOriginals.push_back(copy);
-                if (!isExistsError(err)) break;
-            }
+            const std::string stem = league.dataDir + baseName(path) + ".damaged-" + keptCopyDate(league.today);
+            const int err = keepUnder(stem, [&](const std::string& copy) {
+                const int e = copyToNewFile(path, copy, ops);
+                if (e == 0) league.keptOriginals.push_back(copy);
+                return e;
+            });
             if (err != 0) return fileError(name, path, err);
         }
         league.damagedFiles.erase(league.damagedFiles.begin());
@@ -1254,6 +1529,8 @@ void tellKeptOriginals(LeagueData& league, Messenger& messenger) {
     league.keptOriginals.clear();
 }
 
+// ---------------------------------------------------------------- saving
+
 namespace {
 
 // Whether the scores file on disk holds what writeScores would write now,
@@ -1274,92 +1551,6 @@ bool scoresFileStands(const LeagueData& league) {
     return now && *now == loaded.stamp;
 }
 
-}  // namespace
-
-std::optional<FileError> saveLeagueFile(LeagueData& league, FileOps& ops) {
-    return saveLeagueFile(league, SavedGames::changed, ops);
-}
-
-std::optional<FileError> saveLeagueFile(LeagueData& league, SavedGames games, FileOps& ops) {
-    // A save left half done must not mix with this one.
-    if (std::optional<FileError> e = recoverInterruptedSave(league.dataDir, league.leagueName, ops)) return e;
-    // What a damaged load could not read is still on disk: it stays.
-    if (std::optional<FileError> e = keepDamagedOriginals(league, ops)) return e;
-    // A scores file that would be written again byte for byte stays as it
-    // is: a large league's save is mostly that file.
-    const bool scoresStand = games == SavedGames::asLoaded && scoresFileStands(league);
-
-    struct Target {
-        std::string name, finalPath;
-        std::unique_ptr<AtomicFile> file;
-    };
-    std::vector<Target> targets;
-    std::vector<const SetFile*> written;
-    for (const SetFile& f : savedFiles) {
-        if (!f.wanted(league)) continue;
-        if (scoresStand && f.extension == scoresExtension) continue;
-        written.push_back(&f);
-        Target t;
-        t.name = displayName(league.leagueName, f.extension);
-        t.finalPath = leagueFilePath(league, f.extension);
-        t.file = std::make_unique<AtomicFile>(t.finalPath, ops);
-        targets.push_back(std::move(t));
-    }
-
-    for (std::size_t i = 0; i < targets.size(); ++i) {
-        AtomicFile& file = *targets[i].file;
-        int err = file.open();
-        if (err == 0) {
-            LineWriter w(file);
-            written[i]->write(league, w);
-            err = w.finish();
-        }
-        // The temporaries written so far go with the AtomicFiles.
-        if (err != 0) return fileError(targets[i].name, targets[i].finalPath, err);
-    }
-
-    std::vector<CommitItem> items;
-    for (Target& t : targets) items.push_back({t.name, t.finalPath, t.file.get()});
-    // The scores file read is replaced now, whatever comes of the commit.
-    if (!scoresStand) league.loadedScores = {};
-    return commitFileSet(league.dataDir, league.leagueName, items, ops);
-}
-
-std::optional<FileError> commitFileSet(const std::string& dir, const std::string& leagueName,
-                                       const std::vector<CommitItem>& items, FileOps& ops) {
-    // From the moment the marker exists the new set counts as written.
-    const std::string markerName = leagueName + std::string(commitExtension);
-    const std::string markerPath = dir + markerName;
-    {
-        AtomicFile marker(markerPath, ops);
-        int err = marker.open();
-        if (err == 0) {
-            LineWriter w(marker);
-            for (const CommitItem& item : items) {
-                w.line(markerForm(dir, item.file->targetPath()) + "\t" + markerForm(dir, item.file->tempPath()));
-            }
-            err = w.finish();
-        }
-        if (err == 0) err = marker.commit();
-        if (err != 0) return fileError(markerName, markerPath, err);
-    }
-
-    for (const CommitItem& item : items) {
-        // A failure here leaves the marker: the next load finishes the move.
-        if (const int e = ops.rename(item.file->tempPath(), item.file->targetPath()); e != 0) {
-            for (const CommitItem& rest : items) rest.file->release();
-            return fileError(item.name, item.path, e);
-        }
-        item.file->release();
-    }
-    if (const int e = ops.remove(markerPath); e != 0) return fileError(markerName, markerPath, e);
-    return std::nullopt;
-}
-
-// ---------------------------------------------------------------- history
-
-namespace {
-
 // Copies the records of the history before today's; 0 or the read error.
 int copyEarlierRecords(const std::string& historyPath, const std::string& today, LineWriter& w) {
     LineSource history;
@@ -1379,44 +1570,158 @@ int copyEarlierRecords(const std::string& historyPath, const std::string& today,
     return history.error();
 }
 
-}  // namespace
+// One file a save puts in place, written to its temporary.
+struct Target {
+    std::string name, finalPath;
+    std::unique_ptr<AtomicFile> file;
+};
 
-std::optional<FileError> updateLowScoreHistory(const LeagueData& league, FileOps& ops) {
+// The history with today's record last, built in its temporary GOLF.TEM;
+// nullopt while there is no low gross score for today (the history stays).
+std::optional<FileError> writeHistory(const LeagueData& league, FileOps& ops, std::vector<Target>& targets) {
     if (league.todayLowGross == noScore) return std::nullopt;
-
-    const std::string historyName = displayName(league.leagueName, historyExtension);
-    const std::string historyPath = leagueFilePath(league, historyExtension);
+    Target t;
+    t.name = displayName(league.leagueName, historyExtension);
+    t.finalPath = leagueFilePath(league, historyExtension);
     const std::string tempName = displayName(league.leagueName, historyTempExtension);
-    // The new history is built in the temporary GOLF.TEM.
-    AtomicFile file(historyPath, ops, tempName);
-    const std::string tempPath = directoryOf(file.targetPath()) + tempName;
+    t.file = std::make_unique<AtomicFile>(t.finalPath, ops, tempName);
+    // A new history is no more readable than the league's other files.
+    if (!fileExists(t.finalPath)) t.file->permissionsFrom(leagueFilePath(league, namesExtension));
+    const std::string tempPath = directoryOf(t.file->targetPath()) + tempName;
 
-    if (const int err = file.open(); err != 0) return fileError(tempName, tempPath, err);
-    LineWriter w(file);
-
+    if (const int err = t.file->open(); err != 0) return fileError(tempName, tempPath, err);
+    LineWriter w(*t.file);
     // The history is closed again before it is replaced.
-    if (const int readErr = copyEarlierRecords(historyPath, league.today, w); readErr != 0) {
-        file.discard();
-        return fileError(historyName, historyPath, readErr);
+    if (const int readErr = copyEarlierRecords(t.finalPath, league.today, w); readErr != 0) {
+        t.file->discard();
+        return fileError(t.name, t.finalPath, readErr);
     }
-
     w.line(league.today + ":");
     w.line("Lowest gross score=" + signedText(league.todayLowGross) + " earned by " +
            league.playerName(league.todayLowGrossPlayer));
     w.line("Lowest net score=" + signedText(league.todayLowNet) + " earned by " +
            league.playerName(league.todayLowNetPlayer));
     if (const int err = w.finish(); err != 0) return fileError(tempName, tempPath, err);
-    if (const int err = file.commit(); err != 0) return fileError(historyName, historyPath, err);
+    targets.push_back(std::move(t));
     return std::nullopt;
 }
 
-Message historyFailureMessage(const FileError& e, bool leagueSaved) {
-    std::string text = leagueSaved ? "The league's names, scores and today files were saved, but its low-score "
-                                     "history could not be updated: "
-                                   : "The league's low-score history could not be updated: ";
-    text += "Scorvale could not write the file " + e.fileName + " (" + e.path + "): " + e.reason +
-            ". The history on disk is as it was; free some space or fix the problem, then try again.";
-    return {text, "Error!", Icon::stop, Buttons::ok};
+std::optional<FileError> commitTargets(const LeagueData& league, std::vector<Target>& targets, FileOps& ops) {
+    std::vector<CommitItem> items;
+    for (Target& t : targets) items.push_back({t.name, t.finalPath, t.file.get()});
+    return commitFileSet(league.dataDir, league.leagueName, items, ops);
+}
+
+// The lock a save holds while it runs: the program's own when it has the
+// league open, taken for the save otherwise.
+std::optional<FileError> holdForSave(LeagueLock& holder, const LeagueData& league) {
+    if (holder.acquire(league.dataDir, league.leagueName)) return std::nullopt;
+    const std::string name = league.leagueName + lockExtension;
+    return FileError{name, league.dataDir + name, holder.refusal()};
+}
+
+}  // namespace
+
+std::optional<FileError> saveLeagueFile(LeagueData& league, FileOps& ops) {
+    return saveLeagueFile(league, SavedGames::changed, LowScoreHistory::asItIs, ops);
+}
+
+std::optional<FileError> saveLeagueFile(LeagueData& league, SavedGames games, FileOps& ops) {
+    return saveLeagueFile(league, games, LowScoreHistory::asItIs, ops);
+}
+
+std::optional<FileError> saveLeagueFile(LeagueData& league, SavedGames games, LowScoreHistory history,
+                                        FileOps& ops) {
+    LeagueLock holder;
+    if (std::optional<FileError> e = holdForSave(holder, league)) return e;
+    // A save left half done must not mix with this one.
+    if (std::optional<FileError> e = recoverInterruptedSave(league.dataDir, league.leagueName, ops)) return e;
+    // What a damaged load could not read is still on disk: it stays.
+    if (std::optional<FileError> e = keepDamagedOriginals(league, ops)) return e;
+    // A scores file that would be written again byte for byte stays as it
+    // is: a large league's save is mostly that file.
+    const bool scoresStand = games == SavedGames::asLoaded && scoresFileStands(league);
+
+    std::vector<Target> targets;
+    for (const SetFile& f : savedFiles) {
+        if (!f.wanted(league)) continue;
+        if (scoresStand && f.extension == scoresExtension) continue;
+        Target t;
+        t.name = displayName(league.leagueName, f.extension);
+        t.finalPath = leagueFilePath(league, f.extension);
+        t.file = std::make_unique<AtomicFile>(t.finalPath, ops);
+        int err = t.file->open();
+        if (err == 0) {
+            LineWriter w(*t.file);
+            f.write(league, w);
+            err = w.finish();
+        }
+        // The temporaries written so far go with the AtomicFiles.
+        if (err != 0) return fileError(t.name, t.finalPath, err);
+        targets.push_back(std::move(t));
+    }
+    if (history == LowScoreHistory::updated) {
+        if (std::optional<FileError> e = writeHistory(league, ops, targets)) return e;
+    }
+    // The scores file read is replaced now, whatever comes of the commit.
+    if (!scoresStand) league.loadedScores = {};
+    return commitTargets(league, targets, ops);
+}
+
+std::optional<FileError> updateLowScoreHistory(const LeagueData& league, FileOps& ops) {
+    LeagueLock holder;
+    if (std::optional<FileError> e = holdForSave(holder, league)) return e;
+    if (std::optional<FileError> e = recoverInterruptedSave(league.dataDir, league.leagueName, ops)) return e;
+    std::vector<Target> targets;
+    if (std::optional<FileError> e = writeHistory(league, ops, targets)) return e;
+    if (targets.empty()) return std::nullopt;
+    return commitTargets(league, targets, ops);
+}
+
+std::optional<FileError> commitFileSet(const std::string& dir, const std::string& leagueName,
+                                       const std::vector<CommitItem>& items, FileOps& ops) {
+    const std::string markerName = leagueName + std::string(commitExtension);
+    const std::string markerPath = dir + markerName;
+    // Readers wait the moment the renames take, and never see half of them.
+    CommitLock lock;
+    if (!lock.acquire(dir, leagueName, CommitLock::Mode::exclusive)) {
+        return FileError{leagueName + commitLockExtension, dir + leagueName + commitLockExtension, lock.refusal()};
+    }
+    // From the moment the marker exists the new set counts as written.
+    {
+        AtomicFile marker(markerPath, ops, {}, AtLink::replace);
+        int err = marker.open();
+        if (err == 0) {
+            LineWriter w(marker);
+            for (const CommitItem& item : items) {
+                w.line(baseName(item.path) + "\t" + (item.file != nullptr ? baseName(item.file->tempPath()) : ""));
+            }
+            err = w.finish();
+        }
+        if (err == 0) err = marker.commit();
+        if (err != 0) return fileError(markerName, markerPath, err);
+    }
+
+    for (const CommitItem& item : items) {
+        // A failure here leaves the marker: the holder's next load or save
+        // finishes the move.
+        int e = 0;
+        if (item.file != nullptr) {
+            e = ops.rename(item.file->tempPath(), item.file->targetPath());
+        } else if (fileExists(item.path) || isPlainFile(item.path)) {
+            e = ops.remove(item.path);
+            if (isNotFoundError(e)) e = 0;
+        }
+        if (e != 0) {
+            for (const CommitItem& rest : items) {
+                if (rest.file != nullptr) rest.file->release();
+            }
+            return fileError(item.name, item.path, e);
+        }
+        if (item.file != nullptr) item.file->release();
+    }
+    if (const int e = ops.remove(markerPath); e != 0) return fileError(markerName, markerPath, e);
+    return std::nullopt;
 }
 
 }  // namespace scorvale

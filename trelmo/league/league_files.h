@@ -3,9 +3,12 @@
 // history (.LSD) and its temporary (.TEM).
 //
 // Saving never overwrites a file in place: each file is written beside its
-// old version and renamed over it, and the three files of a save move
-// together behind a commit marker, so after a crash at any moment the league
-// on disk is wholly the old or wholly the new state.
+// old version and renamed over it, and all the files of a save (the history
+// and the settings file among them) move together behind a commit marker, so
+// after a crash at any moment the league on disk is wholly the old or wholly
+// the new state. Only the program that holds the league's lock (league_lock.h)
+// writes, finishes or clears anything; every other program reads the league
+// as its last commit left it and changes nothing.
 #pragma once
 
 #include <optional>
@@ -47,8 +50,10 @@ struct FileError {
 
 // Reads the names, scores, today and settings files into the record. Each damaged
 // file is reported through the messenger ("Error!", stop icon) and loading
-// goes on with the next file; the record is always left usable. An
-// interrupted save is finished or discarded first.
+// goes on with the next file; the record is always left usable. A program
+// that holds the league's lock first finishes or discards an interrupted
+// save; any other program reads the league without changing a file, under
+// the commit lock, as the last commit left it.
 void loadLeagueFile(LeagueData& league, Messenger& messenger);
 // The three files' bytes, for reading without the disk; nullopt: a missing file.
 struct LeagueBytes {
@@ -62,7 +67,9 @@ void loadLeagueFromMemory(LeagueData& league, const LeagueBytes& bytes, Messenge
 std::vector<Message> loadLeagueFileCollect(LeagueData& league);
 
 // Writes the names, scores and today files, and the settings file when the
-// league keeps one, all in one commit. On failure nothing on disk is
+// league keeps one, all in one commit, under the league's lock (taken for
+// the save when this program does not hold it yet; a league held by another
+// program is not saved). On failure nothing on disk is
 // torn: the old set stays (or the committed new one is finished next time).
 // Files whose load reported damage are first kept aside (keepDamagedOriginals).
 std::optional<FileError> saveLeagueFile(LeagueData& league, FileOps& ops = realFileOps());
@@ -74,6 +81,11 @@ std::optional<FileError> saveLeagueFile(LeagueData& league, FileOps& ops = realF
 // not touched the games may say so; every other file is written as usual.
 enum class SavedGames { changed, asLoaded };
 std::optional<FileError> saveLeagueFile(LeagueData& league, SavedGames games, FileOps& ops = realFileOps());
+// With `updated`, the low-score history with today's record last goes into
+// the same commit (nothing while there is no low gross score for today).
+enum class LowScoreHistory { asItIs, updated };
+std::optional<FileError> saveLeagueFile(LeagueData& league, SavedGames games, LowScoreHistory history,
+                                        FileOps& ops = realFileOps());
 // The same for a record that is not the program's own (a copy is saved, so
 // what it says of damage and kept copies is not handed back).
 inline std::optional<FileError> saveLeagueFile(const LeagueData& league, FileOps& ops = realFileOps()) {
@@ -91,33 +103,53 @@ Message keptOriginalMessage(const std::string& leagueName, const std::string& ke
 // Shows that message for every kept copy of the last save and forgets them.
 void tellKeptOriginals(LeagueData& league, Messenger& messenger);
 
-// Rewrites the history with today's record last (built in GOLF.TEM); nothing
-// while there is no low gross score for today.
+// The history alone, rewritten in a commit of its own with today's record
+// last (built in GOLF.TEM); nothing while there is no low gross score for today.
 std::optional<FileError> updateLowScoreHistory(const LeagueData& league, FileOps& ops = realFileOps());
 
-// One finished temporary of a set that moves together.
+// One member of a set that moves together.
 struct CommitItem {
     std::string name;  // as the user knows it: GOLF.SCR
-    std::string path;  // the file's path
-    AtomicFile* file;  // opened and finished, not committed
+    std::string path;  // the file's path in the set's directory
+    AtomicFile* file;  // opened and finished, not committed; nullptr: the file is removed
 };
-// Puts the finished temporaries in place as one: the marker NAME.commit in
-// `dir` lists each file with its temporary, then each is renamed, then the
-// marker goes. A failure before the marker leaves the old set (the
-// temporaries go with their AtomicFiles); one after it leaves the marker,
-// and recoverInterruptedSave finishes the move.
+// Puts the set in place as one, under the commit lock: the marker NAME.commit
+// in `dir` lists each file with its temporary (bare names), then each is
+// renamed or removed, then the marker goes. A failure before the marker
+// leaves the old set (the temporaries go with their AtomicFiles); one after
+// it leaves the marker, and recoverInterruptedSave finishes the move. Only
+// for the holder of the league's lock in `dir`.
 std::optional<FileError> commitFileSet(const std::string& dir, const std::string& leagueName,
                                        const std::vector<CommitItem>& items, FileOps& ops = realFileOps());
 
-// The message for a failed history update; `leagueSaved` when the league's
-// own files were saved just before.
-Message historyFailureMessage(const FileError& e, bool leagueSaved);
-
 // Finishes a save that was committed but not wholly renamed into place, or
-// discards the temporaries of one that was not committed; removes a history
-// temporary left by an update that was cut off. Only for the program that
-// holds the league's lock (or when nobody does).
+// clears the temporaries of one that was not committed. Takes the league's
+// lock (shared with this program's own) and refuses when another program
+// holds it. Acts only on this league's own files and plain-file temporaries
+// in their own directories; a marker that names anything else is not
+// followed but moved aside (NAME.commit.damaged), and that is reported.
 std::optional<FileError> recoverInterruptedSave(const std::string& dataDir, const std::string& leagueName,
                                                 FileOps& ops = realFileOps());
+
+// The league's files as its last commit left them, found without changing
+// anything: where a commit was cut off after its marker, its new files still
+// lie beside their names, and those are the league. For a reader holding the
+// commit lock shared.
+struct CommittedSet {
+    struct File {
+        std::string_view extension;
+        std::optional<std::string> path;  // nullopt: the commit removed it
+    };
+    std::vector<File> files;
+    std::string damage;  // a marker that was not followed: why (the files in place are the league)
+    // Where the file of that extension is to be read.
+    std::optional<std::string> path(std::string_view extension) const;
+};
+CommittedSet committedSet(const std::string& dir, const std::string& leagueName);
+std::string markerDamageText(const std::string& markerName, const std::string& what);
+
+// Copies the whole file `from` into `out`'s finished temporary, no more
+// readable than `from`; 0 or the error (then nothing is left behind).
+int copyIntoTemporary(const std::string& from, AtomicFile& out);
 
 }  // namespace scorvale

@@ -10,111 +10,99 @@
 namespace scorvale {
 namespace {
 
-constexpr std::array<const char*, 4> leagueExtensions = {".nam", ".scr", ".hld", ".lsd"};
-// A classic league has no settings file; it travels only when there is one.
-constexpr const char* settingsMember = ".set";
+// A league's files in the order of the progress list; the settings file,
+// which only some leagues have, last.
+constexpr std::array<const char*, 5> leagueExtensions = {".nam", ".scr", ".hld", ".lsd", ".set"};
 
-// Copies a whole file into a finished temporary beside the target; 0 or the
-// error (then nothing is left behind).
-int copyToTemporary(const std::string& from, AtomicFile& out) {
-    InputFile in;
-    if (const int err = in.open(from); err != 0) return err;
-    if (const int err = out.open(); err != 0) return err;
-    std::string buffer(64 * 1024, '\0');
-    for (;;) {
-        const std::ptrdiff_t n = in.read(buffer.data(), buffer.size());
-        if (n < 0) {
-            const int err = in.error() != 0 ? in.error() : -1;
-            out.discard();
-            return err;
-        }
-        if (n == 0) break;
-        if (const int err = out.write(std::string_view(buffer.data(), static_cast<std::size_t>(n))); err != 0)
-            return err;
-    }
-    return out.finish();
-}
+// Files a league may lack: no low score yet, or the classic rules.
+bool isOptional(const std::string& ext) { return ext == ".lsd" || ext == ".set"; }
 
 struct Member {
     std::string ext;     // as listed: ".nam"
-    std::string source;  // full path
     std::string target;  // full path, in the letter case already there
     std::unique_ptr<AtomicFile> file;
     bool copied = false;
+    bool removed = false;  // the source has none: an older one at the destination goes
 };
 
-// Copies the four files of league `league` from one directory to the other
-// as one set; the progress lines of the mode; the failure, if any.
+// Copies the files of league `league` from one directory to the other as
+// one set; the progress lines of the mode; the failure, if any.
 std::optional<FileError> copyOneLeague(BackupMode mode, const std::string& fromDir, const std::string& toDir,
                                        const std::string& league, const std::function<void(const std::string&)>& line,
                                        FileOps& ops) {
     const bool backUp = mode == BackupMode::backUp;
-    // Another program that has this league open at the destination would
-    // write its own data back over the copies.
+    const auto failed = [&](const FileError& e) {
+        line(e.reason + " occurred trying to copy " + e.fileName);
+        return e;
+    };
+    // The destination's files change only under its lock: another program
+    // that has this league open there would write its own data back over
+    // the copies.
+    if (!isDirectory(toDir)) return failed(FileError{league + ".nam", toDir + league + ".nam", notFoundText()});
     LeagueLock lock;
     if (!lock.acquire(toDir, league)) {
-        const std::string text = lockedElsewhereText(league);
+        const std::string text = lock.refusal();
         line(text);
         return FileError{league + ".nam", toDir + league + ".nam", text};
     }
-    // A save or a copy left half done there must not be finished over the
-    // new files later.
-    recoverInterruptedSave(toDir, league, ops);
+    // A save or a copy left half done there is finished or cleared first.
+    if (std::optional<FileError> e = recoverInterruptedSave(toDir, league, ops)) return failed(*e);
 
     std::vector<Member> members;
-    std::optional<FileError> failure;
-    // The league's settings file goes where the league goes, when it has one.
-    std::vector<std::string> extensions(leagueExtensions.begin(), leagueExtensions.end());
-    const bool hasSettings = findFileIgnoringCase(fromDir, league + settingsMember).has_value();
-    if (hasSettings) extensions.emplace_back(settingsMember);
-    for (const std::string& ext : extensions) {
-        Member m;
-        m.ext = ext;
-        const std::string name = league + ext;
-        const std::string source = findFileIgnoringCase(fromDir, name).value_or(name);
-        m.source = fromDir + source;
-        m.target = toDir + findFileIgnoringCase(toDir, source).value_or(source);
-        const std::string real = linkTarget(m.target);
-        m.file = std::make_unique<AtomicFile>(m.target, ops, real.substr(directoryOf(real).size()) + copyTempSuffix);
-        if (!backUp && m.ext != ".lsd") line("Copying " + name);
-        const int err = copyToTemporary(m.source, *m.file);
-        if (err == 0) {
-            m.copied = true;
-        } else if (!(m.ext == ".lsd" && isNotFoundError(err))) {
-            // A missing history is no failure: the league has had no low score yet.
-            if (backUp) line(ioErrorText(err) + " occurred trying to copy " + name);
-            failure = FileError{name, m.target, ioErrorText(err)};
-            break;
+    {
+        // The source is read as any reader reads a league: whole, as its last
+        // commit left it, changing nothing there, while its own program may
+        // go on saving.
+        CommitLock reading;
+        if (!reading.acquire(fromDir, league, CommitLock::Mode::shared)) {
+            return failed(FileError{league + commitLockExtension, fromDir + league + commitLockExtension,
+                                    reading.refusal()});
         }
-        members.push_back(std::move(m));
-    }
-    if (!failure) {
-        std::vector<CommitItem> items;
-        for (Member& m : members) {
-            if (m.copied) items.push_back({league + m.ext, m.target, m.file.get()});
+        const CommittedSet set = committedSet(fromDir, league);
+        if (!set.damage.empty()) {
+            return failed(FileError{league + std::string(commitExtension), fromDir + league + std::string(commitExtension),
+                                    set.damage});
         }
-        failure = commitFileSet(toDir, league, items, ops);
-        if (failure && backUp) line(failure->reason + " occurred trying to copy " + failure->fileName);
-    }
-    if (failure) {
-        if (!backUp) line(failure->reason + " occurred trying to copy " + failure->fileName);
-        return failure;
-    }
-    // A league without a settings file must not pick up an older copy's at
-    // the other end.
-    if (!hasSettings) {
-        if (const std::optional<std::string> stale = findFileIgnoringCase(toDir, league + settingsMember)) {
-            if (const int err = ops.remove(toDir + *stale); err != 0 && !isNotFoundError(err)) {
-                line(ioErrorText(err) + " occurred trying to copy " + league + settingsMember);
-                return FileError{league + settingsMember, toDir + *stale, ioErrorText(err)};
+        for (const std::string ext : leagueExtensions) {
+            const std::string name = league + ext;
+            std::optional<std::string> from;
+            for (const CommittedSet::File& f : set.files) {
+                if (equalsIgnoringAsciiCase(f.extension, ext)) from = f.path;
             }
+            Member m;
+            m.ext = ext;
+            const std::string source = findFileIgnoringCase(fromDir, name).value_or(name);
+            m.target = toDir + findFileIgnoringCase(toDir, source).value_or(source);
+            if (isOptional(ext) && !(from && fileExists(*from))) {
+                // Nothing to copy; a copy of an older state at the other end goes with this commit.
+                m.removed = fileExists(m.target) || isPlainFile(m.target);
+                members.push_back(std::move(m));
+                continue;
+            }
+            if (!backUp && ext != ".lsd") line("Copying " + name);
+            // A link at the backup location is outside input: never read through.
+            if (!backUp && from && fileExists(*from) && !isPlainFile(*from)) {
+                return failed(FileError{name, *from, "It is a link or no plain file, and is not copied"});
+            }
+            m.file = std::make_unique<AtomicFile>(m.target, ops, m.target.substr(toDir.size()) + copyTempSuffix,
+                                                  AtLink::replace);
+            if (const int err = copyIntoTemporary(from.value_or(fromDir + name), *m.file); err != 0) {
+                return failed(FileError{name, m.target, ioErrorText(err)});
+            }
+            m.copied = true;
+            members.push_back(std::move(m));
         }
     }
+    std::vector<CommitItem> items;
+    for (Member& m : members) {
+        if (m.copied || m.removed) items.push_back({league + m.ext, m.target, m.copied ? m.file.get() : nullptr});
+    }
+    if (std::optional<FileError> e = commitFileSet(toDir, league, items, ops)) return failed(*e);
     if (backUp) {
         for (const Member& m : members) {
             if (m.copied) line("Copied " + league + m.ext);
         }
-    } else if (members.size() > 3 && members[3].copied) {
+    } else if (members[3].copied) {
         // As before: the history's line last, and only when it was there to copy.
         line("Copying " + league + ".lsd");
     }
@@ -137,6 +125,9 @@ CopyResult copyLeagueFiles(BackupMode mode, const std::string& location, const s
         if (!onlyLeague.empty() && !equalsIgnoringAsciiCase(league, onlyLeague)) continue;
         if (std::optional<FileError> failure = copyOneLeague(mode, fromDir, toDir, league, line, ops)) {
             result.failures.push_back(*failure);
+            // Committed, but not every file renamed yet: the copies are whole
+            // and are put in place the next time that league is opened there.
+            if (findFileIgnoringCase(toDir, league + std::string(commitExtension))) result.pending.push_back(league);
         } else {
             result.copied.push_back(league);
         }
@@ -146,12 +137,21 @@ CopyResult copyLeagueFiles(BackupMode mode, const std::string& location, const s
     return result;
 }
 
-Message copyFailureMessage(BackupMode mode, const std::vector<FileError>& failures) {
+Message copyFailureMessage(BackupMode mode, const std::vector<FileError>& failures,
+                           const std::vector<std::string>& pending) {
     std::string text = mode == BackupMode::backUp ? "These league files could not be backed up:"
                                                   : "These league files could not be retrieved:";
     for (const FileError& f : failures) text += "\n" + f.fileName + ": " + f.reason;
-    text += mode == BackupMode::backUp ? "\nTheir copies at that location are as they were before."
-                                       : "\nTheir files in the data directory are as they were before.";
+    if (pending.empty()) {
+        text += mode == BackupMode::backUp ? "\nTheir copies at that location are as they were before."
+                                           : "\nTheir files in the data directory are as they were before.";
+    } else {
+        for (const std::string& league : pending) {
+            text += "\nThe new copies of " + league +
+                    " are whole but not all in place yet; Scorvale puts them in place the next time it opens " +
+                    league + " there.";
+        }
+    }
     return {text, "Error!", Icon::stop, Buttons::ok};
 }
 

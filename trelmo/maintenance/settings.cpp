@@ -40,8 +40,11 @@ std::string settingText(const LeagueData& league, LeagueSetting setting) {
 
 std::optional<Message> applySetting(LeagueData& league, LeagueSetting setting, const std::string& typed) {
     const std::optional<float> value = typedReal(typed);
-    // A number beyond the float range is no setting either.
-    if (!value || !(*value >= 1.0F) || std::isinf(*value)) return errorMessage(answerRequiredText);
+    // A number beyond the float range is no setting either, nor a rating,
+    // slope or par that is no course's.
+    if (!value || !(setting == LeagueSetting::handicapPercentage ? *value >= 1.0F && !std::isinf(*value)
+                                                                 : isCourseFigure(*value)))
+        return errorMessage(answerRequiredText);
     switch (setting) {
         case LeagueSetting::courseRating:
             league.defaultRating = *value;

@@ -20,8 +20,9 @@ inline constexpr const char* answerRequiredText = "An answer is required unless 
 std::string settingPrompt(LeagueSetting setting);
 std::string settingText(const LeagueData& league, LeagueSetting setting);
 
-// Stores the typed answer when its leading number is 1 or more; otherwise
-// the refusal to show, and nothing changes.
+// Stores the typed answer when its leading number is 1 or more (and, for a
+// rating, slope or par, a course's: isCourseFigure); otherwise the refusal to
+// show, and nothing changes.
 std::optional<Message> applySetting(LeagueData& league, LeagueSetting setting, const std::string& typed);
 
 // The rule choice: a Yes/No question whose Yes is the World Handicap System.

@@ -19,10 +19,11 @@ bool tellFailure(App& app, const FileError& e) {
     return false;
 }
 
-Message lockedMessage(const std::string& leagueName) {
-    return {lockedElsewhereText(leagueName) +
-                ". This program cannot save it, and nothing on disk was changed; "
-                "close the league there first.",
+// Another program has the league open, or its lock file cannot be used.
+Message lockedMessage(const std::string& leagueName, const std::string& refusal) {
+    const bool elsewhere = refusal == lockedElsewhereText(leagueName);
+    return {refusal + ". This program cannot save it, and nothing on disk was changed; " +
+                (elsewhere ? "close the league there first." : "remove or repair that file first."),
             "Sorry!", Icon::exclamation, Buttons::ok};
 }
 
@@ -30,7 +31,7 @@ Message lockedMessage(const std::string& leagueName) {
 
 void loadLeague(App& app) {
     if (!app.lock.acquire(app.league.dataDir, app.league.leagueName)) {
-        app.messages().show(lockedMessage(app.league.leagueName));
+        app.messages().show(lockedMessage(app.league.leagueName, app.lock.refusal()));
     }
     WaitWindow wait(app.wait(), "Loading data file");
     loadLeagueFile(app.league, app.messages());
@@ -38,30 +39,18 @@ void loadLeague(App& app) {
 
 bool mayWriteLeague(App& app) { return app.lock.acquire(app.league.dataDir, app.league.leagueName); }
 
-bool saveLeague(App& app) {
+bool saveLeague(App& app, LowScoreHistory history) {
     if (!mayWriteLeague(app)) {
-        app.messages().show(lockedMessage(app.league.leagueName));
+        app.messages().show(lockedMessage(app.league.leagueName, app.lock.refusal()));
         return false;
     }
     std::optional<FileError> failure;
     {
         WaitWindow wait(app.wait(), "Saving data to disk.");
-        failure = saveLeagueFile(app.league);
+        failure = saveLeagueFile(app.league, SavedGames::changed, history);
     }
     tellKeptOriginals(app.league, app.messages());
     return failure ? tellFailure(app, *failure) : true;
-}
-
-bool updateHistory(App& app, bool afterSave) {
-    if (!mayWriteLeague(app)) {
-        app.messages().show(lockedMessage(app.league.leagueName));
-        return false;
-    }
-    if (auto failure = updateLowScoreHistory(app.league)) {
-        app.messages().show(historyFailureMessage(*failure, afterSave));
-        return false;
-    }
-    return true;
 }
 
 }  // namespace scorvale::gui

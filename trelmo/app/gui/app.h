@@ -16,6 +16,7 @@
 #include "app/gui/dialogs.h"
 #include "app/startup.h"
 #include "league/league_data.h"
+#include "league/league_files.h"
 #include "league/league_lock.h"
 #include "league/messages.h"
 
@@ -86,13 +87,11 @@ struct App {
 // The league file set with the wait window and the messages of a failure.
 void loadLeague(App& app);
 // False (after telling the user which file and why) when a file could not
-// be written; the league stays in memory.
-bool saveLeague(App& app);
-// `afterSave`: the league's own files were saved just before, and the
-// message says so when only the history fails.
-bool updateHistory(App& app, bool afterSave = true);
+// be written; the league stays in memory. With LowScoreHistory::updated the
+// low-score history goes into the same commit as the league's other files.
+bool saveLeague(App& app, LowScoreHistory history = LowScoreHistory::asItIs);
 // Whether this program may write the open league (takes its lock when it
-// is free); false when another program has it open.
+// is free); false when another program has it open or it cannot be locked.
 bool mayWriteLeague(App& app);
 
 inline constexpr const char* makerName = "The Scorvale Team";

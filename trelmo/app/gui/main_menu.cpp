@@ -71,7 +71,7 @@ void MainMenu::needPlayers(const std::function<void()>& command) {
 
 void MainMenu::loadNewFile() {
     hide();
-    if (updateHistory(app_, false) && saveLeague(app_)) chooseLeagueFile(app_);
+    if (saveLeague(app_, LowScoreHistory::updated)) chooseLeagueFile(app_);
     show();
 }
 
@@ -80,10 +80,10 @@ bool MainMenu::exitProgram() {
     // one may still be left.
     if (!mayWriteLeague(app_)) {
         const Answer a = app_.messages().show(
-            {lockedElsewhereText(app_.league.leagueName) + ", so this program cannot save it. Leave without saving?",
-             "Warning", Icon::question, Buttons::yesNo});
+            {app_.lock.refusal() + ", so this program cannot save it. Leave without saving?", "Warning",
+             Icon::question, Buttons::yesNo});
         if (a != Answer::yes) return false;
-    } else if (!saveLeague(app_) || !updateHistory(app_)) {
+    } else if (!saveLeague(app_, LowScoreHistory::updated)) {
         return false;
     }
     leaving_ = true;

@@ -55,8 +55,7 @@ void PlayerMenuForm::weekScores() {
 void PlayerMenuForm::quit() {
     // Both are tried: a failure is told by each, and the league stays in
     // memory for the next save point.
-    saveLeague(app_);
-    updateHistory(app_);
+    saveLeague(app_, LowScoreHistory::updated);
     if (app_.mainMenu != nullptr) app_.mainMenu->show();
     hide();
 }

@@ -6,9 +6,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "app/gui/main_menu.h"
 #include "league/numbers.h"
@@ -47,21 +44,11 @@ ExchangeFiles systemExchangeFiles() {
 }
 
 bool exportCsvFile(App& app, ExportKind kind, const std::string& path) {
-    // Written beside the file and moved into its place when whole, so a
-    // failed export leaves the earlier file as it was.
-    const std::string temporary = path + ".part";
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (out) {
-        out << "\xEF\xBB\xBF";  // tells a spreadsheet that the file is UTF-8
-        if (kind == ExportKind::games)
-            exportGamesCsv(app.league, out);
-        else
-            exportHandicapsCsv(app.league, out);
-        out.close();
-        if (out && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
-    }
-    std::remove(temporary.c_str());
-    problem(app, "The file " + path + " could not be written.");
+    // A failed export leaves the earlier file as it was.
+    const int e =
+        scorvale::exportCsvFile(app.league, kind == ExportKind::games ? CsvTable::games : CsvTable::handicaps, path);
+    if (e == 0) return true;
+    problem(app, "The file " + path + " could not be written: " + ioErrorText(e) + ".");
     return false;
 }
 
@@ -101,14 +88,12 @@ ImportPreviewForm::ImportPreviewForm(App& app, const ImportPlan& plan, const std
 }
 
 int importScoresFile(App& app, const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
-        problem(app, "The file " + path + " could not be read.");
+    const ImportFile file = readImportFile(path);
+    if (file.problem) {
+        problem(app, "The file " + path + " could not be read: " + *file.problem + ".");
         return 0;
     }
-    const ImportPlan plan = planImport(app.league, text.str());
+    const ImportPlan plan = planImport(app.league, file.text);
     if (!plan.ok()) {
         std::string message = "No score of " + baseName(path) + " was entered:";
         for (const ImportProblem& p : plan.problems) message += "\n" + problemText(p);
@@ -124,8 +109,7 @@ int importScoresFile(App& app, const std::string& path) {
     }
     const auto stored = enterImport(app.league, plan);
     // One save for the whole file, as leaving the player's menu saves.
-    saveLeague(app);
-    updateHistory(app);
+    saveLeague(app, LowScoreHistory::updated);
     const std::size_t n = stored.size();
     app.messages().show({std::to_string(n) + (n == 1 ? " score was" : " scores were") + " entered.", "Import",
                          Icon::information, Buttons::ok});

@@ -159,7 +159,7 @@ bool runCopy(App& app, BackupForm* form, BackupMode mode) {
         waitForDialog(app.dialogs);
         progress.hide();
     }
-    if (!result.failures.empty()) app.messages().show(copyFailureMessage(mode, result.failures));
+    if (!result.failures.empty()) app.messages().show(copyFailureMessage(mode, result.failures, result.pending));
     // The open league's files were replaced: its data in memory are the old
     // ones, and the next save would write them back over the retrieved files.
     if (mode == BackupMode::retrieve && !app.league.leagueName.empty()) {

@@ -88,8 +88,7 @@ void exitFileModification(App& app) {
     }
     // A failure is told by the save itself; the league stays in memory and
     // the next save point writes it.
-    saveLeague(app);
-    updateHistory(app);
+    saveLeague(app, LowScoreHistory::updated);
     if (app.mainMenu != nullptr) app.mainMenu->show();
     fileModForm(app)->hide();
 }
