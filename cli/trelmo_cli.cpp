@@ -14,7 +14,6 @@
 #include <memory>
 #include <optional>
 #include <sstream>
-#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -364,32 +363,6 @@ int cmdRecords(const sv::LeagueData& league) {
     return sv::cli::standardOutputWritten() ? 0 : 1;
 }
 
-// An output stream's buffer that writes into an AtomicFile.
-class AtomicFileBuffer : public std::streambuf {
-public:
-    explicit AtomicFileBuffer(sv::AtomicFile& file) : file_(file) { setp(buffer_, buffer_ + sizeof buffer_); }
-
-protected:
-    int_type overflow(int_type c) override {
-        if (drain() != 0) return traits_type::eof();
-        if (!traits_type::eq_int_type(c, traits_type::eof())) {
-            *pptr() = traits_type::to_char_type(c);
-            pbump(1);
-        }
-        return traits_type::not_eof(c);
-    }
-    int sync() override { return drain(); }
-
-private:
-    int drain() {
-        const auto n = static_cast<std::size_t>(pptr() - pbase());
-        setp(buffer_, buffer_ + sizeof buffer_);
-        return n == 0 || file_.write(std::string_view(buffer_, n)) == 0 ? 0 : -1;
-    }
-    sv::AtomicFile& file_;
-    char buffer_[64 * 1024];
-};
-
 int reportFailure(const sv::FileError& e) {
     std::cerr << "trelmo-cli: could not write " << e.fileName << " (" << e.path << "): " << e.reason << "\n";
     return 1;
@@ -469,7 +442,7 @@ int cmdReport(const sv::LeagueData& league, const Args& a, int only) {
     sv::AtomicFile file(out->second);
     int err = file.open();
     if (err == 0) {
-        AtomicFileBuffer buffer(file);
+        sv::AtomicFileBuffer buffer(file);
         std::ostream stream(&buffer);
         const sv::ReportResult r = sv::writeReportText(league, selection, options, stream);
         stream.flush();

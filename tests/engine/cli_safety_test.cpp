@@ -3,9 +3,11 @@
 #ifndef _WIN32
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -166,6 +168,126 @@ TEST_F(CliSafety, AnUnreadableScoresFileSurvivesAnUnprivilegedUser) {
     // Readable again, the league is whole.
     fs::permissions(root / "data" / "GOLF.SCR", fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(run("check " + league, asNobody).code, 0);
+}
+
+// ---------------------------------------------------------------- the store under several programs
+
+// Imports beside programs that only read: every import lands, no reader
+// ever changes a file or meets a torn league.
+TEST_F(CliSafety, ImportsBesideReadersAllLandAndNothingIsTorn) {
+    constexpr int imports = 24;
+    std::atomic<bool> done{false};
+    std::vector<std::thread> readers;
+    std::vector<std::vector<Result>> seen(3);
+    const char* commands[] = {"check ", "records ", "handicaps "};
+    for (int r = 0; r < 3; ++r) {
+        readers.emplace_back([&, r] {
+            for (int i = 0; i < 400 && !done; ++i) seen[r].push_back(run(commands[r] + league + " --today 09-30-2026"));
+        });
+    }
+    std::vector<Result> results;
+    for (int i = 0; i < imports; ++i) {
+        const fs::path csv = root / ("import" + std::to_string(i) + ".csv");
+        test::spill(csv, "1,09-" + std::string(i + 1 < 10 ? "0" : "") + std::to_string(i + 1) + "-2026," +
+                             std::to_string(70 + i % 20) + "\n");
+        results.push_back(run("import " + league + " '" + csv.string() + "' --today 09-30-2026"));
+    }
+    done = true;
+    for (std::thread& t : readers) t.join();
+    for (const Result& r : results) EXPECT_EQ(r.code, 0) << r.err;
+    for (const auto& runs : seen) {
+        for (const Result& r : runs) EXPECT_EQ(r.code, 0) << r.err;
+    }
+    // Every import is in the league: the player's latest games are the last ones imported.
+    const LeagueData l = loaded("09-30-2026");
+    const auto& games = l.player(1).games;
+    ASSERT_EQ(games.size(), 20U);
+    for (int k = 0; k < 20; ++k) {
+        const int i = imports - 20 + k;
+        EXPECT_EQ(games[static_cast<std::size_t>(k)].score, 70 + i % 20) << k;
+    }
+    for (const auto& e : fs::directory_iterator(root / "data")) {
+        const std::string name = e.path().filename().string();
+        EXPECT_TRUE(name.rfind("GOLF.", 0) == 0 && name.size() == 8 && name != "GOLF.CLK" && name != "GOLF.LCK")
+            << name;
+    }
+}
+
+// A lock that cannot be taken is a refusal that names the lock file; the
+// league is never saved without one, and reading goes on.
+TEST_F(CliSafety, ALockFileThatCannotBeUsedRefusesEverySave) {
+    const fs::path lock = root / "data" / "GOLF.LCK";
+    const fs::path csv = root / "one.csv";
+    test::spill(csv, "1,09-01-2026,80\n");
+    struct Case {
+        const char* label;
+        std::function<void()> plant;
+        std::string prefix;
+        const char* reason;
+    };
+    const bool canBeNobody = ::geteuid() == 0 && std::system("command -v setpriv > /dev/null") == 0;
+    std::vector<Case> cases = {
+        {"a dangling link", [&] { fs::create_symlink(root / "nowhere", lock); }, "",
+         "Too many levels of symbolic links"},
+        {"a directory", [&] { fs::create_directory(lock); }, "", "Is a directory"},
+    };
+    if (canBeNobody) {
+        // Another user's lock file in a folder both may write.
+        cases.push_back({"another user's file",
+                         [&] {
+                             test::spill(lock, "4711\n");
+                             fs::permissions(root, fs::perms::all);
+                             fs::permissions(root / "data", fs::perms::all);
+                             fs::permissions(root / "data" / "GOLF.NAM", fs::perms::all);
+                         },
+                         "setpriv --reuid=nobody --regid=nogroup --clear-groups", "Permission denied"});
+    }
+    const auto before = set(root / "data");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        c.plant();
+        for (const std::string& command : {"import " + league + " '" + csv.string() + "'", "recompute " + league}) {
+            const Result r = run(command, c.prefix);
+            EXPECT_EQ(r.code, 1) << command;
+            EXPECT_NE(r.err.find("GOLF cannot be locked: its lock file " + lock.string() + " cannot be used (" +
+                                 c.reason + "); nothing was changed"),
+                      std::string::npos)
+                << r.err;
+        }
+        EXPECT_EQ(set(root / "data"), before);
+        EXPECT_EQ(run("handicaps " + league, c.prefix).code, 0);
+        fs::remove_all(lock);
+    }
+}
+
+// A scheduled backup while the desktop program has the league open, and
+// one that meets a save cut off after its commit marker: a whole league,
+// and nothing changed where it was read.
+TEST_F(CliSafety, ABackupBesideAnOpenLeagueCopiesItWhole) {
+    fs::create_directories(root / "stick");
+    const std::string stick = (root / "stick").string();
+    LeagueLock desktop;
+    ASSERT_TRUE(desktop.acquire((root / "data").string() + "/", "GOLF"));
+    Result b = run("backup " + league + " " + stick);
+    ASSERT_EQ(b.code, 0) << b.err;
+    EXPECT_EQ(set(root / "stick"), set(root / "data"));
+
+    // The new scores and today files written and committed, not yet renamed.
+    const auto old = set(root / "data");
+    std::string scores = old.at(".SCR");
+    scores.replace(0, 4, "99\r\n");
+    test::spill(root / "data" / "GOLF.SCR.new", scores);
+    test::spill(root / "data" / "GOLF.HLD.new", "09-30-2026\r\n 99 \r\n 1 \r\n 32000 \r\n 0 \r\n");
+    test::spill(root / "data" / "GOLF.commit", "GOLF.SCR\tGOLF.SCR.new\r\nGOLF.HLD\tGOLF.HLD.new\r\n");
+    b = run("backup " + league + " " + stick);
+    ASSERT_EQ(b.code, 0) << b.err;
+    auto expected = old;
+    expected[".SCR"] = scores;
+    expected[".HLD"] = "09-30-2026\r\n 99 \r\n 1 \r\n 32000 \r\n 0 \r\n";
+    EXPECT_EQ(set(root / "stick"), expected);
+    EXPECT_EQ(set(root / "data"), old);
+    EXPECT_TRUE(fs::exists(root / "data" / "GOLF.commit"));
+    EXPECT_TRUE(fs::exists(root / "data" / "GOLF.SCR.new"));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "league/league_files.h"
+#include "league/league_lock.h"
 #include "league/numbers.h"
 #include "reliability_support.h"
 
@@ -125,6 +126,9 @@ TEST_F(CrashTest, AKilledSaveLeavesTheOldOrTheNewLeague) {
         const auto [started, finished] =
             writeUntilKilled(progress_, onDisk + 1, std::chrono::microseconds(delay(rng)), save);
         SCOPED_TRACE("kill " + std::to_string(k) + " during save " + std::to_string(started));
+        // The next program that opens the league.
+        LeagueLock holder;
+        ASSERT_TRUE(holder.acquire(dir_.dataDir(), "GOLF"));
         LeagueData loaded = blank();
         const std::vector<Message> messages = loadLeagueFileCollect(loaded);
         ASSERT_TRUE(messages.empty()) << messages.front().text;
@@ -211,6 +215,12 @@ TEST_F(HistoryCrashTest, AKilledHistoryUpdateLeavesTheOldOrTheNewHistory) {
             writeUntilKilled(progress_, next, std::chrono::microseconds(delay(rng)), write);
         SCOPED_TRACE("kill " + std::to_string(k) + " during update " + std::to_string(started));
         for (long i = next; i <= finished; ++i) model = apply(model, i);
+        {
+            // The next program that opens the league finishes a committed update.
+            LeagueLock holder;
+            ASSERT_TRUE(holder.acquire(dir_.dataDir(), "GOLF"));
+            ASSERT_FALSE(recoverInterruptedSave(dir_.dataDir(), "GOLF"));
+        }
         const std::string onDisk = dir_.read("GOLF.LSD");
         if (started > finished && onDisk != text(model)) {
             model = apply(model, started);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "league/league_files.h"
+#include "league/league_lock.h"
 #include "reliability_support.h"
 
 namespace scorvale::reliability {
@@ -43,7 +44,10 @@ protected:
     }
 
     // The league on disk loads without a message and is one of `expected`.
+    // What the next program that opens the league finds.
     void expectOnDisk(const std::vector<const LeagueData*>& expected) {
+        LeagueLock holder;
+        ASSERT_TRUE(holder.acquire(dir_.dataDir(), "GOLF"));
         LeagueData loaded = blank();
         const std::vector<Message> messages = loadLeagueFileCollect(loaded);
         ASSERT_TRUE(messages.empty()) << messages.front().text;

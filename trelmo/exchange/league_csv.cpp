@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <iterator>
 #include <optional>
-#include <streambuf>
 
 #include "exchange/csv.h"
 #include "league/atomic_file.h"
@@ -131,32 +130,6 @@ std::optional<std::string> courseProblem(std::size_t column, const std::string& 
     if (value && isCourseFigure(*value)) return std::nullopt;
     return fieldName(column) + " " + text + " is out of range (1 to " + plainText(highestCourseFigure) + ")";
 }
-
-// An output stream's buffer that writes into an AtomicFile.
-class AtomicFileBuffer : public std::streambuf {
-public:
-    explicit AtomicFileBuffer(AtomicFile& file) : file_(file) { setp(buffer_, buffer_ + sizeof buffer_); }
-
-protected:
-    int_type overflow(int_type c) override {
-        if (drain() != 0) return traits_type::eof();
-        if (!traits_type::eq_int_type(c, traits_type::eof())) {
-            *pptr() = traits_type::to_char_type(c);
-            pbump(1);
-        }
-        return traits_type::not_eof(c);
-    }
-    int sync() override { return drain(); }
-
-private:
-    int drain() {
-        const auto n = static_cast<std::size_t>(pptr() - pbase());
-        setp(buffer_, buffer_ + sizeof buffer_);
-        return n == 0 || file_.write(std::string_view(buffer_, n)) == 0 ? 0 : -1;
-    }
-    AtomicFile& file_;
-    char buffer_[64 * 1024];
-};
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <memory>
+#include <streambuf>
 #include <string>
 #include <string_view>
 
@@ -72,6 +73,33 @@ private:
     std::unique_ptr<OutputFile> file_;
     bool finished_ = false;
     int error_ = 0;
+};
+
+// An output stream's buffer that writes into an AtomicFile's temporary, for
+// writers that take a std::ostream; a failed write shows as a failed stream.
+class AtomicFileBuffer : public std::streambuf {
+public:
+    explicit AtomicFileBuffer(AtomicFile& file) : file_(file) { setp(buffer_, buffer_ + sizeof buffer_); }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (drain() != 0) return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    int sync() override { return drain(); }
+
+private:
+    int drain() {
+        const auto n = static_cast<std::size_t>(pptr() - pbase());
+        setp(buffer_, buffer_ + sizeof buffer_);
+        return n == 0 || file_.write(std::string_view(buffer_, n)) == 0 ? 0 : -1;
+    }
+    AtomicFile& file_;
+    char buffer_[64 * 1024];
 };
 
 // Writes `bytes` as the whole new content of `path`; 0 or the error.

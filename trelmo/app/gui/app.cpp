@@ -19,12 +19,17 @@ bool tellFailure(App& app, const FileError& e) {
     return false;
 }
 
-// Another program has the league open, or its lock file cannot be used.
+// Another program has the league open (a refusal), or its lock file cannot
+// be used (an error).
 Message lockedMessage(const std::string& leagueName, const std::string& refusal) {
-    const bool elsewhere = refusal == lockedElsewhereText(leagueName);
-    return {refusal + ". This program cannot save it, and nothing on disk was changed; " +
-                (elsewhere ? "close the league there first." : "remove or repair that file first."),
+    if (refusal == lockedElsewhereText(leagueName)) {
+        return {
+            refusal + ". This program cannot save it, and nothing on disk was changed; close the league there first.",
             "Sorry!", Icon::exclamation, Buttons::ok};
+    }
+    return {
+        refusal + ". This program cannot save it, and nothing on disk was changed; fix the problem, then try again.",
+        "Error!", Icon::stop, Buttons::ok};
 }
 
 }  // namespace
