@@ -1572,9 +1572,10 @@ TEST_F(LeagueFilesTest, CrashRecoveryFinishesACommittedSaveOrDiscardsAnUncommitt
         }
         // A marker as this version writes it, and one of an older version
         // that names only the files.
-        if (committed) put("GOLF.commit", renamed % 2 == 0 ? "GOLF.HLD\tGOLF.HLD.new\r\nGOLF.NAM\tGOLF.NAM.new\r\n"
-                                                             "GOLF.SCR\tGOLF.SCR.new\r\n"
-                                                           : "GOLF.HLD\r\nGOLF.NAM\r\nGOLF.SCR\r\n");
+        if (committed)
+            put("GOLF.commit", renamed % 2 == 0 ? "GOLF.HLD\tGOLF.HLD.new\r\nGOLF.NAM\tGOLF.NAM.new\r\n"
+                                                  "GOLF.SCR\tGOLF.SCR.new\r\n"
+                                                : "GOLF.HLD\r\nGOLF.NAM\r\nGOLF.SCR\r\n");
     };
     // The program that opens the league after the crash.
     LeagueLock holder;

@@ -52,7 +52,8 @@ class Store : public ::testing::Test {
 public:
     void SetUp() override {
         std::random_device rd;
-        root_ = fs::temp_directory_path() / ("scorvale-store-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+        root_ =
+            fs::temp_directory_path() / ("scorvale-store-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
         fs::create_directories(root_ / "data");
         fs::create_directories(root_ / "disk");
         data_ = (root_ / "data").string() + "/";
@@ -61,8 +62,9 @@ public:
             fs::copy_file(fs::path(SCORVALE_SAMPLES) / (std::string("GOLF") + ext), data_ + "GOLF" + ext);
         }
         write(data_ + "GOLF.SET", "rules = classic\r\npar = 70\r\n");
-        write(data_ + "GOLF.LSD", "08-13-2026:\r\nLowest gross score= 75 earned by Ann Baker\r\n"
-                                  "Lowest net score= 66 earned by Bob Carter\r\n");
+        write(data_ + "GOLF.LSD",
+              "08-13-2026:\r\nLowest gross score= 75 earned by Ann Baker\r\n"
+              "Lowest net score= 66 earned by Bob Carter\r\n");
     }
     void TearDown() override {
         std::error_code ec;
@@ -221,13 +223,19 @@ TEST_F(Store, AKilledRecomputeImportBackupOrRetrievalLeavesAllFiveFilesOldOrNew)
              put(data_, league);
              put(disk_, older);
          },
-         [&](FileOps& ops) { copyLeagueFiles(BackupMode::backUp, disk_, data_, [](const std::string&) {}, ops); }},
+         [&](FileOps& ops) {
+             copyLeagueFiles(
+                 BackupMode::backUp, disk_, data_, [](const std::string&) {}, ops);
+         }},
         {"retrieve", data_,
          [&] {
              put(data_, league);
              put(disk_, plain);
          },
-         [&](FileOps& ops) { copyLeagueFiles(BackupMode::retrieve, disk_, data_, [](const std::string&) {}, ops); }},
+         [&](FileOps& ops) {
+             copyLeagueFiles(
+                 BackupMode::retrieve, disk_, data_, [](const std::string&) {}, ops);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -269,7 +277,9 @@ TEST_F(Store, AReaderReadsAWholeLeagueAndChangesNothing) {
          {{"GOLF.NAM", fresh.at(".NAM")}, temp(".HLD"), {"GOLF.TEM", fresh.at(".LSD")}, {"GOLF.commit", marker}},
          true},
         {"all renamed, the marker left",
-         {{"GOLF.NAM", fresh.at(".NAM")}, {"GOLF.HLD", fresh.at(".HLD")}, {"GOLF.LSD", fresh.at(".LSD")},
+         {{"GOLF.NAM", fresh.at(".NAM")},
+          {"GOLF.HLD", fresh.at(".HLD")},
+          {"GOLF.LSD", fresh.at(".LSD")},
           {"GOLF.commit", marker}},
          true},
     };
@@ -372,7 +382,8 @@ TEST_F(Store, ReadersAndBackupsBesideASavingProgramAlwaysSeeOneWholeState) {
     if (children.back() == 0) {
         test::UnsyncedOps ops;
         for (long i = 0; i < saves / 2; ++i) {
-            const CopyResult r = copyLeagueFiles(BackupMode::backUp, disk_, data_, [](const std::string&) {}, ops);
+            const CopyResult r = copyLeagueFiles(
+                BackupMode::backUp, disk_, data_, [](const std::string&) {}, ops);
             if (!r.failures.empty()) ::_exit(9);
             if (!whole(onDisk(disk_))) ::_exit(10);
         }
@@ -387,8 +398,7 @@ TEST_F(Store, ReadersAndBackupsBesideASavingProgramAlwaysSeeOneWholeState) {
     EXPECT_TRUE(whole(onDisk(data_)));
     EXPECT_EQ(std::atol(onDisk(data_)[".HLD"].c_str() + onDisk(data_)[".HLD"].find("\r\n") + 2), saves);
     // Nothing left but the league and its commit lock.
-    EXPECT_EQ(entries(data_),
-              (std::vector<std::string>{"GOLF.HLD", "GOLF.LSD", "GOLF.NAM", "GOLF.SCR", "GOLF.SET"}));
+    EXPECT_EQ(entries(data_), (std::vector<std::string>{"GOLF.HLD", "GOLF.LSD", "GOLF.NAM", "GOLF.SCR", "GOLF.SET"}));
 }
 
 // ---------------------------------------------------------------- planted files
@@ -416,7 +426,8 @@ TEST_F(Store, APlantedMarkerIsNeverFollowed) {
          [&] { fs::create_symlink(outside + "bait", data_ + "GOLF.HLD.new"); }},
         {"a temporary that is a dangling link", "GOLF.HLD\tGOLF.HLD.new\r\n",
          [&] { fs::create_symlink(outside + "nothing", data_ + "GOLF.HLD.new"); }},
-        {"the marker itself a link", "", [&] {
+        {"the marker itself a link", "",
+         [&] {
              fs::remove(data_ + "GOLF.commit");
              write(outside + "marker", "GOLF.HLD\tGOLF.HLD.new\r\n");
              write(data_ + "GOLF.HLD.new", "planted");
@@ -472,8 +483,8 @@ TEST_F(Store, ALockThatCannotBeTakenRefusesTheSave) {
         const char* reason;
     };
     const std::vector<Case> cases = {
-        {"a dangling link", "GOLF.LCK",
-         [](const std::string& p) { fs::create_symlink("/nonexistent/lock", p); }, "Too many levels of symbolic links"},
+        {"a dangling link", "GOLF.LCK", [](const std::string& p) { fs::create_symlink("/nonexistent/lock", p); },
+         "Too many levels of symbolic links"},
         {"a link to a file", "GOLF.LCK",
          [this](const std::string& p) {
              write(root_ / "target", "x");
@@ -534,8 +545,7 @@ TEST_F(Store, BackupAndRetrievalNeverWriteOrReadThroughLinks) {
     ASSERT_EQ(r.failures.size(), 1U);
     EXPECT_EQ(r.failures[0].fileName, "GOLF.scr");
     EXPECT_EQ(onDisk(data_), before);
-    EXPECT_NE(copyFailureMessage(BackupMode::retrieve, r.failures).text.find("as they were before"),
-              std::string::npos);
+    EXPECT_NE(copyFailureMessage(BackupMode::retrieve, r.failures).text.find("as they were before"), std::string::npos);
 }
 
 TEST_F(Store, NoCopyIsMoreReadableThanItsLeague) {

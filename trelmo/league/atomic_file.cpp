@@ -14,7 +14,9 @@ std::string baseName(const std::string& path) { return path.substr(directoryOf(p
 }  // namespace
 
 AtomicFile::AtomicFile(std::string target, FileOps& ops, std::string tempStem, AtLink atLink)
-    : ops_(ops), target_(atLink == AtLink::writeThrough ? linkTarget(target) : std::move(target)), stem_(std::move(tempStem)) {
+    : ops_(ops),
+      target_(atLink == AtLink::writeThrough ? linkTarget(target) : std::move(target)),
+      stem_(std::move(tempStem)) {
     if (stem_.empty()) stem_ = baseName(target_) + ".new";
 }
 

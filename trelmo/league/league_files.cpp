@@ -1388,7 +1388,8 @@ std::optional<FileError> clearLeftovers(const std::string& dir, const std::strin
         const std::string onDisk = baseName(resolvedPath(dir, name));
         for (const TempPlace& place : tempPlaces(dir, onDisk)) {
             for (const std::string& stem : tempStems(place.base, extension, leagueName)) {
-                for (const std::string& leftover : namesStartingWith(place.dir, stem)) remove(name, place.dir + leftover);
+                for (const std::string& leftover : namesStartingWith(place.dir, stem))
+                    remove(name, place.dir + leftover);
             }
         }
     }
@@ -1409,8 +1410,7 @@ std::optional<FileError> recoverInterruptedSave(const std::string& dataDir, cons
     }
     CommitLock lock;
     if (!lock.acquire(dataDir, leagueName, CommitLock::Mode::exclusive)) {
-        return FileError{leagueName + commitLockExtension, dataDir + leagueName + commitLockExtension,
-                         lock.refusal()};
+        return FileError{leagueName + commitLockExtension, dataDir + leagueName + commitLockExtension, lock.refusal()};
     }
     const Marker marker = readMarker(dataDir, leagueName);
     if (marker.name && !marker.damage.empty()) {
@@ -1630,8 +1630,7 @@ std::optional<FileError> saveLeagueFile(LeagueData& league, SavedGames games, Fi
     return saveLeagueFile(league, games, LowScoreHistory::asItIs, ops);
 }
 
-std::optional<FileError> saveLeagueFile(LeagueData& league, SavedGames games, LowScoreHistory history,
-                                        FileOps& ops) {
+std::optional<FileError> saveLeagueFile(LeagueData& league, SavedGames games, LowScoreHistory history, FileOps& ops) {
     LeagueLock holder;
     if (std::optional<FileError> e = holdForSave(holder, league)) return e;
     // A save left half done must not mix with this one.

@@ -339,7 +339,8 @@ bool tryCommitLock(int fd, bool exclusive, int& err) {
 bool isBusy(int err) { return err == EWOULDBLOCK; }
 
 bool stillNamed(int fd, const std::string& path) {
-    struct stat mine {}, named{};
+    struct stat mine {
+    }, named{};
     return ::fstat(fd, &mine) == 0 && ::lstat(path.c_str(), &named) == 0 && mine.st_ino == named.st_ino &&
            mine.st_dev == named.st_dev;
 }

@@ -55,13 +55,13 @@ std::optional<FileError> copyOneLeague(BackupMode mode, const std::string& fromD
         // go on saving.
         CommitLock reading;
         if (!reading.acquire(fromDir, league, CommitLock::Mode::shared)) {
-            return failed(FileError{league + commitLockExtension, fromDir + league + commitLockExtension,
-                                    reading.refusal()});
+            return failed(
+                FileError{league + commitLockExtension, fromDir + league + commitLockExtension, reading.refusal()});
         }
         const CommittedSet set = committedSet(fromDir, league);
         if (!set.damage.empty()) {
-            return failed(FileError{league + std::string(commitExtension), fromDir + league + std::string(commitExtension),
-                                    set.damage});
+            return failed(FileError{league + std::string(commitExtension),
+                                    fromDir + league + std::string(commitExtension), set.damage});
         }
         for (const std::string ext : leagueExtensions) {
             const std::string name = league + ext;

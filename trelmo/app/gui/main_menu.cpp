@@ -79,9 +79,9 @@ bool MainMenu::exitProgram() {
     // A league another program has open is that program's to save; this
     // one may still be left.
     if (!mayWriteLeague(app_)) {
-        const Answer a = app_.messages().show(
-            {app_.lock.refusal() + ", so this program cannot save it. Leave without saving?", "Warning",
-             Icon::question, Buttons::yesNo});
+        const Answer a =
+            app_.messages().show({app_.lock.refusal() + ", so this program cannot save it. Leave without saving?",
+                                  "Warning", Icon::question, Buttons::yesNo});
         if (a != Answer::yes) return false;
     } else if (!saveLeague(app_, LowScoreHistory::updated)) {
         return false;
