@@ -528,13 +528,26 @@ TEST_F(Store, BackupAndRetrievalNeverWriteOrReadThroughLinks) {
     fs::create_directories(root_ / "outside");
     const std::string victim = (root_ / "outside" / "victim").string();
     write(victim, "the user's own file");
-    // A link planted at a backup's name is replaced, its target untouched.
-    fs::create_symlink(victim, disk_ + "GOLF.NAM");
+    // A link planted at any name a backup writes is replaced or left
+    // alone, its target untouched.
     std::vector<std::string> lines;
-    CopyResult r = copyLeagueFiles(BackupMode::backUp, disk_, data_, [&](const std::string& s) { lines.push_back(s); });
-    EXPECT_TRUE(r.failures.empty());
-    EXPECT_EQ(read(victim), "the user's own file");
-    EXPECT_EQ(onDisk(disk_), onDisk(data_));
+    CopyResult r;
+    for (const char* name : {"GOLF.NAM", "GOLF.SCR", "GOLF.HLD", "GOLF.SET", "GOLF.LSD", "GOLF.NAM.copying",
+                             "GOLF.LSD.copying", "GOLF.commit", "GOLF.commit.new"}) {
+        SCOPED_TRACE(name);
+        put(disk_, {});
+        fs::create_symlink(victim, disk_ + name);
+        lines.clear();
+        r = copyLeagueFiles(BackupMode::backUp, disk_, data_, [&](const std::string& s) { lines.push_back(s); });
+        EXPECT_TRUE(r.failures.empty()) << r.failures.front().reason;
+        EXPECT_EQ(read(victim), "the user's own file");
+        EXPECT_EQ(onDisk(disk_), onDisk(data_));
+        // A planted marker is not followed, and the progress list says so.
+        const bool told = std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.find("The commit marker GOLF.commit was not followed") != std::string::npos;
+        });
+        EXPECT_EQ(told, std::string(name) == "GOLF.commit");
+    }
 
     // A link at the backup location is not read into the league.
     const FileSet before = onDisk(data_);

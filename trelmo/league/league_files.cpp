@@ -1311,9 +1311,12 @@ void loadLeagueFile(LeagueData& league, Messenger& messenger) {
     if (holdsLeagueLock(league.dataDir, league.leagueName)) {
         // The holder finishes or clears what a cut-off save left, and then
         // reads the files in place: nobody else commits while it holds them.
-        if (std::optional<FileError> e = recoverInterruptedSave(league.dataDir, league.leagueName)) {
+        MarkerSetAside setAside;
+        if (std::optional<FileError> e =
+                recoverInterruptedSave(league.dataDir, league.leagueName, realFileOps(), &setAside)) {
             reportLoadFailure(messenger, e->fileName, e->reason);
         }
+        if (!setAside.name.empty()) reportLoadFailure(messenger, setAside.name, setAside.what);
         readLeagueSet(league, messenger, [&](FileReader& in, std::string_view extension) {
             return in.open(leagueFilePath(league, extension));
         });
@@ -1402,8 +1405,8 @@ std::optional<FileError> clearLeftovers(const std::string& dir, const std::strin
 
 }  // namespace
 
-std::optional<FileError> recoverInterruptedSave(const std::string& dataDir, const std::string& leagueName,
-                                                FileOps& ops) {
+std::optional<FileError> recoverInterruptedSave(const std::string& dataDir, const std::string& leagueName, FileOps& ops,
+                                                MarkerSetAside* setAside) {
     LeagueLock holder;
     if (!holder.acquire(dataDir, leagueName)) {
         return FileError{leagueName + lockExtension, dataDir + leagueName + lockExtension, holder.refusal()};
@@ -1424,8 +1427,8 @@ std::optional<FileError> recoverInterruptedSave(const std::string& dataDir, cons
         });
         const std::string what = markerDamageText(*marker.name, marker.damage);
         if (err != 0) return FileError{*marker.name, path, what + "; it could not be moved aside: " + ioErrorText(err)};
-        if (std::optional<FileError> e = clearLeftovers(dataDir, leagueName, ops)) return e;
-        return FileError{*marker.name, path, what + "; it is kept as " + kept};
+        if (setAside != nullptr) *setAside = {*marker.name, kept, what + "; it is kept as " + kept};
+        return clearLeftovers(dataDir, leagueName, ops);
     }
     if (marker.name) {
         std::optional<FileError> failure;
@@ -1516,7 +1519,7 @@ std::optional<FileError> keepDamagedOriginals(LeagueData& league, FileOps& ops) 
 
 Message keptOriginalMessage(const std::string& leagueName, const std::string& keptPath) {
     const std::string kept = keptPath.substr(directoryOf(keptPath).size());
-    const std::string file = kept.substr(0, kept.find(".damaged-"));
+    const std::string file = kept.substr(0, kept.find(".damaged"));
     return {"The file " + file + " of " + leagueName +
                 " could not be read whole, and Scorvale has now saved what it could read. The file as it was "
                 "is kept unchanged in " +
@@ -1633,8 +1636,13 @@ std::optional<FileError> saveLeagueFile(LeagueData& league, SavedGames games, Fi
 std::optional<FileError> saveLeagueFile(LeagueData& league, SavedGames games, LowScoreHistory history, FileOps& ops) {
     LeagueLock holder;
     if (std::optional<FileError> e = holdForSave(holder, league)) return e;
-    // A save left half done must not mix with this one.
-    if (std::optional<FileError> e = recoverInterruptedSave(league.dataDir, league.leagueName, ops)) return e;
+    // A save left half done must not mix with this one; a marker planted
+    // since the load is kept aside and told of as a kept original.
+    MarkerSetAside setAside;
+    if (std::optional<FileError> e = recoverInterruptedSave(league.dataDir, league.leagueName, ops, &setAside)) {
+        return e;
+    }
+    if (!setAside.keptPath.empty()) league.keptOriginals.push_back(setAside.keptPath);
     // What a damaged load could not read is still on disk: it stays.
     if (std::optional<FileError> e = keepDamagedOriginals(league, ops)) return e;
     // A scores file that would be written again byte for byte stays as it

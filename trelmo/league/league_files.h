@@ -127,9 +127,15 @@ std::optional<FileError> commitFileSet(const std::string& dir, const std::string
 // lock (shared with this program's own) and refuses when another program
 // holds it. Acts only on this league's own files and plain-file temporaries
 // in their own directories; a marker that names anything else is not
-// followed but moved aside (NAME.commit.damaged), and that is reported.
+// followed but moved aside (NAME.commit.damaged), which `setAside` tells.
+// A marker that was not followed but moved aside.
+struct MarkerSetAside {
+    std::string name;      // GOLF.commit
+    std::string keptPath;  // where it is now
+    std::string what;      // why it was not followed, and where it is kept
+};
 std::optional<FileError> recoverInterruptedSave(const std::string& dataDir, const std::string& leagueName,
-                                                FileOps& ops = realFileOps());
+                                                FileOps& ops = realFileOps(), MarkerSetAside* setAside = nullptr);
 
 // The league's files as its last commit left them, found without changing
 // anything: where a commit was cut off after its marker, its new files still

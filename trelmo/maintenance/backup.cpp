@@ -46,7 +46,9 @@ std::optional<FileError> copyOneLeague(BackupMode mode, const std::string& fromD
         return FileError{league + ".nam", toDir + league + ".nam", text};
     }
     // A save or a copy left half done there is finished or cleared first.
-    if (std::optional<FileError> e = recoverInterruptedSave(toDir, league, ops)) return failed(*e);
+    MarkerSetAside setAside;
+    if (std::optional<FileError> e = recoverInterruptedSave(toDir, league, ops, &setAside)) return failed(*e);
+    if (!setAside.name.empty()) line(setAside.what);
 
     std::vector<Member> members;
     {
