@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "league/file_system.h"
 #include "league/league_files.h"
+#include "league/league_lock.h"
 #include "league_fixture.h"
 
 namespace scorvale {
@@ -137,6 +139,83 @@ TEST_F(WindowsLeagueFiles, TodaysLowScoresReplaceTheirRecordInTheHistory) {
     EXPECT_EQ(history.find("03-05-2026:", 1), std::string::npos) << "one record per day: " << history;
     EXPECT_NE(history.find("Lowest gross score= 80 earned by Ann\r\n"), std::string::npos) << history;
     EXPECT_EQ(names().size(), 1U) << "no temporary left";
+}
+
+// The store's locks and its commit marker with the Windows calls: shared
+// and exclusive commit locks, a lock file that cannot be used, a reader
+// that reads through a cut-off commit without changing it, and a marker
+// that names a file elsewhere.
+TEST_F(WindowsLeagueFiles, TheStoreLocksAndChecksItsMarkerOnWindows) {
+    {
+        CommitLock first, second, writer;
+        ASSERT_TRUE(first.acquire(dataDir_, "GOLF", CommitLock::Mode::shared));
+        ASSERT_TRUE(second.acquire(dataDir_, "GOLF", CommitLock::Mode::shared));
+        EXPECT_FALSE(writer.acquire(dataDir_, "GOLF", CommitLock::Mode::exclusive, std::chrono::milliseconds(50)));
+        EXPECT_EQ(writer.refusal(), "GOLF is being saved or read by another Scorvale program; try again in a moment");
+        first.release();
+        second.release();
+        EXPECT_TRUE(writer.acquire(dataDir_, "GOLF", CommitLock::Mode::exclusive, std::chrono::milliseconds(2000)));
+    }
+    EXPECT_TRUE(names().empty()) << "the commit lock's file goes with its last user";
+
+    ASSERT_TRUE(CreateDirectoryA((dataDir_ + "GOLF.LCK").c_str(), nullptr));
+    {
+        LeagueLock lock;
+        EXPECT_FALSE(lock.acquire(dataDir_, "GOLF"));
+        EXPECT_EQ(lock.refusal().rfind("GOLF cannot be locked: its lock file ", 0), 0U) << lock.refusal();
+        EXPECT_TRUE(saveLeagueFile(league("GOLF", '.')));
+    }
+    ASSERT_TRUE(RemoveDirectoryA((dataDir_ + "GOLF.LCK").c_str()));
+
+    const LeagueData oldLeague = league("GOLF", '.');
+    ASSERT_FALSE(saveLeagueFile(oldLeague));
+    const std::string oldNames = bytes("GOLF.NAM");
+    LeagueData newLeague = oldLeague;
+    newLeague.player(1).name = "Anne";
+    ASSERT_FALSE(saveLeagueFile(newLeague));
+    const std::string newNames = bytes("GOLF.NAM");
+    {
+        std::ofstream(dataDir_ + "GOLF.NAM", std::ios::binary | std::ios::trunc) << oldNames;
+        std::ofstream(dataDir_ + "GOLF.NAM.new", std::ios::binary) << newNames;
+        std::ofstream(dataDir_ + "GOLF.commit", std::ios::binary) << "GOLF.NAM\tGOLF.NAM.new\r\n";
+    }
+    LeagueData read = test::makeLeague(1, 1);
+    read.leagueName = "GOLF";
+    read.dataDir = dataDir_;
+    EXPECT_TRUE(loadLeagueFileCollect(read).empty());
+    EXPECT_EQ(read.player(1).name, "Anne");
+    EXPECT_EQ(bytes("GOLF.NAM"), oldNames) << "a reader changes nothing";
+    {
+        LeagueLock holder;
+        ASSERT_TRUE(holder.acquire(dataDir_, "GOLF"));
+        LeagueData opened = read;
+        EXPECT_TRUE(loadLeagueFileCollect(opened).empty());
+        EXPECT_EQ(bytes("GOLF.NAM"), newNames);
+        EXPECT_EQ(names().size(), 4U) << "the set and the lock file";
+    }
+
+    // A marker that names a file outside the league is not followed.
+    char temp[MAX_PATH + 1] = {};
+    ASSERT_GT(GetTempPathA(MAX_PATH, temp), 0U);
+    const std::string outside = std::string(temp) + "scorvale-outside-" + std::to_string(GetCurrentProcessId());
+    std::ofstream(outside, std::ios::binary) << "the user's own file";
+    std::ofstream(outside + ".bait", std::ios::binary) << "planted";
+    std::ofstream(dataDir_ + "GOLF.commit", std::ios::binary) << outside << "\t" << outside << ".bait\r\n";
+    {
+        LeagueLock holder;
+        ASSERT_TRUE(holder.acquire(dataDir_, "GOLF"));
+        LeagueData opened = read;
+        const std::vector<Message> told = loadLeagueFileCollect(opened);
+        ASSERT_EQ(told.size(), 1U);
+        EXPECT_NE(told[0].text.find("GOLF.commit was not followed"), std::string::npos) << told[0].text;
+    }
+    EXPECT_EQ(bytes("GOLF.NAM"), newNames);
+    std::ifstream victim(outside, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), std::istreambuf_iterator<char>()),
+              "the user's own file");
+    victim.close();
+    DeleteFileA(outside.c_str());
+    DeleteFileA((outside + ".bait").c_str());
 }
 
 }  // namespace
