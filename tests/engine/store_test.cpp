@@ -111,6 +111,16 @@ public:
         return l;
     }
 
+    // The league as loaded, with player 1 renamed and a low gross for today.
+    LeagueData changedLeague(const std::string& name, Int16 todayLow) const {
+        LeagueData l = blank();
+        loadLeagueFileCollect(l);
+        l.player(1).name = name;
+        l.todayLowGross = todayLow;
+        l.todayLowGrossPlayer = 1;
+        return l;
+    }
+
     fs::path root_;
     std::string data_, disk_;
 };
@@ -186,13 +196,14 @@ TEST_F(Store, AKilledRecomputeImportBackupOrRetrievalLeavesAllFiveFilesOldOrNew)
     plain[".SET"] = plain[".LSD"] = none;
     plain[".NAM"].replace(plain[".NAM"].find("Ann Baker"), 9, "Ann Walsh");
 
-    const auto openAndSave = [this](FileOps& ops, const std::function<void(LeagueData&)>& change) {
+    // As trelmo-cli does: hold the league, load it, change it, save it with its history.
+    const auto openAndSave = [this](FileOps& ops, SavedGames games, const std::function<void(LeagueData&)>& change) {
         LeagueLock lock;
         if (!lock.acquire(data_, "GOLF")) ::_exit(4);
         LeagueData l = blank();
         loadLeagueFileCollect(l);
         change(l);
-        if (saveLeagueFile(l, SavedGames::changed, LowScoreHistory::updated, ops)) ::_exit(5);
+        if (saveLeagueFile(l, games, LowScoreHistory::updated, ops)) ::_exit(5);
     };
     struct Case {
         const char* label;
@@ -202,17 +213,10 @@ TEST_F(Store, AKilledRecomputeImportBackupOrRetrievalLeavesAllFiveFilesOldOrNew)
     };
     const std::vector<Case> cases = {
         {"recompute", data_, [&] { put(data_, league); },
-         [&](FileOps& ops) {
-             LeagueLock lock;
-             if (!lock.acquire(data_, "GOLF")) ::_exit(4);
-             LeagueData l = blank();
-             loadLeagueFileCollect(l);
-             recomputeLowScores(l);
-             if (saveLeagueFile(l, SavedGames::asLoaded, LowScoreHistory::updated, ops)) ::_exit(5);
-         }},
+         [&](FileOps& ops) { openAndSave(ops, SavedGames::asLoaded, [](LeagueData& l) { recomputeLowScores(l); }); }},
         {"import", data_, [&] { put(data_, league); },
          [&](FileOps& ops) {
-             openAndSave(ops, [](LeagueData& l) {
+             openAndSave(ops, SavedGames::changed, [](LeagueData& l) {
                  const ImportPlan plan = planImport(l, "player,date,gross\r\n1,08-20-2026,61\r\n2,08-20-2026,70\r\n");
                  if (!plan.ok()) ::_exit(6);
                  enterImport(l, plan);
@@ -252,11 +256,7 @@ TEST_F(Store, AKilledRecomputeImportBackupOrRetrievalLeavesAllFiveFilesOldOrNew)
 TEST_F(Store, AReaderReadsAWholeLeagueAndChangesNothing) {
     const FileSet old = onDisk(data_);
     // A save's temporaries before its marker, and after it.
-    LeagueData changed = blank();
-    loadLeagueFileCollect(changed);
-    changed.player(1).name = "Ann Walsh";
-    changed.todayLowGross = 61;
-    changed.todayLowGrossPlayer = 1;
+    LeagueData changed = changedLeague("Ann Walsh", 61);
     ASSERT_FALSE(saveLeagueFile(changed, SavedGames::changed, LowScoreHistory::updated));
     const FileSet fresh = onDisk(data_);
     put(data_, old);
@@ -594,11 +594,7 @@ TEST_F(Store, NoCopyIsMoreReadableThanItsLeague) {
 
 TEST_F(Store, AHistoryThatCannotBeWrittenLeavesTheWholeLeagueAsItWas) {
     const FileSet before = onDisk(data_);
-    LeagueData l = blank();
-    loadLeagueFileCollect(l);
-    l.player(1).name = "Changed";
-    l.todayLowGross = 70;
-    l.todayLowGrossPlayer = 1;
+    LeagueData l = changedLeague("Changed", 70);
     test::FakeDisk disk;
     disk.failOn = "GOLF.TEM";
     disk.failCreate = true;
