@@ -36,25 +36,14 @@ namespace sv = scorvale;
 
 namespace {
 
-const char* const usageText =
+// The --help text around the commands' own lines (the command table below).
+const char* const usageHead =
     "usage: trelmo-cli COMMAND LEAGUE [options]\n"
     "\n"
     "LEAGUE is the path of a league file without extension, e.g. data/GOLF.\n"
     "\n"
-    "commands:\n"
-    "  handicaps LEAGUE                 current index and handicap of every player\n"
-    "  games LEAGUE [--player N]        every stored game with its index, handicap, net and marks\n"
-    "  report LEAGUE --form handicaps|short|long [--player N] [--alphabetical] [--output FILE]\n"
-    "                                   the text a saved report holds\n"
-    "  records LEAGUE                   the season's and today's low scores\n"
-    "  recompute LEAGUE [--force]       recompute the low scores from all games, save, update the history\n"
-    "  check LEAGUE                     load the league and print every damage message; exit 1 if any\n"
-    "  export LEAGUE --what games|handicaps [--output FILE]\n"
-    "                                   CSV of every game or of every player's handicap\n"
-    "  import LEAGUE FILE               enter the scores of a CSV file (player,date,gross[,rating,slope]),\n"
-    "                                   all or none, and save\n"
-    "  backup LEAGUE DIR                copy the league's files to the directory DIR, all or none\n"
-    "  retrieve LEAGUE DIR              copy the league's files back from DIR, all or none\n"
+    "commands:\n";
+const char* const usageOptions =
     "\n"
     "options:\n"
     "  --today MM-DD-YYYY               today's date (default: the current date)\n"
@@ -87,6 +76,7 @@ struct Args {
     std::string league;
     std::string file;       // import's CSV file
     std::string directory;  // backup and retrieve
+    std::vector<std::string> positional;
     std::map<std::string, std::string> values;
     std::map<std::string, bool> flags;
 };
@@ -98,8 +88,6 @@ const std::map<std::string, bool> knownOptions = {
     {"--date-order", true}, {"--decimal-comma", false}, {"--rules", true},
     {"--par", true},        {"--what", true},           {"--force", false},
 };
-
-bool takesDirectory(const std::string& command) { return command == "backup" || command == "retrieve"; }
 
 Args parseArgs(int argc, char** argv) {
     Args a;
@@ -123,16 +111,7 @@ Args parseArgs(int argc, char** argv) {
     a.command = positional[0];
     if (positional.size() < 2) throw UsageError{"no league given for " + a.command};
     a.league = positional[1];
-    if (a.command == "import") {
-        if (positional.size() < 3) throw UsageError{"import needs a CSV file after the league"};
-        a.file = positional[2];
-        if (positional.size() > 3) throw UsageError{"unexpected argument " + positional[3]};
-        return a;
-    }
-    const std::size_t wanted = takesDirectory(a.command) ? 3 : 2;
-    if (positional.size() < wanted) throw UsageError{a.command + " needs a directory: " + a.command + " LEAGUE DIR"};
-    if (positional.size() > wanted) throw UsageError{"unexpected argument " + positional[wanted]};
-    if (wanted == 3) a.directory = positional[2];
+    a.positional = std::move(positional);
     return a;
 }
 
@@ -464,71 +443,134 @@ int cmdExport(sv::LeagueData& league, const Args& a) {
                               out == a.values.end() ? std::nullopt : std::optional<std::string>(out->second));
 }
 
+// What follows the league on the command line.
+enum class After { nothing, file, directory };
+
+// One run of a command on a loaded league.
+struct Run {
+    sv::LeagueData& league;
+    const Args& args;
+    StderrMessenger& messenger;
+    int only;  // --player, 0 for all
+};
+
+struct Command {
+    const char* name;
+    const char* usage;  // its lines of --help
+    After after;
+    bool loads;        // false: works on the league's files without loading them (backup, retrieve)
+    bool saves;        // holds the league for the whole run and keeps its own rules
+    bool computes;     // works out figures by --rules and --par, and its output must be written
+    bool takesPlayer;  // --player is checked against the league
+    int (*run)(Run&);
+};
+
+const Command commands[] = {
+    {"handicaps", "  handicaps LEAGUE                 current index and handicap of every player\n", After::nothing,
+     true, false, true, true, [](Run& r) { return cmdHandicaps(r.league); }},
+    {"games", "  games LEAGUE [--player N]        every stored game with its index, handicap, net and marks\n",
+     After::nothing, true, false, true, true, [](Run& r) { return cmdGames(r.league, r.only); }},
+    {"report",
+     "  report LEAGUE --form handicaps|short|long [--player N] [--alphabetical] [--output FILE]\n"
+     "                                   the text a saved report holds\n",
+     After::nothing, true, false, true, true, [](Run& r) { return cmdReport(r.league, r.args, r.only); }},
+    {"records", "  records LEAGUE                   the season's and today's low scores\n", After::nothing, true, false,
+     true, true, [](Run& r) { return cmdRecords(r.league); }},
+    {"recompute",
+     "  recompute LEAGUE [--force]       recompute the low scores from all games, save, update the history\n",
+     After::nothing, true, true, false, true, [](Run& r) { return cmdRecompute(r.league, r.args, r.messenger); }},
+    {"check", "  check LEAGUE                     load the league and print every damage message; exit 1 if any\n",
+     After::nothing, true, false, false, false, [](Run& r) { return r.messenger.count > 0 ? 1 : 0; }},
+    {"export",
+     "  export LEAGUE --what games|handicaps [--output FILE]\n"
+     "                                   CSV of every game or of every player's handicap\n",
+     After::nothing, true, false, true, false, [](Run& r) { return cmdExport(r.league, r.args); }},
+    {"import",
+     "  import LEAGUE FILE               enter the scores of a CSV file (player,date,gross[,rating,slope]),\n"
+     "                                   all or none, and save\n",
+     After::file, true, true, false, false,
+     [](Run& r) {
+         if (!maySave(r.league, r.args)) return 1;
+         const int code = sv::cli::importCsv(r.league, r.args.file);
+         sv::tellKeptOriginals(r.league, r.messenger);
+         return code;
+     }},
+    {"backup", "  backup LEAGUE DIR                copy the league's files to the directory DIR, all or none\n",
+     After::directory, false, false, false, false, [](Run& r) { return cmdCopy(r.args); }},
+    {"retrieve", "  retrieve LEAGUE DIR              copy the league's files back from DIR, all or none\n",
+     After::directory, false, false, false, false, [](Run& r) { return cmdCopy(r.args); }},
+};
+
+const Command* findCommand(const std::string& name) {
+    for (const Command& c : commands) {
+        if (name == c.name) return &c;
+    }
+    return nullptr;
+}
+
+// The file or directory after the league, as the command wants it.
+void takeArguments(Args& a, After after) {
+    const std::vector<std::string>& p = a.positional;
+    const std::size_t wanted = after == After::nothing ? 2 : 3;
+    if (p.size() < wanted) {
+        throw UsageError{after == After::file ? a.command + " needs a CSV file after the league"
+                                              : a.command + " needs a directory: " + a.command + " LEAGUE DIR"};
+    }
+    if (p.size() > wanted) throw UsageError{"unexpected argument " + p[wanted]};
+    if (after == After::file) a.file = p[2];
+    if (after == After::directory) a.directory = p[2];
+}
+
 int run(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
-            std::cout << usageText;
+            std::cout << usageHead;
+            for (const Command& c : commands) std::cout << c.usage;
+            std::cout << usageOptions;
             return 0;
         }
     }
-    const Args a = parseArgs(argc, argv);
-    static const char* const commands[] = {"handicaps", "games",  "report",   "records", "recompute",
-                                           "check",     "backup", "retrieve", "export",  "import"};
-    bool known = false;
-    for (const char* c : commands) known = known || a.command == c;
-    if (!known) throw UsageError{"unknown command " + a.command + " (try --help)"};
-
-    if (takesDirectory(a.command)) return cmdCopy(a);
+    Args a = parseArgs(argc, argv);
+    const Command* command = findCommand(a.command);
+    takeArguments(a, command != nullptr ? command->after : After::nothing);
+    if (command == nullptr) throw UsageError{"unknown command " + a.command + " (try --help)"};
 
     sv::LeagueData league;
+    StderrMessenger messenger;
+    if (!command->loads) {
+        Run r{league, a, messenger, 0};
+        return command->run(r);
+    }
     prepare(league, a);
-    // A command that saves holds the league for its whole run.
+    // A command that saves holds the league for its whole run, and what it
+    // saves follows the league's own rules; a run that computes by others
+    // only reads.
     sv::LeagueLock lock;
-    const bool saves = a.command == "recompute" || a.command == "import";
-    // What a command saves follows the league's own rules; a run that
-    // computes by others only reads.
-    if (saves && (a.values.count("--rules") || a.values.count("--par"))) {
+    if (command->saves && (a.values.count("--rules") || a.values.count("--par"))) {
         throw UsageError{a.command == "import"
                              ? "import enters scores by the league's own rules; --rules and --par do not apply"
                              : "recompute saves the low scores by the league's own rules; --rules and --par do not "
                                "apply"};
     }
-    if (saves && !lock.acquire(league.dataDir, league.leagueName)) {
+    if (command->saves && !lock.acquire(league.dataDir, league.leagueName)) {
         std::cerr << "trelmo-cli: " << lock.refusal() << "; nothing was changed\n";
         return 1;
     }
-    StderrMessenger messenger;
     sv::loadLeagueFile(league, messenger);
-    if (a.command == "check") return messenger.count > 0 ? 1 : 0;
-    if (a.command == "import") {
-        if (!maySave(league, a)) return 1;
-        const int code = sv::cli::importCsv(league, a.file);
-        sv::tellKeptOriginals(league, messenger);
-        return code;
-    }
-
-    applyRuleOptions(league, a);
-    if (a.command == "export") return cmdExport(league, a);
-    const int only = playerOption(a, league);
-    int code = 0;
-    if (a.command == "handicaps")
-        code = cmdHandicaps(league);
-    else if (a.command == "games")
-        code = cmdGames(league, only);
-    else if (a.command == "records")
-        code = cmdRecords(league);
-    else if (a.command == "recompute")
-        code = cmdRecompute(league, a, messenger);
-    else
-        code = cmdReport(league, a, only);
+    if (command->computes) applyRuleOptions(league, a);
+    Run r{league, a, messenger, command->takesPlayer ? playerOption(a, league) : 0};
+    int code = command->run(r);
     // Every output is written and closed; the league's millions of games
     // need no taking apart one by one when the process ends anyway. Output
-    // that could not be written fails the command: its writer told why, and
-    // a failure of this last push is told here.
+    // that could not be written fails a command whose product it is: its
+    // writer told why, and a failure of this last push is told here. (An
+    // import that saved says so whatever becomes of its table.)
     const bool written = std::cout && !std::ferror(stdout);
     const bool pushed = std::cout.flush() && std::fflush(stdout) == 0;
-    if (written && !pushed) sv::cli::writeFailure("standard output", errno);
-    if (code == 0 && !(written && pushed)) code = 1;
+    if (command->computes) {
+        if (written && !pushed) sv::cli::writeFailure("standard output", errno);
+        if (code == 0 && !(written && pushed)) code = 1;
+    }
     std::cerr.flush();
     std::fflush(nullptr);
     lock.release();
