@@ -84,7 +84,7 @@ std::optional<FileError> copyOneLeague(BackupMode mode, const std::string& fromD
             if (!backUp && ext != ".lsd") line("Copying " + name);
             // A link at the backup location is outside input: never read through.
             if (!backUp && from && fileExists(*from) && !isPlainFile(*from)) {
-                return failed(FileError{name, *from, "It is a link or no plain file, and is not copied"});
+                return failed(FileError{name, *from, "Not a plain file (a link is never copied)"});
             }
             m.file = std::make_unique<AtomicFile>(m.target, ops, m.target.substr(toDir.size()) + copyTempSuffix,
                                                   AtLink::replace);
