@@ -252,8 +252,6 @@ std::optional<WholeRead> quickField(std::string_view line) {
 // ten are both exact in a double, so the one division rounds exactly as a
 // full decimal conversion does.
 std::optional<RealRead> quickDecimal(std::string_view line) {
-    static constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     std::size_t i = 0;
     const std::size_t n = line.size();
     while (i < n && isBlankChar(line[i])) ++i;
@@ -278,7 +276,7 @@ std::optional<RealRead> quickDecimal(std::string_view line) {
     while (i < n && isBlankChar(line[i])) ++i;
     if (i != n) return std::nullopt;
     double v = static_cast<double>(digits);
-    if (places > 0) v /= powers[places];
+    if (places > 0) v /= powerOfTen(places);
     const float f = static_cast<float>(negative ? -v : v);
     return RealRead{f == 0.0F ? 0.0F : f, NumberError::none};
 }
@@ -338,8 +336,6 @@ bool gameLineEnds(const char* begin, const char* end, const char* (&lineEnds)[4]
 // sign, up to 15 digits with at most one point or comma, blanks, then the
 // line's CR at `lineEnd`, which stops every loop here.
 bool quickNumberLine(const char* p, const char* lineEnd, float& value) {
-    static constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     while (isBlankChar(*p)) ++p;
     bool negative = false;
     if (*p == '-' || *p == '+') negative = *p++ == '-';
@@ -362,7 +358,7 @@ bool quickNumberLine(const char* p, const char* lineEnd, float& value) {
     while (isBlankChar(*p)) ++p;
     if (p != lineEnd) return false;
     double v = static_cast<double>(digits);
-    if (places > 0) v /= powers[places];
+    if (places > 0) v /= powerOfTen(places);
     const float f = static_cast<float>(negative ? -v : v);
     value = f == 0.0F ? 0.0F : f;
     return true;

@@ -86,14 +86,6 @@ int usefulPlaces(Int16 places) { return std::clamp<int>(places, -39, 46); }
 
 // value x 10^places and back; a negative count multiplies by the exact power
 // 10^-places instead of dividing by an inexact one.
-// Powers of ten as the compiler rounds the literals, which is what pow gives
-// for whole exponents; the engine scales millions of values.
-constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22, 1e23,
-                                  1e24, 1e25, 1e26, 1e27, 1e28, 1e29, 1e30, 1e31, 1e32, 1e33, 1e34, 1e35,
-                                  1e36, 1e37, 1e38, 1e39, 1e40, 1e41, 1e42, 1e43, 1e44, 1e45, 1e46};
-double powerOfTen(int n) { return powersOfTen[n]; }
-
 double scaleUp(double value, int places) {
     return places >= 0 ? value * powerOfTen(places) : value / powerOfTen(-places);
 }
