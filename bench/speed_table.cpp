@@ -1,7 +1,8 @@
 // The speed table: every row of the speed figures from one run. Makes the
-// big league (5,000 players x 400 games by default), then for each command
-// runs a baseline and the command in turn, as separate processes, a number
-// of pairs, and prints the median ratio of their CPU times (user + system):
+// big league (5,000 players x 400 games by default) in each of its two
+// shapes (bench_league.h), then for each command runs a baseline and the
+// command in turn, as separate processes, a number of pairs, and prints the
+// median ratio of their CPU times (user + system):
 //
 //   handicaps, games, report --form long, report --form short
 //       against reading BENCH.NAM, .SCR and .HLD line by line;
@@ -20,7 +21,10 @@
 // running at the same time then costs this one little.
 //
 //   speed_table [pairs] [players] [games] [directory]
-//   speed_table --generate DIRECTORY     only makes the league, DIRECTORY/BENCH
+//   speed_table --generate DIRECTORY [four-tees]   only makes the league, DIRECTORY/BENCH
+//
+// SCORVALE_BENCH_CLI and SCORVALE_BENCH_DESKTOP name other builds' programs
+// to time instead (an earlier build, for before-and-after figures).
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -140,41 +144,9 @@ sv::LeagueData namesOnly(int players, std::mt19937& rng) {
     return league;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc == 3 && std::string(argv[1]) == "--read-lines") return readLines(argv[2]);
-    if (argc == 3 && std::string(argv[1]) == "--spoil-records") return spoilRecords(argv[2]);
-    if (argc == 3 && std::string(argv[1]) == "--generate") {  // the league alone, to look at or profile
-        std::string to = argv[2];
-        if (to.back() != '/') to += '/';
-        fs::create_directories(to);
-        sv::bench::generateLeague(to, 5000, 400);
-        return 0;
-    }
-    const int pairs = argc > 1 ? std::atoi(argv[1]) : 5;
-    const int players = argc > 2 ? std::atoi(argv[2]) : 5000;
-    const int games = argc > 3 ? std::atoi(argv[3]) : 400;
-    std::string dir = argc > 4 ? argv[4] : (fs::temp_directory_path() / "scorvale-speed").string();
-    if (dir.back() != '/') dir += '/';
-    fs::remove_all(dir);
-    fs::create_directories(dir + "copy");
-    const std::string self = fs::canonical("/proc/self/exe").string();
-    const std::string cli = TRELMO_CLI_PATH;
-
-    const pid_t child = fork();
-    if (child == 0) {
-        sv::bench::generateLeague(dir, players, games);
-        std::_Exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return 1;
-    std::uintmax_t bytes = 0;
-    for (const char* ext : {".NAM", ".SCR", ".HLD"}) bytes += fs::file_size(dir + "BENCH" + ext);
-    std::printf("league: %d players x %d games, %.1f MB; %d pairs per row, CPU time, median ratio\n\n", players, games,
-                static_cast<double>(bytes) / 1e6, pairs);
-
+// The command rows on the league in `dir`; false when a command failed.
+bool runRows(const std::string& dir, const std::string& self, const std::string& cli, int pairs, const char* shape,
+             bool& allMet) {
     const std::string league = dir + "BENCH";
     const std::vector<std::string> readBaseline = {self, "--read-lines", dir};
     const std::vector<std::string> copyBaseline = {
@@ -199,8 +171,6 @@ int main(int argc, char** argv) {
          {"/bin/sh", "-c", "'" + self + "' --spoil-records '" + league + "' && sync"}},
     };
 
-    std::printf("| work | ratio | target | met |\n|---|---|---|---|\n");
-    bool allMet = true;
     for (const Row& row : rows) {
         std::vector<double> ratios;
         double base = 0.0;
@@ -210,8 +180,8 @@ int main(int argc, char** argv) {
             const double b = runCpu(row.baseline);
             const double w = runCpu(row.command);
             if (b <= 0.0 || w < 0.0 || !prepared) {
-                std::printf("| %s | failed | | |\n", row.work);
-                return 1;
+                std::printf("| %s | %s | failed | | |\n", shape, row.work);
+                return false;
             }
             ratios.push_back(w / b);
             base += b;
@@ -219,14 +189,84 @@ int main(int argc, char** argv) {
         }
         const double r = median(ratios);
         if (row.target == 0.0) {
-            std::printf("| %s | %.2fx (%.3f s / %.3f s) | none | |\n", row.work, r, work / pairs, base / pairs);
+            std::printf("| %s | %s | %.2fx (%.3f s / %.3f s) | none | |\n", shape, row.work, r, work / pairs,
+                        base / pairs);
             std::fflush(stdout);
             continue;
         }
         allMet = allMet && r <= row.target;
-        std::printf("| %s | %.2fx (%.3f s / %.3f s) | <= %.1fx | %s |\n", row.work, r, work / pairs, base / pairs,
-                    row.target, r <= row.target ? "yes" : "NO");
+        std::printf("| %s | %s | %.2fx (%.3f s / %.3f s) | <= %.1fx | %s |\n", shape, row.work, r, work / pairs,
+                    base / pairs, row.target, r <= row.target ? "yes" : "NO");
         std::fflush(stdout);
+    }
+
+    // The desktop program's report of every player.
+    const char* otherDesktop = std::getenv("SCORVALE_BENCH_DESKTOP");
+    const std::string desktop = otherDesktop != nullptr ? otherDesktop : DESKTOP_BENCH_PATH;
+    for (const auto& [form, target] : {std::pair<std::string, double>{"long", 5.0}, {"short", 3.0}}) {
+        const char* name = form == "long" ? "Long Form" : "Short Form";
+        if (desktop.empty() || !fs::exists(desktop)) {
+            std::printf("| %s | desktop \"Save to file\", %s, all players | not built | <= %.0f s | |\n", shape, name,
+                        target);
+            continue;
+        }
+        std::vector<double> times;
+        for (int i = 0; i < std::max(1, pairs / 2); ++i) {
+            const double t = runCpu({desktop, league, form});
+            if (t < 0.0) {
+                std::printf("| %s | desktop \"Save to file\", %s, all players | failed | | |\n", shape, name);
+                return false;
+            }
+            times.push_back(t);
+        }
+        const double s = median(times);
+        allMet = allMet && s <= target;
+        std::printf("| %s | desktop \"Save to file\", %s, all players | %.2f s | <= %.0f s | %s |\n", shape, name, s,
+                    target, s <= target ? "yes" : "NO");
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--read-lines") return readLines(argv[2]);
+    if (argc == 3 && std::string(argv[1]) == "--spoil-records") return spoilRecords(argv[2]);
+    // The league alone, to look at or profile: --generate DIRECTORY [four-tees]
+    if ((argc == 3 || argc == 4) && std::string(argv[1]) == "--generate") {
+        std::string to = argv[2];
+        if (to.back() != '/') to += '/';
+        fs::create_directories(to);
+        const bool fourTees = argc == 4 && std::string(argv[3]) == "four-tees";
+        sv::bench::generateLeague(to, 5000, 400,
+                                  fourTees ? sv::bench::LeagueShape::fourTees : sv::bench::LeagueShape::dated);
+        return 0;
+    }
+    const int pairs = argc > 1 ? std::atoi(argv[1]) : 5;
+    const int players = argc > 2 ? std::atoi(argv[2]) : 5000;
+    const int games = argc > 3 ? std::atoi(argv[3]) : 400;
+    std::string dir = argc > 4 ? argv[4] : (fs::temp_directory_path() / "scorvale-speed").string();
+    if (dir.back() != '/') dir += '/';
+    fs::remove_all(dir);
+    fs::create_directories(dir + "copy");
+    const std::string self = fs::canonical("/proc/self/exe").string();
+    const char* otherCli = std::getenv("SCORVALE_BENCH_CLI");
+    const std::string cli = otherCli != nullptr ? otherCli : TRELMO_CLI_PATH;
+
+    std::printf("league: %d players x %d games, two shapes; %d pairs per row, CPU time, median ratio\n\n", players,
+                games, pairs);
+    std::printf("| league | work | ratio | target | met |\n|---|---|---|---|---|\n");
+    bool allMet = true;
+    for (const auto shape : {sv::bench::LeagueShape::dated, sv::bench::LeagueShape::fourTees}) {
+        const pid_t child = fork();
+        if (child == 0) {
+            sv::bench::generateLeague(dir, players, games, shape);
+            std::_Exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return 1;
+        if (!runRows(dir, self, cli, pairs, sv::bench::shapeName(shape), allMet)) return 1;
     }
 
     {
@@ -241,31 +281,10 @@ int main(int argc, char** argv) {
         }
         const double ms = median(times) * 1000.0;
         allMet = allMet && ms <= 50.0;
-        std::printf("| alphabetical order of %zu players | %.1f ms | <= 50 ms | %s |\n", placed, ms,
+        std::printf("| names only | alphabetical order of %zu players | %.1f ms | <= 50 ms | %s |\n", placed, ms,
                     ms <= 50.0 ? "yes" : "NO");
     }
 
-    const std::string desktop = DESKTOP_BENCH_PATH;
-    for (const auto& [form, target] : {std::pair<std::string, double>{"long", 5.0}, {"short", 3.0}}) {
-        const char* name = form == "long" ? "Long Form" : "Short Form";
-        if (desktop.empty() || !fs::exists(desktop)) {
-            std::printf("| desktop \"Save to file\", %s, all players | not built | <= %.0f s | |\n", name, target);
-            continue;
-        }
-        std::vector<double> times;
-        for (int i = 0; i < std::max(1, pairs / 2); ++i) {
-            const double t = runCpu({desktop, league, form});
-            if (t < 0.0) {
-                std::printf("| desktop \"Save to file\", %s, all players | failed | | |\n", name);
-                return 1;
-            }
-            times.push_back(t);
-        }
-        const double s = median(times);
-        allMet = allMet && s <= target;
-        std::printf("| desktop \"Save to file\", %s, all players | %.2f s | <= %.0f s | %s |\n", name, s, target,
-                    s <= target ? "yes" : "NO");
-    }
     fs::remove_all(dir);
     std::printf("\n%s\n", allMet ? "every target met" : "some targets not met");
     return 0;
