@@ -24,10 +24,14 @@ int main() {
                         quick.c_str(), general.c_str());
         }
     };
+    // The signed and print forms put a blank where there is no "-".
+    auto signedOf = [](const std::string& text) { return text[0] == '-' ? text : " " + text; };
     auto check = [&](float v) {
         ++checked;
         report("plain", v, sv::plainText(v), sv::generalRealText(v, '.', false));
+        report("signed", v, sv::signedText(v), signedOf(sv::generalRealText(v, '.', false)));
         report("general, comma", v, sv::generalText(v, ','), sv::generalRealText(v, ',', true));
+        report("print, comma", v, sv::printForm(v, ','), signedOf(sv::generalRealText(v, ',', false)) + " ");
         report("one decimal", v, sv::oneDecimalText(v, '.'), sv::generalOneDecimalText(v, '.'));
     };
     const float inf = INFINITY;

@@ -30,6 +30,7 @@
 #include "league/messages.h"
 #include "league/numbers.h"
 #include "maintenance/backup.h"
+#include "publish/site.h"
 #include "reports/report_run.h"
 
 namespace sv = scorvale;
@@ -190,9 +191,7 @@ public:
     void done(const char* end) { buffer_.done(end); }
 
     BlockOutput& operator<<(std::string_view text) {
-        char* p = room(text.size());
-        if (!text.empty()) std::memcpy(p, text.data(), text.size());
-        done(p + text.size());
+        buffer_.write(text);
         return *this;
     }
     BlockOutput& operator<<(char c) {
@@ -418,20 +417,13 @@ int cmdReport(const sv::LeagueData& league, const Args& a, int only) {
         return r.end == sv::ReportEnd::completed ? 0 : 1;
     }
     // Written beside the file and put in its place only when complete.
-    sv::AtomicFile file(out->second);
-    int err = file.open();
-    if (err == 0) {
-        sv::AtomicFileBuffer buffer(file);
-        std::ostream stream(&buffer);
-        const sv::ReportResult r = sv::writeReportText(league, selection, options, stream);
-        stream.flush();
-        err = r.end != sv::ReportEnd::completed || !stream ? (file.error() != 0 ? file.error() : -1) : file.commit();
-    }
-    if (err != 0) {
-        std::cerr << "trelmo-cli: could not write " << out->second << ": " << sv::ioErrorText(err) << "\n";
-        return 1;
-    }
-    return 0;
+    sv::FileSink file(out->second, out->second);
+    if (file.open() && sv::writeReportText(league, selection, options, file).end == sv::ReportEnd::completed &&
+        file.commit())
+        return 0;
+    std::cerr << "trelmo-cli: could not write " << out->second << ": "
+              << sv::ioErrorText(file.error() != 0 ? file.error() : -1) << "\n";
+    return 1;
 }
 
 int cmdExport(sv::LeagueData& league, const Args& a) {
@@ -441,6 +433,18 @@ int cmdExport(sv::LeagueData& league, const Args& a) {
     auto out = a.values.find("--output");
     return sv::cli::exportCsv(league, what->second,
                               out == a.values.end() ? std::nullopt : std::optional<std::string>(out->second));
+}
+
+// The league as web pages in a folder, dated today.
+int cmdPublish(const sv::LeagueData& league, const Args& a) {
+    const auto today = sv::readTodayText(league.today);
+    const std::string published = today ? sv::scoreFormDate(*today, league.regional) : league.today;
+    if (auto e = sv::publishSite(league, a.directory, published)) {
+        std::cerr << "trelmo-cli: " << *e << "\n";
+        return 1;
+    }
+    std::cout << "published " << sv::withTrailingSeparator(a.directory) << "index.html\n";
+    return 0;
 }
 
 // What follows the league on the command line.
@@ -495,6 +499,9 @@ const Command commands[] = {
          sv::tellKeptOriginals(r.league, r.messenger);
          return code;
      }},
+    {"publish",
+     "  publish LEAGUE DIR               the league as web pages in the folder DIR (made or replaced whole)\n",
+     After::directory, true, false, true, false, [](Run& r) { return cmdPublish(r.league, r.args); }},
     {"backup", "  backup LEAGUE DIR                copy the league's files to the directory DIR, all or none\n",
      After::directory, false, false, false, false, [](Run& r) { return cmdCopy(r.args); }},
     {"retrieve", "  retrieve LEAGUE DIR              copy the league's files back from DIR, all or none\n",

@@ -59,6 +59,7 @@ public:
         if (const int e = step(failRemove, path); e != 0) return e;
         return realFileOps().remove(path);
     }
+    int syncFileSystem(const std::string& path) override { return sync ? realFileOps().syncFileSystem(path) : 0; }
 
 private:
     bool matches(const std::string& path) const { return failOn.empty() || path.find(failOn) != std::string::npos; }

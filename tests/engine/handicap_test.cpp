@@ -281,6 +281,69 @@ TEST(HandicapCount, TiesKeepTheExchangeSortChoice) {
     EXPECT_EQ(markedSlots(league, 5), (std::vector<int>{4}));
 }
 
+// (72 - 68.1) / 117 and (73 - 68.6) / 132 are one float key, but their
+// differentials, 3.76666808 and 3.76666784, differ. Counted beside a game
+// of -3.76666808 they make the index 0.0 or -0.1: the exchange sort, not
+// the key order, says which of the two counts.
+TEST(HandicapCount, EqualKeysWithDifferentDifferentialsFollowTheExchangeSort) {
+    const Game low = game(60, 63.9F, 117.0F);
+    const Game a = game(72, 68.1F, 117.0F);
+    const Game b = game(73, 68.6F, 132.0F);
+    const Game high = withDifferential(20);
+    struct Case {
+        const char* what;
+        Game third, fifth;
+        float index;
+    };
+    // The second pass scans from the last slot back: the first of the pair
+    // it meets takes the place of slot 2's high game, the other stays put.
+    const Case cases[] = {{"a in slot 3, b in slot 5", a, b, -0.1F}, {"b in slot 3, a in slot 5", b, a, 0.0F}};
+    for (const Case& c : cases) {
+        LeagueData league = makeLeague(1, 20);
+        // Game 8 has seven earlier games: the two lowest count.
+        addPlayer(league, 1, "Ann", {low, high, c.third, high, c.fifth, high, high, high});
+        EXPECT_EQ(handicapFor(league, 1, 8).index, c.index) << c.what;
+        PlayerHandicaps pass;
+        playerHandicaps(league, 1, pass);
+        ASSERT_EQ(pass.games.size(), 8U);
+        EXPECT_EQ(pass.games[7].index, c.index) << c.what;
+    }
+}
+
+// A key that is no number holds the window to the plain sort while it is
+// in it; the games after it has left must still come out as one by one.
+TEST(HandicapCount, GamesAfterAKeyThatIsNoNumberLeavesTheWindow) {
+    std::mt19937 rng(20261213);
+    for (int round = 0; round < 20; ++round) {
+        for (bool useAll : {false, true}) {
+            LeagueData league = makeLeague(1, 60, 120.0F, 0.8F);
+            league.useAllGames = useAll;
+            std::vector<Game> games;
+            for (int g = 0; g < 60; ++g) {
+                games.push_back(game(static_cast<Int16>(std::uniform_int_distribution<int>(70, 110)(rng)),
+                                     std::uniform_real_distribution<float>(66.0F, 76.0F)(rng),
+                                     std::uniform_real_distribution<float>(95.0F, 150.0F)(rng)));
+            }
+            // Damaged ratings: no number, and infinities either way.
+            games[static_cast<std::size_t>(round % 7)].rating = std::numeric_limits<float>::quiet_NaN();
+            games[static_cast<std::size_t>(25 + round % 5)].rating = std::numeric_limits<float>::quiet_NaN();
+            games[static_cast<std::size_t>(40 + round % 3)].rating = std::numeric_limits<float>::infinity();
+            games[static_cast<std::size_t>(44)].rating = -std::numeric_limits<float>::infinity();
+            addPlayer(league, 1, "Ann", games);
+            PlayerHandicaps pass;
+            playerHandicaps(league, 1, pass);
+            ASSERT_EQ(pass.games.size(), 60U);
+            for (int k = 1; k <= 60; ++k) {
+                const Handicap want = handicapFor(league, 1, k);
+                const GameHandicap& got = pass.games[static_cast<std::size_t>(k - 1)];
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(got.index), std::bit_cast<std::uint32_t>(want.index))
+                    << "round " << round << " game " << k;
+                ASSERT_EQ(got.course, want.course) << "round " << round << " game " << k;
+            }
+        }
+    }
+}
+
 TEST(HandicapCount, MarksFollowTheLastPlayerOnly) {
     LeagueData league = makeLeague(2, 20);
     addPlayer(league, 1, "Ann", std::vector<Game>(12, withDifferential(10)));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <chrono>
@@ -13,10 +14,12 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "league/file_system.h"
@@ -905,6 +908,58 @@ TEST_F(LeagueFilesTest, NumberLinesReadAsTheLineReadersSay) {
 }
 
 // One damaged file of the set at a time: the message, and what is loaded.
+// The plain shapes the quick readers take before the general readers: they
+// have always differed (a tab as a blank, a "+", a comma as the point, at
+// most five digits in a scores field), and each keeps its own. Whatever a
+// shape takes has the general reader's value.
+TEST(PlainNumberShapes, EachQuickReaderTakesItsOwnShape) {
+    const std::optional<double> none;
+    struct Case {
+        std::string_view text;
+        // quickField, quickDecimal, readField, readDecimalLine
+        std::array<std::optional<double>, 4> read;
+    };
+    const Case cases[] = {
+        {"84", {84, 84, 84, 84}},
+        {" 125 ", {125, 125, 125, 125}},
+        {"\t84\t", {84, 84, none, none}},
+        {"-2", {-2, -2, -2, -2}},
+        {"+2", {none, 2, none, none}},
+        {"-", {none, none, none, none}},
+        {"", {none, none, none, none}},
+        {"  ", {none, none, none, none}},
+        {"71.5", {none, 71.5, 71.5, 71.5}},
+        {"71,5", {none, 71.5, none, 71.5}},
+        {"1.2.3", {none, none, none, none}},
+        {".5", {none, 0.5, 0.5, 0.5}},
+        {"5.", {none, 5, 5, 5}},
+        {"-.5", {none, -0.5, -0.5, -0.5}},
+        {"123456", {none, 123456, 123456, 123456}},
+        {"99999", {99999, 99999, 99999, 99999}},
+        {"1234567890123456", {none, none, none, none}},
+        {"123456789012345", {none, 123456789012345, 123456789012345, 123456789012345}},
+        {"12345678901234.5", {none, 12345678901234.5, 12345678901234.5, 12345678901234.5}},
+        {"1e5", {none, none, none, none}},
+        {"12 3", {none, none, none, none}},
+        {"- 5", {none, none, none, none}},
+        {"0", {0, 0, 0, 0}},
+        {"-0.0", {none, -0.0, -0.0, -0.0}},
+        {"7x", {none, none, none, none}},
+        {"1.2,3", {none, none, none, none}},
+    };
+    const PlainShape shapes[] = {quickFieldShape, quickDecimalShape, plainFieldShape, plainDecimalShape};
+    for (const Case& c : cases) {
+        for (std::size_t s = 0; s < std::size(shapes); ++s) {
+            PlainNumber read;
+            const bool taken = scanPlainNumber(c.text.data(), c.text.data() + c.text.size(), shapes[s], read);
+            EXPECT_EQ(taken, c.read[s].has_value()) << "\"" << c.text << "\" shape " << s;
+            if (!taken || !c.read[s]) continue;
+            EXPECT_EQ(plainValue(read), *c.read[s]) << "\"" << c.text << "\" shape " << s;
+            EXPECT_EQ(plainValue(read), leadingNumber(toDecimalPoint(c.text))) << c.text;
+        }
+    }
+}
+
 struct DamageCase {
     const char* label;
     std::string names, scores, today;  // "-" for a missing file

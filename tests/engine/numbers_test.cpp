@@ -227,6 +227,43 @@ TEST(Rounding, NeverGivesNaNOrInfinity) {
     EXPECT_EQ(truncateTo(-FLT_MAX, 1), -FLT_MAX);
 }
 
+// The shortcut of roundHalfUp and the course handicap: a value whose
+// seven-digit text ends in a half of the place must never be judged far
+// from one, or it would go to even instead of up. Halves at the widest
+// magnitudes a float writes in fixed form, and their float neighbours (whose
+// text is still the half).
+TEST(Rounding, NearHalfCoversEveryWrittenHalf) {
+    std::uint32_t state = 7;
+    auto next = [&state] {
+        state = state * 1664525U + 1013904223U;
+        return state;
+    };
+    int halves = 0;
+    for (int places = 0; places <= 3; ++places) {
+        for (int i = 0; i < 20000; ++i) {
+            const auto whole = static_cast<double>(static_cast<std::int32_t>(next() % 2000001U) - 1000000);
+            const auto half = static_cast<float>((whole + 0.5) / powerOfTen(places));
+            for (float v : {half, below(half), above(half), below(below(half)), above(above(half))}) {
+                // A half at the place: fixed form, places + 1 decimals, a final 5.
+                const std::string text = generalRealText(v, '.', true);
+                const std::size_t point = text.find('.');
+                if (text.find('E') != std::string::npos || point == std::string::npos ||
+                    text.size() - point - 1 != static_cast<std::size_t>(places + 1) || text.back() != '5') {
+                    continue;
+                }
+                ++halves;
+                const double scaled = static_cast<double>(v) * powerOfTen(places);
+                ASSERT_TRUE(isNearHalf(scaled, std::floor(scaled))) << text << " at " << places;
+            }
+        }
+    }
+    EXPECT_GT(halves, 0);
+    // Far from a half at all.
+    EXPECT_FALSE(isNearHalf(12.25, 12.0));
+    EXPECT_FALSE(isNearHalf(-2.75, -3.0));
+    EXPECT_TRUE(isNearHalf(-2.5, -3.0));
+}
+
 // ---------------------------------------------------------------- reading
 
 TEST(Reading, LeadingNumber) {
@@ -450,9 +487,15 @@ TEST(Rounding, HalfEvenAsTheRuleWritesIt) {
 // t / 10 with |t| < 10^7 (all of them near the figures a league holds) and
 // both float neighbours of each. bench/number_text_check runs every one.
 TEST(QuickPath, TextsOfTenthsMatchTheGeneralWay) {
-    auto check = [](float v) {
+    // The signed and print forms put a blank where there is no "-".
+    auto signedOf = [](const std::string& text) { return text[0] == '-' ? text : " " + text; };
+    auto check = [&](float v) {
         ASSERT_EQ(plainText(v), generalRealText(v, '.', false)) << v;
+        ASSERT_EQ(signedText(v), signedOf(generalRealText(v, '.', false))) << v;
         ASSERT_EQ(generalText(v, ','), generalRealText(v, ',', true)) << v;
+        ASSERT_EQ(generalText(v, '.'), generalRealText(v, '.', true)) << v;
+        ASSERT_EQ(printForm(v, ','), signedOf(generalRealText(v, ',', false)) + " ") << v;
+        ASSERT_EQ(printForm(v, '.'), signedOf(generalRealText(v, '.', false)) + " ") << v;
         ASSERT_EQ(oneDecimalText(v, '.'), generalOneDecimalText(v, '.')) << v;
         ASSERT_EQ(oneDecimalText(v, ','), generalOneDecimalText(v, ',')) << v;
         std::string appended = "x";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -222,6 +223,67 @@ TEST(RecomputeLowScores, SameAsEveryGameInTurn) {
                 EXPECT_EQ(quick.courseHandicap, plain.courseHandicap);
             }
         }
+    }
+}
+
+// The records' net floor where the float arithmetic rounds a game's course
+// handicap up from just below a half: there the floor needs the room it
+// leaves for the rounding, and the game's record must still be found.
+TEST(RecordsNetFloor, HoldsWhereTheRoundingIsAtItsEdge) {
+    struct Case {
+        const char* what;
+        std::vector<Game> earlier;  // the latest 20 of them counted
+        float maxIndex;
+        float slope;   // of the game after them
+        Int16 course;  // its course handicap
+    };
+    // Games 2 to 21 count the huge one: course 40, net 70.
+    std::vector<Game> withHugeFirst(21, game(110, 92.0F));
+    withHugeFirst[0].rating = -1.0e30F;
+    const Case cases[] = {
+        // Added lowest first in float the differentials make 67.1875, exactly
+        // 67.1722: index 21.5 and course 22, where the exact sum gives 21.48.
+        {"float sum above the exact one",
+         {game(73, 1000494.88F), game(115, -1000331.75F), game(114, 71.7028122F)},
+         0.0F,
+         113.0F,
+         22},
+        // A differential of 1e30 before the window leaves the running sums
+        // nothing of the twenty 18s after it: index 17.2.
+        {"a huge differential before the window", withHugeFirst, 0.0F, 113.0F, 17},
+        // 0.96 x 12.8125 is just below 12.3 in double and 12.3000002 as a
+        // float: index 12.3, and at this slope x = 5.5 exactly.
+        {"index held above its tenth", {game(80, 67.1875F)}, 0.0F, 50.5284538F, 6},
+        // The cap, the float just below 12.5, is written "12.5": it goes up.
+        {"course written as a half", {game(92, 72.0F)}, std::nextafter(12.5F, 0.0F), 113.0F, 13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LeagueData league = makeLeague(2, 30, 113.0F, 1.0F);
+        league.useAllGames = true;
+        std::vector<Game> games = c.earlier;
+        games.push_back(game(70, 72.0F, c.slope));
+        const int k = static_cast<int>(games.size());
+        const auto net = static_cast<Int16>(70 - c.course);
+        // Player 1 holds the record one above the game's net, so only a floor
+        // at or below that net lets the recompute look at it.
+        addPlayer(league, 1, "Ann", {game(static_cast<Int16>(net + 1))});
+        addPlayer(league, 2, "Bob", games, c.maxIndex);
+        ASSERT_EQ(handicapFor(league, 2, k).course, c.course);
+
+        ClassicNetFloor floor;
+        ASSERT_TRUE(floor.start(league, 2));
+        for (int g = 1; g <= k; ++g) {
+            const Int16 gross = league.gameScore(2, g);
+            EXPECT_LE(floor.lowestNet(g), netScoreFor(gross, handicapFor(league, 2, g).course, 1.0F)) << "game " << g;
+        }
+        LeagueData quick = league;
+        LeagueData plain = league;
+        recomputeLowScores(quick);
+        recomputeGameByGame(plain);
+        EXPECT_EQ(recordsOf(quick), recordsOf(plain));
+        EXPECT_EQ(quick.seasonLowNet, net);
+        EXPECT_EQ(quick.seasonLowNetPlayer, 2);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "league/block_buffer.h"
 #include "league/file_system.h"
 #include "league_fixture.h"
 #include "reports/page_model.h"
@@ -213,6 +214,51 @@ TEST(SavedReportTest, RowsBuiltInOnePieceMatchTheColumnWriter) {
             SavedReport report(saved, "", separator);
             report.longRow(row);
             EXPECT_EQ(saved.text, expected.text) << row.date << " " << separator;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- the buffer under the byte streams
+
+// Pieces copied in and written in place, small ones and ones larger than a
+// block or than the room first made: the blocks handed on hold every byte
+// once, in order; with a block of 0 each piece goes on as soon as it is done.
+TEST(BlockBufferTest, BlocksHoldEveryByteInOrder) {
+    struct Case {
+        std::size_t block;
+        std::vector<std::size_t> pieces;
+    };
+    const Case cases[] = {
+        {0, {1, 5, 0, 3, 5000}},
+        {8, {3, 3, 3, 8, 1, 20, 0, 2}},
+        {8, {4100, 5, 9000, 1, 4104}},
+        {64, {63, 1, 64, 65, 0, 7}},
+    };
+    for (const Case& c : cases) {
+        for (const bool inPlaceFirst : {false, true}) {
+            std::string expected;
+            std::string handedOn;
+            BlockBuffer buffer(c.block, [&](std::string_view bytes) { handedOn.append(bytes); });
+            bool inPlace = inPlaceFirst;
+            char next = 'a';
+            for (const std::size_t n : c.pieces) {
+                std::string piece;
+                for (std::size_t i = 0; i < n; ++i) piece += next = next == 'z' ? 'a' : static_cast<char>(next + 1);
+                expected += piece;
+                if (inPlace) {
+                    char* p = buffer.room(n);
+                    std::copy(piece.begin(), piece.end(), p);
+                    buffer.done(p + n);
+                } else {
+                    buffer.write(piece);
+                }
+                inPlace = !inPlace;
+                if (c.block == 0) {
+                    EXPECT_EQ(handedOn, expected) << n;
+                }
+            }
+            buffer.drain();
+            EXPECT_EQ(handedOn, expected) << c.block << " " << inPlaceFirst;
         }
     }
 }
@@ -716,6 +762,61 @@ TEST_F(ReportFileTest, FailingWriteLeavesTheOldFileWhole) {
     }
 }
 
+// The file takes its bytes a block at a time: a disk that fills up in the
+// middle of a long report stops it there, and the old Report.txt stays.
+TEST_F(ReportFileTest, DiskFullInALaterBlockStopsTheReport) {
+    LeagueData league = test::makeLeague(300, 10);
+    league.dataDir = league_.dataDir;
+    for (int p = 1; p <= 300; ++p) {
+        std::vector<Game> games;
+        for (int g = 0; g < 10; ++g) games.push_back(game(static_cast<Int16>(80 + g), 70.0F, 120.0F, "05-01-2024"));
+        addPlayer(league, p, "Player " + std::to_string(p), games);
+    }
+    writeOld("old report");
+    test::FakeDisk ops;
+    ops.failAfterBytes = 100 * 1024;
+    PageModel printer({1.0, 100.0, 100.0});
+    test::RecordingMessenger messenger;
+    const ReportResult result =
+        reportPlayerScores(league, 0, {ReportKind::longForm, true, true, false}, nullptr, &printer, &messenger, ops);
+    EXPECT_EQ(result.end, ReportEnd::fileFailed);
+    ASSERT_TRUE(result.fileError.has_value());
+    EXPECT_EQ(result.fileError->fileName, "Report.txt");
+    EXPECT_EQ(result.fileError->reason, systemErrorText(ENOSPC));
+    EXPECT_TRUE(printer.abandoned());
+    // Stopped well before the last player.
+    EXPECT_LT(league.currentPlayer, 200);
+    EXPECT_EQ(read("Report.txt"), "old report");
+    EXPECT_FALSE(exists("Report.tmp"));
+}
+
+// Any file may take a report whole: put in place when complete, named as
+// given when a write fails, the file before it left alone.
+TEST_F(ReportFileTest, AnyFileTakesTheReportWhole) {
+    const std::string path = (dir_ / "out.txt").string();
+    {
+        FileSink file(path, "out.txt");
+        ASSERT_TRUE(file.open());
+        EXPECT_EQ(writeReportText(league_, 0, {ReportKind::longForm, false, true, false}, file).end,
+                  ReportEnd::completed);
+        EXPECT_TRUE(file.commit());
+    }
+    EXPECT_EQ(read("out.txt"), savedReport(league_, ReportKind::longForm, false));
+
+    test::FakeDisk ops;
+    ops.failAfterBytes = 10;
+    FileSink full(path, "out.txt", ops);
+    ASSERT_TRUE(full.open());
+    const ReportResult result = writeReportText(league_, 0, {ReportKind::longForm, false, true, false}, full);
+    EXPECT_EQ(result.end, ReportEnd::fileFailed);
+    ASSERT_TRUE(result.fileError.has_value());
+    EXPECT_EQ(result.fileError->fileName, "out.txt");
+    EXPECT_EQ(result.fileError->path, path);
+    EXPECT_EQ(full.error(), ENOSPC);
+    EXPECT_FALSE(full.commit());
+    EXPECT_EQ(read("out.txt"), savedReport(league_, ReportKind::longForm, false));
+}
+
 TEST_F(ReportFileTest, MissingDataDirectoryEndsTheReportBeforeThePrintout) {
     league_.dataDir = (dir_ / "missing").string() + "/";
     FakeScreen screen;
@@ -739,23 +840,19 @@ TEST_F(ReportFileTest, MissingDataDirectoryEndsTheReportBeforeThePrintout) {
 // A sink that takes a number of bytes and then fails, as a full disk does.
 class FullSink : public ByteSink {
 public:
-    explicit FullSink(std::size_t room) : room_(room) {}
-    bool write(std::string_view bytes) override {
-        if (failed_ || bytes.size() > room_) {
-            failed_ = true;
-            return false;
-        }
-        room_ -= bytes.size();
-        text += bytes;
-        return true;
-    }
-    bool failed() const override { return failed_; }
+    explicit FullSink(std::size_t room) : ByteSink(0), room_(room) {}
     FileError failure() const override { return {"Report.txt", "Report.txt", systemErrorText(ENOSPC)}; }
     std::string text;
 
 private:
+    bool deliver(std::string_view bytes) override {
+        if (bytes.size() > room_) return false;
+        room_ -= bytes.size();
+        text += bytes;
+        return true;
+    }
+
     std::size_t room_;
-    bool failed_ = false;
 };
 
 TEST(ReportRunTest, WriteFailingMidwayEndsTheReportAndDropsThePrintout) {

@@ -3,14 +3,10 @@
 #include "league/atomic_file.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <optional>
 #include <span>
@@ -23,8 +19,6 @@
 
 namespace scorvale {
 namespace {
-
-constexpr int maxCounted = 20;
 
 // std::floor for |x| < 2^62 (only the sign of a zero may differ), without
 // the library call that floor takes on processors before SSE4.1.
@@ -47,27 +41,28 @@ inline Int16 netFor(Int16 gross, Int16 courseHandicap, float handicapFraction) {
     return static_cast<Int16>(net);
 }
 
-// The earlier games of one slot, in slot order (entry e is slot first + e),
-// and the first m of their exchange-sorted order. A key is computed once,
-// with the same float operations every time, so comparing stored keys is the
-// same as recomputing them.
-struct Counted {
-    float numerator[maxCounted];     // (float)gross - rating
-    float slope[maxCounted];         // the slope its key and differential divide by
-    float key[maxCounted];           // numerator / slope
-    std::uint8_t order[maxCounted];  // entries of sorted positions 0..m-1
-    int first = 0;                   // slot of entry 0
-    int n = 0;                       // entries filled
-    int m = 0;                       // lowest entries that count; 0 when there are too few games
-};
-
 // Slope a game divides by: its own when above 0. A slot without a slope of
 // its own (or a damaged one) takes the league's default, and 113 when even
 // that is unusable, so no key or differential is ever undefined.
 float divisorSlope(float gameSlope, float defaultSlope) {
     if (gameSlope > 0.0F) return gameSlope;
     if (defaultSlope > 0.0F) return defaultSlope;
-    return 113.0F;
+    return standardSlope;
+}
+
+// One earlier game as the rule weighs it. Both figures are worked out here
+// only, with the same float operations every time, so comparing or adding
+// stored ones is the same as working them out again.
+struct Differential {
+    float key;    // (gross - rating) / slope, the sort key
+    float value;  // (gross - rating) x 113 / slope
+    int slot;
+};
+
+Differential differential(const Game& game, float defaultSlope, int slot) {
+    const float numerator = static_cast<float>(game.score) - game.rating;
+    const float slope = divisorSlope(game.slope, defaultSlope);
+    return {numerator / slope, numerator * standardSlope / slope, slot};
 }
 
 int countFromTable(int b) {
@@ -84,209 +79,118 @@ int countFromTable(int b) {
 
 // How many of b earlier games count; 0 when there are too few for an index.
 int countedGames(const LeagueData& league, int b) {
-    if (league.useAllGames) return b < 1 ? 0 : (b < maxCounted ? b : maxCounted);
+    if (league.useAllGames) return b < 1 ? 0 : (b < classicWindowGames ? b : classicWindowGames);
     return countFromTable(b);
 }
 
-// The exchange sort as the rule states it: for each position i, every later
-// position j from the end back, exchanged when its key is strictly lower.
-// Only the first `passes` passes are run; later ones touch nothing before
-// them.
-void exchangeSort(Counted& c, int passes) {
-    float k[maxCounted];
-    std::uint8_t o[maxCounted];
-    for (int e = 0; e < c.n; ++e) {
-        k[e] = c.key[e];
-        o[e] = static_cast<std::uint8_t>(e);
-    }
+// The rule's exchange sort on games in slot order, for the first m places:
+// for each place i, every later place j from the end back, exchanged when
+// its key is strictly lower. Later passes touch nothing before place m.
+void exchangeSort(Differential* games, int n, int m) {
+    const int passes = m < n ? m : n - 1;
     for (int i = 0; i < passes; ++i) {
-        for (int j = c.n - 1; j > i; --j) {
-            if (k[j] < k[i]) {
-                std::swap(k[i], k[j]);
-                std::swap(o[i], o[j]);
-            }
-        }
-    }
-    std::copy(o, o + c.m, c.order);
-}
-
-// Batcher's odd-even merge sort for 32 wires, without the comparators that
-// touch a wire from maxCounted on: unused wires hold the highest value, so
-// those comparators never exchange anything.
-template <class Visit>
-constexpr void forEachComparator(Visit visit) {
-    constexpr int wires = 32;
-    for (int p = 1; p < wires; p *= 2) {
-        for (int k = p; k >= 1; k /= 2) {
-            for (int j = k % p; j < wires - k; j += 2 * k) {
-                for (int i = 0; i < k && i < wires - j - k; ++i) {
-                    if ((i + j) / (p * 2) == (i + j + k) / (p * 2) && i + j + k < maxCounted) visit(i + j, i + j + k);
-                }
-            }
+        for (int j = n - 1; j > i; --j) {
+            if (games[j].key < games[i].key) std::swap(games[i], games[j]);
         }
     }
 }
 
-struct Comparator {
-    int low, high;
+float sumOf(const Differential* games, int m) {
+    float sum = 0.0F;
+    for (int i = 0; i < m; ++i) sum = sum + games[i].value;
+    return sum;
+}
+
+// The earlier games of one game, the latest up to 20, kept in key order as
+// games join and the oldest leaves: each game's window in turn.
+class Window {
+public:
+    // The slot after the latest held joins; with 20 held the oldest leaves.
+    void join(const Differential& d);
+
+    // The sum of the m that count, added in the rule's order. Equal keys
+    // with equal differentials add up alike wherever the rule's sort puts
+    // each of them, so the key order serves unless some equal keys carry
+    // different differentials.
+    float countedSum(int m) {
+        if (notNumbers_ == 0) {
+            float sum = 0.0F + byKey_[0].value;
+            bool differ = false;
+            for (int t = 1; t < m; ++t) {
+                differ = differ | (byKey_[t - 1].key == byKey_[t].key && byKey_[t - 1].value != byKey_[t].value);
+                sum = sum + byKey_[t].value;
+            }
+            // Equal keys that reach past the m: any of them may be counted.
+            const Differential& edge = byKey_[m - 1];
+            for (int t = m; t < held_ && byKey_[t].key == edge.key; ++t) {
+                differ = differ | (byKey_[t].value != edge.value);
+            }
+            if (!differ) return sum;
+        }
+        return sumOf(ruled(m), m);
+    }
+
+private:
+    const Differential* ruled(int m) {
+        const int first = next_ - held_;
+        for (int t = 0; t < held_; ++t) inSlotOrder_[byKey_[t].slot - first] = byKey_[t];
+        exchangeSort(inSlotOrder_, held_, m);
+        return inSlotOrder_;
+    }
+
+    Differential byKey_[classicWindowGames];  // a key that is no number ranks as the highest
+    Differential inSlotOrder_[classicWindowGames];
+    int held_ = 0;
+    int next_ = 1;        // the slot that joins next
+    int notNumbers_ = 0;  // keys held that are no number: only the rule's sort holds then
 };
 
-constexpr int comparatorCount = [] {
-    int count = 0;
-    forEachComparator([&](int, int) { ++count; });
-    return count;
-}();
-
-constexpr std::array<Comparator, comparatorCount> sortingNetwork = [] {
-    std::array<Comparator, comparatorCount> net{};
-    int count = 0;
-    forEachComparator([&](int a, int b) { net[static_cast<std::size_t>(count++)] = {a, b}; });
-    return net;
-}();
-
-inline void compareExchange(std::uint64_t& a, std::uint64_t& b) {
-    const std::uint64_t low = a < b ? a : b;
-    const std::uint64_t high = a < b ? b : a;
-    a = low;
-    b = high;
+void Window::join(const Differential& d) {
+    // Below, !(a <= b) is b < a with a key that is no number the highest.
+    float key = d.key;
+    if (std::isnan(key)) {
+        ++notNumbers_;
+        key = std::numeric_limits<float>::infinity();
+    }
+    int t = held_;
+    if (held_ == classicWindowGames) {
+        // The oldest leaves as d joins: only the entries between their two
+        // places move, one step.
+        t = 0;
+        while (byKey_[t].slot != d.slot - classicWindowGames) ++t;
+        if (std::isnan(byKey_[t].key)) --notNumbers_;
+        while (t + 1 < held_ && byKey_[t + 1].key <= key) {
+            byKey_[t] = byKey_[t + 1];
+            ++t;
+        }
+        --held_;
+    }
+    while (t > 0 && !(byKey_[t - 1].key <= key)) {
+        byKey_[t] = byKey_[t - 1];
+        --t;
+    }
+    byKey_[t] = d;
+    ++held_;
+    next_ = d.slot + 1;
 }
 
-// Unrolled into straight code so that no comparison needs a branch.
-template <std::size_t... I>
-void runNetwork(std::uint64_t* v, std::index_sequence<I...>) {
-    (compareExchange(v[sortingNetwork[I].low], v[sortingNetwork[I].high]), ...);
-}
-
-// The same result as exchangeSort for positions 0..m-1, with less work.
-//
-// First every key is sorted by a sorting network (key, then entry number).
-// When the m lowest keys are all distinct and below the next one, that order
-// is the answer. Otherwise, let T be the m-th lowest key. A key above T never
-// reaches the first m positions, and for the keys at or below T ("low") it
-// only matters where the higher ones stand, not which is where: a higher key
-// is never exchanged with a low one that lies behind it, a low key always
-// passes it, and two higher keys leave a higher key in both places whether
-// exchanged or not. So pass i runs over the low entries alone, in position
-// order, starting
-// - from the entry at i when position i holds a low key;
-// - else from the rightmost low entry, whose place the higher key takes.
-void sortLowest(Counted& c) {
-    const int n = c.n;
-    const int m = c.m;
-    if (m <= 0) return;
-    for (int e = 0; e < n; ++e) {
-        // NaN compares with nothing; only the plain sort is sure then.
-        if (std::isnan(c.key[e])) {
-            exchangeSort(c, m < n - 1 ? m : n - 1);
-            return;
-        }
-    }
-
-    // Key bits turned so that unsigned order is float order (with -0 below
-    // +0, which the tie test below treats as equal), entry number below.
-    std::uint64_t v[maxCounted];
-    for (int e = 0; e < maxCounted; ++e) {
-        std::uint64_t packed = ~std::uint64_t{0};
-        if (e < n) {
-            std::uint32_t bits = std::bit_cast<std::uint32_t>(c.key[e]);
-            bits ^= (bits >> 31) != 0 ? 0xFFFFFFFFU : 0x80000000U;
-            packed = (std::uint64_t{bits} << 32) | static_cast<std::uint32_t>(e);
-        }
-        v[e] = packed;
-    }
-    runNetwork(v, std::make_index_sequence<comparatorCount>{});
-    std::uint8_t sorted[maxCounted];
-    for (int t = 0; t < n; ++t) sorted[t] = static_cast<std::uint8_t>(v[t] & 0xFFU);
-
-    bool ties = false;
-    for (int t = 1; t <= m && t < n; ++t) ties = ties || c.key[sorted[t - 1]] == c.key[sorted[t]];
-    if (!ties) {
-        std::copy(sorted, sorted + m, c.order);
-        return;
-    }
-
-    // Rank: how many keys lie below; equal keys share one.
-    int below[maxCounted];
-    for (int t = 0; t < n; ++t) {
-        below[sorted[t]] = t > 0 && c.key[sorted[t - 1]] == c.key[sorted[t]] ? below[sorted[t - 1]] : t;
-    }
-
-    // Low entries at positions i.. in position order are low[head..len-1],
-    // compared by their rank (equal keys share one); `higher` marks the
-    // positions that hold a key above T.
-    std::uint8_t low[maxCounted];
-    std::uint8_t lowRank[maxCounted];
-    int len = 0;
-    std::uint32_t higher = 0;
-    for (int e = 0; e < n; ++e) {
-        if (below[e] < m) {
-            low[len] = static_cast<std::uint8_t>(e);
-            lowRank[len] = static_cast<std::uint8_t>(below[e]);
-            ++len;
-        } else {
-            higher |= 1U << e;
-        }
-    }
-    int head = 0;
-    for (int i = 0; i < m; ++i) {
-        unsigned cur = 0;
-        unsigned curRank = 0;
-        if (higher & (1U << i)) {
-            // The rightmost low entry moves up; its place takes a higher key.
-            const std::uint32_t lowPlaces = ~higher & ((1U << n) - 1U);
-            const int place = static_cast<int>(std::bit_width(lowPlaces)) - 1;
-            higher = (higher & ~(1U << i)) | (1U << place);
-            --len;
-            cur = low[len];
-            curRank = lowRank[len];
-        } else {
-            cur = low[head];
-            curRank = lowRank[head];
-            ++head;
-        }
-        for (int t = len - 1; t >= head; --t) {
-            const unsigned e = low[t];
-            const unsigned r = lowRank[t];
-            const bool lower = r < curRank;
-            low[t] = static_cast<std::uint8_t>(lower ? cur : e);
-            lowRank[t] = static_cast<std::uint8_t>(lower ? curRank : r);
-            cur = lower ? e : cur;
-            curRank = lower ? r : curRank;
-        }
-        c.order[i] = static_cast<std::uint8_t>(cur);
-    }
-}
-
-// The earlier games of slot k and the m of them that count, in sorted order.
-void collectCounted(const LeagueData& league, int p, int k, Counted& c) {
-    c.n = 0;
-    c.m = 0;
-    if (k < 2 || !league.validPlayer(p)) return;
+// The earlier games of game k of player p, slots k - 20 (at least 1) to
+// k - 1, into `games` in slot order; sets n to their number and returns how
+// many of them count, 0 when too few.
+int earlierGames(const LeagueData& league, int p, int k, Differential* games, int& n) {
+    n = 0;
+    if (k < 2 || !league.validPlayer(p)) return 0;
     const int b = k - 1;
-    c.m = countedGames(league, b);
-    if (c.m == 0) return;
-
-    const int s = b - (maxCounted - 1) < 1 ? 1 : b - (maxCounted - 1);
-    const auto& games = league.player(p).games;
-    const int stored = static_cast<int>(games.size());
-    c.first = s;
-    for (int slot = s; slot <= b; ++slot) {
-        // A slot past the stored games is empty: gross, rating and slope 0.
-        float gross = 0.0F;
-        float rating = 0.0F;
-        float slope = 0.0F;
-        if (slot <= stored) {
-            const Game& g = games[static_cast<std::size_t>(slot - 1)];
-            gross = static_cast<float>(g.score);
-            rating = g.rating;
-            slope = g.slope;
-        }
-        const int e = c.n++;
-        c.numerator[e] = gross - rating;
-        c.slope[e] = divisorSlope(slope, league.defaultSlope);
-        c.key[e] = c.numerator[e] / c.slope[e];
+    const int m = countedGames(league, b);
+    if (m == 0) return 0;
+    const auto& stored = league.player(p).games;
+    // A slot past the stored games is empty: gross, rating and slope 0.
+    const Game empty{};
+    for (int slot = b - (classicWindowGames - 1) < 1 ? 1 : b - (classicWindowGames - 1); slot <= b; ++slot) {
+        const Game& g = slot <= static_cast<int>(stored.size()) ? stored[static_cast<std::size_t>(slot - 1)] : empty;
+        games[n++] = differential(g, league.defaultSlope, slot);
     }
-    sortLowest(c);
+    return m;
 }
 
 float finiteOrSaturated(float v) {
@@ -296,7 +200,7 @@ float finiteOrSaturated(float v) {
 }
 
 Int16 courseFrom(float index, float slope) {
-    const float x = index * slope / 113.0F;
+    const float x = index * slope / standardSlope;
     if (std::isnan(x)) return 0;
     // Beyond the clamp the rounding cannot matter.
     if (x >= 40.0F) return classicHighestCourse;
@@ -305,20 +209,19 @@ Int16 courseFrom(float index, float slope) {
     // plain nearest whole number is the answer; near one, the full rule.
     const double xd = static_cast<double>(x);
     const double below = floorOf(xd);  // -3 < x < 40 here
-    const double frac = xd - below;
-    const float r = std::fabs(frac - 0.5) > 1e-5 * std::fabs(xd) + 1e-9
-                        ? static_cast<float>(frac < 0.5 ? below : below + 1.0)
-                        : roundHalfUp(x, 0);
+    const float r =
+        !isNearHalf(xd, below) ? static_cast<float>(xd - below < 0.5 ? below : below + 1.0) : roundHalfUp(x, 0);
     if (!(r < 40.0F)) return classicHighestCourse;
     if (!(r > -3.0F)) return classicLowestCourse;
     return static_cast<Int16>(r);
 }
 
-// Steps from the sorted earlier games to the index and course handicap.
-// `sum` adds the m lowest differentials in sorted order.
+// Steps from the sum of the m differentials that count to the index and
+// course handicap of game `game`.
 Handicap fromSum(const LeagueData& league, int player, int game, float sum, int m) {
     Handicap h;
-    const float v = finiteOrSaturated(static_cast<float>(0.96 * static_cast<double>(sum) / static_cast<double>(m)));
+    const float v =
+        finiteOrSaturated(static_cast<float>(classicIndexShare * static_cast<double>(sum) / static_cast<double>(m)));
     // Floored to one place in double; the general routine only for values
     // whose tenths leave the float range.
     const double tens = static_cast<double>(v) * 10.0;
@@ -344,15 +247,14 @@ Handicap fromSum(const LeagueData& league, int player, int game, float sum, int 
     return h;
 }
 
-Handicap finish(const LeagueData& league, int player, int game, const Counted& c) {
-    if (c.m == 0) return {};
-    float sum = 0.0F;
-    for (int i = 0; i < c.m; ++i) {
-        const int e = c.order[i];
-        const float differential = c.numerator[e] * 113.0F / c.slope[e];
-        sum = sum + differential;
-    }
-    return fromSum(league, player, game, sum, c.m);
+// The plain way for one game: its earlier games through the rule's sort.
+// `games` receives them, the m that count first.
+Handicap oneGame(const LeagueData& league, int player, int game, Differential* games, int& m) {
+    int n = 0;
+    m = earlierGames(league, player, game, games, n);
+    if (m == 0) return {};
+    exchangeSort(games, n, m);
+    return fromSum(league, player, game, sumOf(games, m), m);
 }
 
 }  // namespace
@@ -360,14 +262,6 @@ Handicap finish(const LeagueData& league, int player, int game, const Counted& c
 // ---------------------------------------------------------------- WHS
 
 namespace {
-
-int storedGameCount(const LeagueData& league, int player) {
-    if (!league.validPlayer(player)) return 0;
-    const auto& games = league.player(player).games;
-    int count = 0;
-    while (static_cast<std::size_t>(count) < games.size() && games[static_cast<std::size_t>(count)].score != 0) ++count;
-    return count;
-}
 
 // The first `count` games of the player under WHS.
 whs::PlayerRecord whsRecord(const LeagueData& league, int player, int count) {
@@ -442,11 +336,19 @@ void whsHandicaps(const LeagueData& league, int player, PlayerHandicaps& out, Pa
 
 // ---------------------------------------------------------------- dispatch
 
+int storedGameCount(const LeagueData& league, int player) {
+    if (!league.validPlayer(player)) return 0;
+    const auto& games = league.player(player).games;
+    std::size_t count = 0;
+    while (count < games.size() && games[count].score != 0) ++count;
+    return static_cast<int>(count);
+}
+
 Handicap handicapFor(const LeagueData& league, int player, int game) {
     if (league.whs()) return whsHandicapFor(league, player, game);
-    Counted c;
-    collectCounted(league, player, game, c);
-    return finish(league, player, game, c);
+    Differential games[classicWindowGames];
+    int m = 0;
+    return oneGame(league, player, game, games, m);
 }
 
 void classicHandicaps(const LeagueData& league, int player, PlayerHandicaps& out, PassScope scope) {
@@ -455,106 +357,57 @@ void classicHandicaps(const LeagueData& league, int player, PlayerHandicaps& out
     out.current = {};
     if (!league.validPlayer(player)) return;
     const auto& games = league.player(player).games;
-    int count = 0;
-    while (static_cast<std::size_t>(count) < games.size() && games[static_cast<std::size_t>(count)].score != 0) ++count;
+    const int count = storedGameCount(league, player);
     out.gameCount = static_cast<Int16>(count);
 
-    // The current handicap and the games that make it: the same sort as
-    // markIndexGames, so equal keys mark the same games.
-    Counted current;
-    collectCounted(league, player, count + 1, current);
-    out.current = finish(league, player, count + 1, current);
+    // The current handicap and the games that make it, as markIndexGames
+    // marks them.
+    Differential counted[classicWindowGames];
+    int m = 0;
+    out.current = oneGame(league, player, count + 1, counted, m);
     if (scope == PassScope::current) return;
 
     out.games.resize(static_cast<std::size_t>(count));
-    for (int i = 0; i < current.m; ++i) {
-        const int slot = current.first + current.order[i];
-        if (slot >= 1 && slot <= count) out.games[static_cast<std::size_t>(slot - 1)].counted = true;
+    for (int i = 0; i < m; ++i) {
+        const int slot = counted[i].slot;
+        if (slot <= count) out.games[static_cast<std::size_t>(slot - 1)].counted = true;
     }
 
-    bool usable = true;
-    for (int g = 0; g < count && usable; ++g) {
-        const Game& game = games[static_cast<std::size_t>(g)];
-        const float numerator = static_cast<float>(game.score) - game.rating;
-        const float slope = divisorSlope(game.slope, league.defaultSlope);
-        usable = !std::isnan(numerator / slope);
-    }
-
-    // The earlier games of game k, kept in key order as the window slides,
-    // each with its key and differential worked out once by the same
-    // operations as collectCounted and finish. Where the lowest m keys are
-    // distinct and below the next, any sort puts them in this order;
-    // otherwise the game takes the full way.
-    struct Held {
-        float key;
-        float differential;
-        int game;  // index into games
-    };
-    Held window[maxCounted];
-    int held = 0;
+    // Every game from the window of its earlier games as it slides, each
+    // differential worked out once.
+    int countedOf[classicWindowGames + 1];  // countedGames of b earlier games, the same from 20 on
+    for (int b = 0; b <= classicWindowGames; ++b) countedOf[b] = countedGames(league, b);
     const float fraction = league.handicapFraction;
-    int counted[maxCounted + 1];  // countedGames of b earlier games, the same from 20 on
-    for (int b = 0; b <= maxCounted; ++b) counted[b] = countedGames(league, b);
+    Window window;
     for (int k = 1; k <= count; ++k) {
-        GameHandicap& result = out.games[static_cast<std::size_t>(k - 1)];
-        const Int16 gross = games[static_cast<std::size_t>(k - 1)].score;
-        Handicap h;
-        if (!usable) {
-            h = handicapFor(league, player, k);
-            result.index = h.index;
-            result.course = h.course;
-            result.net = netScoreFor(gross, h.course, fraction);
-            continue;
-        }
         const int b = k - 1;
-        if (b >= 1) {
-            const Game& joiningGame = games[static_cast<std::size_t>(b - 1)];
-            const float numerator = static_cast<float>(joiningGame.score) - joiningGame.rating;
-            const float slope = divisorSlope(joiningGame.slope, league.defaultSlope);
-            const Held joining{numerator / slope, numerator * 113.0F / slope, b - 1};
-            // Game b - 20 leaves as game b joins: only the entries between
-            // the two places move, one step.
-            int t = held;
-            if (held == maxCounted) {
-                int gone = 0;
-                while (window[gone].game != b - maxCounted - 1) ++gone;
-                t = gone;
-                while (t + 1 < held && window[t + 1].key <= joining.key) {
-                    window[t] = window[t + 1];
-                    ++t;
-                }
-                --held;
-            }
-            while (t > 0 && joining.key < window[t - 1].key) {
-                window[t] = window[t - 1];
-                --t;
-            }
-            window[t] = joining;
-            ++held;
-        }
-        const int m = counted[b < maxCounted ? b : maxCounted];
-        if (m == 0) {
-            result.index = 0.0F;
-            result.course = 0;
-            result.net = netScoreFor(gross, 0, fraction);
-            continue;
-        }
-        // The sum and the check for equal keys in one sweep; a tie is rare
-        // and then the sum goes unused.
-        float sum = 0.0F + window[0].differential;
-        bool ties = false;
-        for (int t = 1; t < m; ++t) {
-            ties = ties | (window[t - 1].key == window[t].key);
-            sum = sum + window[t].differential;
-        }
-        if (m < held) ties = ties | (window[m - 1].key == window[m].key);
-        h = ties ? handicapFor(league, player, k) : fromSum(league, player, k, sum, m);
+        if (b >= 1) window.join(differential(games[static_cast<std::size_t>(b - 1)], league.defaultSlope, b));
+        const int used = countedOf[b < classicWindowGames ? b : classicWindowGames];
+        const Handicap h = used > 0 ? fromSum(league, player, k, window.countedSum(used), used) : Handicap{};
+        GameHandicap& result = out.games[static_cast<std::size_t>(k - 1)];
         result.index = h.index;
         result.course = h.course;
-        result.net = netScoreFor(gross, h.course, fraction);
+        result.net = netFor(games[static_cast<std::size_t>(k - 1)].score, h.course, fraction);
     }
 }
 
+// Why the room the floor leaves for the rounding suffices (u = 2^-24, a
+// float's rounding step relative to the value; A the sum of |differential|
+// over the game's window of at most 20, All over the player's games):
+// - The m that count are the m lowest of the window, so their exact sum is
+//   at most that of the latest m. Their float sum lies within 19u·A of its
+//   exact value, and the index, 0.96 / m of it rounded once to float, within
+//   u of that: 20u·A < 1.2e-6·A in all. The difference of two running
+//   double sums, of fewer than 2^22 games, lies within 2^-30·All of its
+//   exact value. Hence the room 1e-5·A + 1e-9·All + 1e-6; the tenths and
+//   the cap only lower the index.
+// - x = index x slope / 113 in float lies within 2u of its exact value, so
+//   within 1e-6·|x| of the bound's. The course handicap rounds x a half up,
+//   and below 100 the seven-digit text of x ends in ".5" from at most 5e-6
+//   below a half on: the floor of x + 0.5 + 1e-4 is never below it.
+// - The net moves one way as the course handicap grows: the lower of its
+//   two ends is the lowest.
+// RecordsNetFloor.HoldsWhereTheRoundingIsAtItsEdge holds a game at each.
 bool ClassicNetFloor::start(const LeagueData& league, int player) {
     league_ = &league;
     games_ = nullptr;
@@ -562,13 +415,11 @@ bool ClassicNetFloor::start(const LeagueData& league, int player) {
     const Player& p = league.player(player);
     games_ = &p.games;
     maxIndex_ = p.maxIndex;
-    static_assert(std::size(decltype(counted_){}) == maxCounted + 1);
-    for (int b = 0; b <= maxCounted; ++b) {
+    for (int b = 0; b <= classicWindowGames; ++b) {
         counted_[static_cast<std::size_t>(b)] = countedGames(league, b);
-        share_[static_cast<std::size_t>(b)] = b == 0 ? 0.0 : 0.96 / static_cast<double>(b);
+        share_[static_cast<std::size_t>(b)] = b == 0 ? 0.0 : classicIndexShare / static_cast<double>(b);
     }
-    std::size_t stored = 0;
-    while (stored < p.games.size() && p.games[stored].score != 0) ++stored;
+    const auto stored = static_cast<std::size_t>(storedGameCount(league, player));
     sums_.resize(stored + 1);
     magnitude_.resize(stored + 1);
     double* sum = sums_.data();
@@ -576,13 +427,10 @@ bool ClassicNetFloor::start(const LeagueData& league, int player) {
     *sum = 0.0;
     *magnitude = 0.0;
     for (std::size_t i = 0; i < stored; ++i) {
-        const Game& game = p.games[i];
-        // The differential as the pass works it out.
-        const float numerator = static_cast<float>(game.score) - game.rating;
-        const float differential = numerator * 113.0F / divisorSlope(game.slope, league.defaultSlope);
-        if (!std::isfinite(differential)) return false;
-        sum[i + 1] = sum[i] + static_cast<double>(differential);
-        magnitude[i + 1] = magnitude[i] + std::fabs(static_cast<double>(differential));
+        const float value = differential(p.games[i], league.defaultSlope, 0).value;
+        if (!std::isfinite(value)) return false;
+        sum[i + 1] = sum[i] + static_cast<double>(value);
+        magnitude[i + 1] = magnitude[i] + std::fabs(static_cast<double>(value));
     }
     return true;
 }
@@ -599,14 +447,13 @@ Int16 ClassicNetFloor::lowestNet(int k) const {
         return fraction >= 0.0F ? atBound : std::min(atBound, netFor(gross, classicLowestCourse, fraction));
     };
     const int b = k - 1;
-    const int m = counted_[at(b < maxCounted ? b : maxCounted)];
+    const int m = counted_[at(b < classicWindowGames ? b : classicWindowGames)];
     if (m == 0) return netFor(gross, 0, fraction);  // no index yet: exactly this
 
-    const int windowStart = b - maxCounted < 0 ? 0 : b - maxCounted;  // games windowStart + 1..b
+    const int windowStart = b - classicWindowGames < 0 ? 0 : b - classicWindowGames;  // games windowStart + 1..b
     const double latest = sums_[at(b)] - sums_[at(b - m)];
     const double room = 1e-5 * (magnitude_[at(b)] - magnitude_[at(windowStart)]) + 1e-9 * magnitude_[at(b)] + 1e-6;
     double index = (latest + room) * share_[at(m)];
-    index += 1e-6 * std::fabs(index) + 1e-6;  // its float and its tenths only lower it
     if (maxIndex_ > 0.0F && index > static_cast<double>(maxIndex_)) index = static_cast<double>(maxIndex_);
 
     float slope = league.defaultSlope;
@@ -615,8 +462,7 @@ Int16 ClassicNetFloor::lowestNet(int k) const {
         if (own > 0.0F) slope = own;
     }
     if (!(slope > 0.0F) || !std::isfinite(slope)) return lowest(classicHighestCourse);
-    // The course handicap is x rounded, a half up (within the seven digits).
-    const double x = index * static_cast<double>(slope) * (1.0 / 113.0);
+    const double x = index * static_cast<double>(slope) * (1.0 / standardSlope);
     if (!(x < 39.0)) return lowest(classicHighestCourse);
     const double up = x + 1e-6 * std::fabs(x) + 1e-4 + 0.5;
     if (!(up > -3.0)) return lowest(classicLowestCourse);
@@ -670,14 +516,13 @@ void markIndexGames(LeagueData& league, Int16 n) {
         for (std::size_t g = 0; g < record.games.size(); ++g) league.usedForIndex[g] = record.games[g].counted;
         return;
     }
-    Counted c;
-    collectCounted(league, p, static_cast<int>(n) + 1, c);
-    for (int i = 0; i < c.m; ++i) {
-        const int slot = c.first + c.order[i];
+    Differential counted[classicWindowGames];
+    int m = 0;
+    oneGame(league, p, static_cast<int>(n) + 1, counted, m);
+    for (int i = 0; i < m; ++i) {
         // Slots past the stored games are empty and hold no mark.
-        if (slot >= 1 && static_cast<std::size_t>(slot) <= stored) {
-            league.usedForIndex[static_cast<std::size_t>(slot - 1)] = true;
-        }
+        const auto slot = static_cast<std::size_t>(counted[i].slot);
+        if (slot <= stored) league.usedForIndex[slot - 1] = true;
     }
 }
 

@@ -13,6 +13,13 @@ namespace scorvale {
 // The classic rule's course handicaps lie in this range, whatever the games.
 inline constexpr Int16 classicLowestCourse = -3;
 inline constexpr Int16 classicHighestCourse = 40;
+// Differentials are scaled to a course of this slope, and a course handicap
+// scales the index from it.
+inline constexpr float standardSlope = 113.0F;
+// The classic rule weighs only the latest this many earlier games, and its
+// index is this share of the average of the differentials that count.
+inline constexpr int classicWindowGames = 20;
+inline constexpr double classicIndexShare = 0.96;
 
 struct Handicap {
     float index = 0.0F;    // handicapIndex
@@ -22,7 +29,13 @@ struct Handicap {
 
 // Handicap of game slot `game` (1..gamesPerPlayer + 1) of `player`, from the
 // latest up to 20 games in the slots before it, under the league's rules.
+// The classic rule's plain way, its exchange sort on every call: the pass
+// below is held to it.
 Handicap handicapFor(const LeagueData& league, int player, int game);
+
+// A player's stored games: slots 1, 2, ... before the first whose gross is
+// 0. None for an invalid player.
+int storedGameCount(const LeagueData& league, int player);
 
 // One stored game as a player's pass gives it.
 struct GameHandicap {
@@ -53,14 +66,17 @@ void playerHandicaps(const LeagueData& league, int player, PlayerHandicaps& out,
 
 // The classic rules' pass: each figure exactly as handicapFor, netScoreFor
 // and markIndexGames give it, with every game's differential worked out once
-// and the earlier games kept in key order as the window slides.
+// and the earlier games kept in key order as the window slides; the rule's
+// exchange sort only where equal keys could make a difference.
 void classicHandicaps(const LeagueData& league, int player, PlayerHandicaps& out, PassScope scope);
 
 // For the records under the classic rules: a net score that a stored game's
 // net is never below, from running sums of the differentials instead of the
 // sorted earlier games. The differentials that count are the lowest m of the
-// window, so their sum is at most that of the latest m (with room for the
-// rounding), and a net falls as the course handicap grows.
+// window, so their sum is at most that of the latest m, and a net falls as
+// the course handicap grows; engine.cpp shows why the room it leaves for
+// the rounding suffices. Working out every game's handicap instead (the
+// pass) costs the records about eight times as much.
 class ClassicNetFloor {
 public:
     // Takes the player's stored games; false when they cannot be bounded (a
@@ -73,10 +89,10 @@ private:
     const LeagueData* league_ = nullptr;
     const std::vector<Game>* games_ = nullptr;
     float maxIndex_ = 0.0F;
-    int counted_[21] = {};           // the differentials that count with b earlier games, from 20 on the same
-    double share_[21] = {};          // 0.96 / m, the index's share of a sum of m
-    std::vector<double> sums_;       // element j: the differentials of games 1..j
-    std::vector<double> magnitude_;  // the same of their magnitudes
+    int counted_[classicWindowGames + 1] = {};   // how many count of b earlier games, from 20 on the same
+    double share_[classicWindowGames + 1] = {};  // 0.96 / m, the index's share of a sum of m
+    std::vector<double> sums_;                   // element j: the differentials of games 1..j
+    std::vector<double> magnitude_;              // the same of their magnitudes
 };
 
 // The World Handicap System's pass: each game played off the index after the

@@ -215,9 +215,7 @@ void recomputeLowScores(LeagueData& league) {
     for (int p = 1; p <= top; ++p) {
         const Player& pl = league.player(p);
         if (pl.name.empty()) continue;
-        std::size_t stored = 0;
-        while (stored < pl.games.size() && pl.games[stored].score != 0) ++stored;
-        const std::size_t slots = std::min(stored, slotLimit);
+        const auto slots = std::min(static_cast<std::size_t>(storedGameCount(league, p)), slotLimit);
         if (slots == 0) continue;
         lastPlayer = p;
         lastGame = static_cast<int>(slots);

@@ -10,6 +10,7 @@
 #include <windows.h>
 #else
 #include <dirent.h>
+#include <stdio.h>  // renameat2
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -197,6 +198,48 @@ bool isDirectory(const std::string& rawPath) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 #endif
+}
+
+bool isPlainDirectory(const std::string& path) {
+    if (path.empty() || hasInteriorNul(path)) return false;
+#ifdef _WIN32
+    const DWORD attrs = GetFileAttributesA(path.c_str());
+    return attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+           (attrs & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+#else
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+#endif
+}
+
+int makeDirectory(const std::string& path) {
+#ifdef _WIN32
+    if (hasInteriorNul(path)) return ERROR_INVALID_NAME;
+    return CreateDirectoryA(path.c_str(), nullptr) ? 0 : static_cast<int>(GetLastError());
+#else
+    if (hasInteriorNul(path)) return ENOENT;
+    return ::mkdir(path.c_str(), 0777) == 0 ? 0 : errno;
+#endif
+}
+
+int removeDirectory(const std::string& path) {
+#ifdef _WIN32
+    if (hasInteriorNul(path)) return ERROR_INVALID_NAME;
+    return RemoveDirectoryA(path.c_str()) ? 0 : static_cast<int>(GetLastError());
+#else
+    if (hasInteriorNul(path)) return ENOENT;
+    return ::rmdir(path.c_str()) == 0 ? 0 : errno;
+#endif
+}
+
+std::optional<std::vector<std::string>> directoryNames(const std::string& dir) {
+    std::vector<std::string> names;
+    if (!forEachDirectoryEntry(dir, [&names](const std::string& name, bool) {
+            names.push_back(name);
+            return true;
+        }))
+        return std::nullopt;
+    return names;
 }
 
 std::vector<std::string> listFilesWithExtension(const std::string& dir, std::string_view ext) {
@@ -554,6 +597,10 @@ int FileOps::renameNoReplace(const std::string& from, const std::string& to) {
 
 bool isExistsError(int err) { return err == ERROR_FILE_EXISTS || err == ERROR_ALREADY_EXISTS; }
 
+int exchangeNames(const std::string&, const std::string&) { return ERROR_NOT_SUPPORTED; }
+
+int syncFileSystemOf(const std::string&) { return 0; }
+
 // Links are rare on Windows and MoveFileEx replaces a link itself; the path
 // is taken as it stands.
 std::string linkTarget(const std::string& path) { return path; }
@@ -563,6 +610,25 @@ long currentProcessId() { return static_cast<long>(GetCurrentProcessId()); }
 int FileOps::renameNoReplace(const std::string& from, const std::string& to) { return realRenameNoReplace(from, to); }
 
 bool isExistsError(int err) { return err == EEXIST; }
+
+int syncFileSystemOf(const std::string& path) {
+    if (hasInteriorNul(path)) return ENOENT;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int rc = ::syncfs(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return rc;
+}
+
+int exchangeNames(const std::string& a, const std::string& b) {
+    if (hasInteriorNul(a) || hasInteriorNul(b)) return ENOENT;
+#ifdef RENAME_EXCHANGE
+    if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) != 0) return errno;
+    return syncParentDirectory(b);
+#else
+    return ENOSYS;
+#endif
+}
 
 std::string linkTarget(const std::string& path) {
     std::string current = path;
@@ -593,6 +659,8 @@ std::string directoryOf(const std::string& path) {
     }
     return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
 }
+
+int FileOps::syncFileSystem(const std::string& path) { return syncFileSystemOf(path); }
 
 FileOps& realFileOps() {
     static RealFileOps ops;

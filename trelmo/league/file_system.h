@@ -46,6 +46,26 @@ bool isPlainFile(const std::string& path);
 // or any error, gives false.
 bool isDirectory(const std::string& path);
 
+// True for a directory that is no link (nor, on Windows, a reparse point).
+bool isPlainDirectory(const std::string& path);
+
+// Folders the program writes whole (a published site). Each gives 0 or the
+// error code. A new directory fails when anything is there already; only
+// an empty directory is removed.
+int makeDirectory(const std::string& path);
+int removeDirectory(const std::string& path);
+// Every name in a directory ("." and ".." left out), unsorted; nullopt when
+// it cannot be listed.
+std::optional<std::vector<std::string>> directoryNames(const std::string& dir);
+// Pushes every file written on the file system that holds `path` to the
+// disk at once (one call for a folder of many new files). Windows has no
+// such call: there it does nothing.
+int syncFileSystemOf(const std::string& path);
+// Swaps what two existing names stand for in one step, made durable. Not
+// every system can (Windows, some file systems): the error code then says
+// so, and nothing has changed.
+int exchangeNames(const std::string& a, const std::string& b);
+
 // Names (without directory) of the files in `dir` ending in `ext`, letter
 // case ignored, sorted without regard to case. Unreadable directory: empty.
 std::vector<std::string> listFilesWithExtension(const std::string& dir, std::string_view ext);
@@ -129,6 +149,9 @@ public:
     // The same, but fails with the "exists" error when `to` exists.
     virtual int renameNoReplace(const std::string& from, const std::string& to);
     virtual int remove(const std::string& path) = 0;
+    // Everything written on the file system of `path` pushed to the disk
+    // (syncFileSystemOf).
+    virtual int syncFileSystem(const std::string& path);
 };
 
 // The error code of an exclusive creation that met an existing name.

@@ -17,51 +17,47 @@ namespace {
 // exponent of the first digit; zero gives digits "0" and exponent 0.
 struct Digits {
     bool negative = false;
-    std::string digits;
+    int count = 1;
+    char digits[7] = {'0'};
     int exponent = 0;
 };
 
 Digits sevenDigits(float value) {
     Digits d;
-    if (value == 0.0F || !std::isfinite(value)) {
-        d.digits = "0";
-        return d;
-    }
-    // to_chars is exact and ignores the C locale.
-    std::array<char, 64> buf{};
-    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), static_cast<double>(value),
-                             std::chars_format::scientific, 6);
-    std::string s(buf.data(), res.ptr);  // -d.dddddde+XX
-    std::size_t pos = 0;
-    if (s[0] == '-') {
+    if (value == 0.0F || !std::isfinite(value)) return d;
+    // to_chars is exact and ignores the C locale: [-]d.dddddde[+-]XX
+    char buf[32];
+    const char* const end =
+        std::to_chars(buf, buf + sizeof buf, static_cast<double>(value), std::chars_format::scientific, 6).ptr;
+    const char* p = buf;
+    if (*p == '-') {
         d.negative = true;
-        pos = 1;
+        ++p;
     }
-    const std::size_t e = s.find('e');
-    std::string mant;
-    for (std::size_t i = pos; i < e; ++i) {
-        if (s[i] != '.') mant.push_back(s[i]);
-    }
-    while (mant.size() > 1 && mant.back() == '0') mant.pop_back();
-    d.digits = mant;
-    d.exponent = std::atoi(s.c_str() + e + 1);
+    d.digits[0] = p[0];
+    std::memcpy(d.digits + 1, p + 2, 6);
+    d.count = 7;
+    while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
+    int e = 0;
+    for (const char* q = p + 10; q < end; ++q) e = e * 10 + (*q - '0');
+    d.exponent = p[9] == '-' ? -e : e;
     return d;
 }
 
 // The power of ten of the last significant digit.
-int lastDigitPower(const Digits& d) { return d.exponent - (static_cast<int>(d.digits.size()) - 1); }
+int lastDigitPower(const Digits& d) { return d.exponent - (d.count - 1); }
 
 // True when the seven-digit form ends in a 5 just after the given decimal
 // place: an exact half of that place as the user reads the number.
 bool isDecimalHalf(const Digits& d, int places) {
-    return d.digits != "0" && d.digits.back() == '5' && lastDigitPower(d) == -(places + 1);
+    return d.digits[d.count - 1] == '5' && lastDigitPower(d) == -(places + 1);
 }
 
 // The digits before the final 5 of a decimal half, as a whole number
 // (at most six digits).
 long long digitsBeforeHalf(const Digits& d) {
     long long t = 0;
-    for (std::size_t i = 0; i + 1 < d.digits.size(); ++i) t = t * 10 + (d.digits[i] - '0');
+    for (int i = 0; i + 1 < d.count; ++i) t = t * 10 + (d.digits[i] - '0');
     return t;
 }
 
@@ -91,112 +87,6 @@ double scaleUp(double value, int places) {
 }
 double scaleDown(double value, int places) {
     return places >= 0 ? value / powerOfTen(places) : value * powerOfTen(-places);
-}
-
-// Fixed or exponent form of the digits, without sign. leadingZero puts "0"
-// before the separator of a number between -1 and 1.
-std::string layoutDigits(const Digits& d, char sep, bool leadingZero) {
-    const std::string& g = d.digits;
-    const int k = static_cast<int>(g.size());
-    if (d.exponent >= 7 || d.exponent < -4) {
-        std::string out(1, g[0]);
-        if (k > 1) {
-            out.push_back(sep);
-            out.append(g, 1, std::string::npos);
-        }
-        const int e = d.exponent;
-        out += (e < 0) ? "E-" : "E+";
-        const int a = std::abs(e);
-        if (a < 10) out.push_back('0');
-        out += std::to_string(a);
-        return out;
-    }
-    std::string out;
-    if (d.exponent >= 0) {
-        const int intDigits = d.exponent + 1;
-        if (k <= intDigits) {
-            out = g + std::string(static_cast<std::size_t>(intDigits - k), '0');
-        } else {
-            out = g.substr(0, static_cast<std::size_t>(intDigits));
-            out.push_back(sep);
-            out.append(g, static_cast<std::size_t>(intDigits), std::string::npos);
-        }
-        return out;
-    }
-    if (leadingZero) out.push_back('0');
-    out.push_back(sep);
-    out.append(static_cast<std::size_t>(-d.exponent - 1), '0');
-    out += g;
-    return out;
-}
-
-}  // namespace
-
-std::string generalRealText(float value, char sep, bool leadingZero) {
-    const Digits d = sevenDigits(value);
-    std::string body = layoutDigits(d, sep, leadingZero);
-    return d.negative ? "-" + body : body;
-}
-
-namespace {
-
-// Ratings, slopes and indexes are nearly always a whole number of tenths.
-// The float nearest to t / 10 (|t| < 10^7) has t / 10 itself as its
-// seven-digit text, so its digits come from t without any conversion; the
-// check that the value is that float is one multiplication, one division and
-// a comparison. (bench/number_text_check holds this against the general
-// path for every such t and both float neighbours.)
-constexpr std::int32_t tenthsLimit = 10'000'000;
-
-bool asTenths(float value, std::int32_t& t) {
-    const double scaled = static_cast<double>(value) * 10.0;
-    if (!(std::fabs(scaled) < static_cast<double>(tenthsLimit))) return false;  // NaN too
-    // Rounded inline (no library call): an exact half of a tenth is never
-    // the float of either neighbour, so which way it goes cannot matter.
-    const auto candidate = static_cast<std::int32_t>(scaled < 0.0 ? scaled - 0.5 : scaled + 0.5);
-    if (candidate <= -tenthsLimit || candidate >= tenthsLimit) return false;
-    if (static_cast<float>(static_cast<double>(candidate) / 10.0) != value) return false;
-    t = candidate;
-    return true;
-}
-
-// Decimal digits of a whole number, written backwards from `end`.
-char* digitsBefore(char* end, std::uint32_t v) {
-    do {
-        *--end = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    return end;
-}
-
-// t / 10 as the seven-digit layout writes it, backwards from `end`.
-char* tenthsBefore(char* end, std::int32_t t, char sep, bool leadingZero) {
-    char* p = end;
-    const std::uint32_t a =
-        t < 0 ? static_cast<std::uint32_t>(-static_cast<std::int64_t>(t)) : static_cast<std::uint32_t>(t);
-    const std::uint32_t whole = a / 10;
-    const std::uint32_t tenth = a % 10;
-    if (tenth != 0) {
-        *--p = static_cast<char>('0' + tenth);
-        *--p = sep;
-        if (whole != 0 || leadingZero) p = digitsBefore(p, whole);
-    } else {
-        p = digitsBefore(p, whole);
-    }
-    if (t < 0) *--p = '-';
-    return p;
-}
-
-std::string tenthsText(std::int32_t t, char sep, bool leadingZero) {
-    char buf[16];
-    char* end = buf + sizeof buf;
-    return std::string(tenthsBefore(end, t, sep, leadingZero), end);
-}
-
-std::string realText(float value, char sep, bool leadingZero) {
-    std::int32_t t = 0;
-    if (asTenths(value, t)) return tenthsText(t, sep, leadingZero);
-    return generalRealText(value, sep, leadingZero);
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
@@ -319,44 +209,7 @@ WholeRead wholeFrom(std::optional<double> v) {
 
 // ---------------------------------------------------------------- writing
 
-std::string signedText(Int16 value) {
-    char buf[maxNumberText];
-    return std::string(buf, putSignedText(buf, value));
-}
-
-void appendPlainText(std::string& out, Int16 value) {
-    char buf[maxNumberText];
-    out.append(buf, putPlainText(buf, value));
-}
-
-void appendPlainText(std::string& out, float value) {
-    char buf[maxNumberText];
-    out.append(buf, putPlainText(buf, value));
-}
-std::string signedText(float value) {
-    const std::string t = realText(value, '.', false);
-    return t[0] == '-' ? t : " " + t;
-}
-std::string plainText(Int16 value) {
-    char buf[maxNumberText];
-    return std::string(buf, putPlainText(buf, value));
-}
-std::string plainText(float value) { return realText(value, '.', false); }
-std::string generalText(Int16 value, char) { return plainText(value); }
-std::string generalText(float value, char sep) { return realText(value, sep, true); }
-
-std::string oneDecimalText(float value, char sep) {
-    char buf[maxNumberText];
-    return std::string(buf, putOneDecimalText(buf, value, sep));
-}
-
-// ---------------------------------------------------------------- in place
-
 namespace {
-char* copyOut(char* out, const std::string& text) {
-    std::memcpy(out, text.data(), text.size());
-    return out + text.size();
-}
 
 // "00" to "99", for writing two digits at a time.
 constexpr std::array<char, 200> digitPairs = [] {
@@ -397,53 +250,115 @@ char* putDigits(char* out, std::uint32_t v) {
     return end;
 }
 
-char* putWhole(char* out, Int16 value, bool blank, bool trailing) {
-    const int v = value;
-    if (v < 0) {
+// "-" for a negative number; otherwise a blank when `blank`, else nothing.
+char* putSign(char* out, bool negative, bool blank) {
+    if (negative) {
         *out++ = '-';
     } else if (blank) {
         *out++ = ' ';
     }
+    return out;
+}
+
+char* putWhole(char* out, Int16 value, bool blank, bool trailing) {
+    const int v = value;
+    out = putSign(out, v < 0, blank);
     out = putDigits(out, static_cast<std::uint32_t>(v < 0 ? -v : v));
     if (trailing) *out++ = ' ';
     return out;
 }
 
-std::uint32_t magnitude(std::int32_t t) {
-    return t < 0 ? static_cast<std::uint32_t>(-static_cast<std::int64_t>(t)) : static_cast<std::uint32_t>(t);
-}
-}  // namespace
-
-char* putPlainText(char* out, Int16 value) { return putWhole(out, value, false, false); }
-char* putSignedText(char* out, Int16 value) { return putWhole(out, value, true, false); }
-char* putPrintForm(char* out, Int16 value) { return putWhole(out, value, true, true); }
-
-char* putPlainText(char* out, float value) {
-    std::int32_t t = 0;
-    if (!asTenths(value, t)) return copyOut(out, generalRealText(value, '.', false));
-    // As tenthsBefore lays it out: no zero before the point, none after it.
-    const std::uint32_t a = magnitude(t);
-    if (t < 0) *out++ = '-';
-    if (a % 10 == 0) return putDigits(out, a / 10);
-    if (a >= 10) out = putDigits(out, a / 10);
-    *out++ = '.';
-    *out++ = static_cast<char>('0' + a % 10);
+// Fixed or exponent form of the digits, without sign. leadingZero puts "0"
+// before the separator of a number between -1 and 1.
+char* putLayout(char* out, const Digits& d, char sep, bool leadingZero) {
+    const char* const g = d.digits;
+    const int k = d.count;
+    const int e = d.exponent;
+    auto copy = [&out](const char* from, int n) {
+        std::memcpy(out, from, static_cast<std::size_t>(n));
+        out += n;
+    };
+    auto zeros = [&out](int n) {
+        std::memset(out, '0', static_cast<std::size_t>(n));
+        out += n;
+    };
+    if (e >= 7 || e < -4) {
+        *out++ = g[0];
+        if (k > 1) {
+            *out++ = sep;
+            copy(g + 1, k - 1);
+        }
+        *out++ = 'E';
+        *out++ = e < 0 ? '-' : '+';
+        const int a = std::abs(e);
+        if (a < 10) *out++ = '0';
+        return putDigits(out, static_cast<std::uint32_t>(a));
+    }
+    if (e >= 0) {
+        const int intDigits = e + 1;
+        if (k <= intDigits) {
+            copy(g, k);
+            zeros(intDigits - k);
+        } else {
+            copy(g, intDigits);
+            *out++ = sep;
+            copy(g + intDigits, k - intDigits);
+        }
+        return out;
+    }
+    if (leadingZero) *out++ = '0';
+    *out++ = sep;
+    zeros(-e - 1);
+    copy(g, k);
     return out;
 }
 
-char* putOneDecimalText(char* out, float value, char sep) {
+// The general way: the seven-digit text, laid out.
+char* putGeneralReal(char* out, float value, char sep, bool leadingZero, bool blank) {
+    const Digits d = sevenDigits(value);
+    return putLayout(putSign(out, d.negative, blank), d, sep, leadingZero);
+}
+
+// Ratings, slopes and indexes are nearly always a whole number of tenths.
+// The float nearest to t / 10 (|t| < 10^7) has t / 10 itself as its
+// seven-digit text, so its digits come from t without any conversion; the
+// check that the value is that float is one multiplication, one division and
+// a comparison. (bench/number_text_check holds this against the general
+// path for every such t and both float neighbours.)
+constexpr std::int32_t tenthsLimit = 10'000'000;
+
+bool asTenths(float value, std::int32_t& t) {
+    const double scaled = static_cast<double>(value) * 10.0;
+    if (!(std::fabs(scaled) < static_cast<double>(tenthsLimit))) return false;  // NaN too
+    // Rounded inline (no library call): an exact half of a tenth is never
+    // the float of either neighbour, so which way it goes cannot matter.
+    const auto candidate = static_cast<std::int32_t>(scaled < 0.0 ? scaled - 0.5 : scaled + 0.5);
+    if (candidate <= -tenthsLimit || candidate >= tenthsLimit) return false;
+    if (static_cast<float>(static_cast<double>(candidate) / 10.0) != value) return false;
+    t = candidate;
+    return true;
+}
+
+std::uint32_t magnitude(std::int32_t t) {
+    return t < 0 ? static_cast<std::uint32_t>(-static_cast<std::int64_t>(t)) : static_cast<std::uint32_t>(t);
+}
+
+// Every real text but the one-decimal form: t / 10 as the layout writes it
+// when the value is a whole number of tenths, else the general way.
+char* putReal(char* out, float value, char sep, bool leadingZero, bool blank) {
     std::int32_t t = 0;
-    if (!asTenths(value, t)) return copyOut(out, generalOneDecimalText(value, sep));
-    // Never a half of the tenths: the digits are t itself.
+    if (!asTenths(value, t)) return putGeneralReal(out, value, sep, leadingZero, blank);
     const std::uint32_t a = magnitude(t);
-    if (t < 0) *out++ = '-';
-    out = putDigits(out, a / 10);
+    out = putSign(out, t < 0, blank);
+    if (a % 10 == 0) return putDigits(out, a / 10);
+    if (a >= 10 || leadingZero) out = putDigits(out, a / 10);
     *out++ = sep;
     *out++ = static_cast<char>('0' + a % 10);
     return out;
 }
 
-std::string generalOneDecimalText(float value, char sep) {
+// The general way of the one-decimal form.
+char* putGeneralOneDecimal(char* out, float value, char sep) {
     if (!std::isfinite(value)) value = 0.0F;
     const Digits d = sevenDigits(value);
     double r = 0.0;  // the value in tenths, rounded
@@ -456,24 +371,103 @@ std::string generalOneDecimalText(float value, char sep) {
         // away from zero.
         r = std::round(static_cast<double>(value) * 10.0);
     }
-    if (r == 0.0) return std::string("0") + sep + "0";
-    std::array<char, 80> buf{};
-    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(r), std::chars_format::fixed, 0);
-    std::string digits(buf.data(), res.ptr);
-    if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
-    std::string out = digits.substr(0, digits.size() - 1);
-    out.push_back(sep);
-    out.push_back(digits.back());
-    return r < 0 ? "-" + out : out;
+    // Up to 40 digits (FLT_MAX in tenths).
+    char digits[48];
+    const char* const end =
+        std::to_chars(digits, digits + sizeof digits, std::fabs(r), std::chars_format::fixed, 0).ptr;
+    const auto n = static_cast<int>(end - digits);
+    out = putSign(out, r < 0.0, false);
+    if (n < 2) {
+        *out++ = '0';
+    } else {
+        std::memcpy(out, digits, static_cast<std::size_t>(n - 1));
+        out += n - 1;
+    }
+    *out++ = sep;
+    *out++ = end[-1];
+    return out;
 }
 
+}  // namespace
+
+char* putSignedText(char* out, Int16 value) { return putWhole(out, value, true, false); }
+char* putSignedText(char* out, float value) { return putReal(out, value, '.', false, true); }
+char* putPlainText(char* out, Int16 value) { return putWhole(out, value, false, false); }
+char* putPlainText(char* out, float value) { return putReal(out, value, '.', false, false); }
+char* putGeneralText(char* out, float value, char sep) { return putReal(out, value, sep, true, false); }
+char* putPrintForm(char* out, Int16 value) { return putWhole(out, value, true, true); }
+char* putPrintForm(char* out, float value, char sep) {
+    out = putReal(out, value, sep, false, true);
+    *out++ = ' ';
+    return out;
+}
+
+char* putOneDecimalText(char* out, float value, char sep) {
+    std::int32_t t = 0;
+    if (!asTenths(value, t)) return putGeneralOneDecimal(out, value, sep);
+    // Never a half of the tenths: the digits are t itself.
+    const std::uint32_t a = magnitude(t);
+    out = putDigits(putSign(out, t < 0, false), a / 10);
+    *out++ = sep;
+    *out++ = static_cast<char>('0' + a % 10);
+    return out;
+}
+
+// The string forms copy what the writers above lay out.
+
+std::string signedText(Int16 value) {
+    char buf[maxNumberText];
+    return std::string(buf, putSignedText(buf, value));
+}
+std::string signedText(float value) {
+    char buf[maxNumberText];
+    return std::string(buf, putSignedText(buf, value));
+}
+std::string plainText(Int16 value) {
+    char buf[maxNumberText];
+    return std::string(buf, putPlainText(buf, value));
+}
+std::string plainText(float value) {
+    char buf[maxNumberText];
+    return std::string(buf, putPlainText(buf, value));
+}
+void appendPlainText(std::string& out, Int16 value) {
+    char buf[maxNumberText];
+    out.append(buf, putPlainText(buf, value));
+}
+void appendPlainText(std::string& out, float value) {
+    char buf[maxNumberText];
+    out.append(buf, putPlainText(buf, value));
+}
+// A whole number has no separator.
+std::string generalText(Int16 value, char) {
+    char buf[maxNumberText];
+    return std::string(buf, putPlainText(buf, value));
+}
+std::string generalText(float value, char sep) {
+    char buf[maxNumberText];
+    return std::string(buf, putGeneralText(buf, value, sep));
+}
+std::string oneDecimalText(float value, char sep) {
+    char buf[maxNumberText];
+    return std::string(buf, putOneDecimalText(buf, value, sep));
+}
 std::string printForm(Int16 value, char) {
     char buf[maxNumberText];
     return std::string(buf, putPrintForm(buf, value));
 }
 std::string printForm(float value, char sep) {
-    const std::string t = realText(value, sep, false);
-    return (t[0] == '-' ? t : " " + t) + " ";
+    char buf[maxNumberText];
+    return std::string(buf, putPrintForm(buf, value, sep));
+}
+
+std::string generalRealText(float value, char sep, bool leadingZero) {
+    char buf[maxNumberText];
+    return std::string(buf, putGeneralReal(buf, value, sep, leadingZero, false));
+}
+std::string generalOneDecimalText(float value, char sep) {
+    char buf[maxNumberText];
+    return std::string(buf, putGeneralOneDecimal(buf, value, sep));
 }
 
 // ---------------------------------------------------------------- rounding
@@ -502,12 +496,10 @@ float truncateTo(float value, Int16 places) {
 float roundHalfUp(float value, Int16 places) {
     if (!std::isfinite(value)) return 0.0F;
     const int k = usefulPlaces(places);
-    // Seven-digit text differs from the value by at most 5e-6 of it, so a
-    // value whose fraction is far from a half cannot be written as one; the
-    // engine rounds millions of such values and skips the digits for them.
+    // The engine rounds millions of values far from a half: those skip the
+    // digits.
     const double scaled = scaleUp(value, k);
-    const double frac = scaled - std::floor(scaled);
-    if (std::fabs(frac - 0.5) > 1e-5 * std::fabs(scaled) + 1e-9) {
+    if (!isNearHalf(scaled, std::floor(scaled))) {
         return saturatedFloat(scaleDown(roundHalfEven(scaled), k));
     }
     // The half test reads the digits, not a regional text, so it holds under
@@ -561,56 +553,10 @@ std::optional<float> typedReal(std::string_view text) {
     return f == 0.0F ? 0.0F : f;  // no negative zero
 }
 
-namespace {
-
-// The plain forms the league files hold ("84", " 125 ", "71.5", "-2"):
-// blanks, an optional "-", digits with at most one point, blanks, and
-// nothing else. The value is the correctly rounded double of the digits,
-// exactly what the general reader gives; false sends the text there.
-struct Plain {
-    bool negative = false;
-    std::uint64_t digits = 0;  // all digits as one whole number
-    int decimals = 0;          // digits after the point
-    int count = 0;             // digits in all
-};
-
-bool readPlain(std::string_view text, bool commaIsPoint, Plain& out) {
-    std::size_t i = 0;
-    const std::size_t n = text.size();
-    while (i < n && text[i] == ' ') ++i;
-    if (i < n && text[i] == '-') {
-        out.negative = true;
-        ++i;
-    }
-    bool point = false;
-    for (; i < n; ++i) {
-        const char c = text[i];
-        if (c >= '0' && c <= '9') {
-            if (++out.count > 15) return false;  // beyond a double's exact wholes
-            out.digits = out.digits * 10 + static_cast<std::uint64_t>(c - '0');
-            if (point) ++out.decimals;
-        } else if ((c == '.' || (commaIsPoint && c == ',')) && !point) {
-            point = true;
-        } else {
-            break;
-        }
-    }
-    if (out.count == 0) return false;
-    while (i < n && text[i] == ' ') ++i;
-    return i == n;
-}
-
-double plainValue(const Plain& p) {
-    double v = static_cast<double>(p.digits);
-    if (p.decimals > 0) v /= powerOfTen(p.decimals);
-    return p.negative ? -v : v;
-}
-
-}  // namespace
-
 WholeRead readField(std::string_view line) {
-    Plain plain;
-    if (readPlain(line, false, plain) && plain.decimals == 0 && plain.count <= 5) {
+    PlainNumber plain;
+    if (scanPlainNumber(line.data(), line.data() + line.size(), plainFieldShape, plain) && plain.decimals == 0 &&
+        plain.count <= 5) {
         const std::int64_t v = static_cast<std::int64_t>(plain.digits);
         if (v <= 32767) return {static_cast<Int16>(plain.negative ? -v : v), NumberError::none};
     }
@@ -642,8 +588,8 @@ std::string readTextField(std::string_view line) {
 
 RealRead readDecimalLine(std::string_view line) {
     RealRead r;
-    Plain plain;
-    if (readPlain(line, true, plain)) {
+    PlainNumber plain;
+    if (scanPlainNumber(line.data(), line.data() + line.size(), plainDecimalShape, plain)) {
         const auto f = static_cast<float>(plainValue(plain));
         r.value = f == 0.0F ? 0.0F : f;  // no negative zero
         return r;

@@ -3,6 +3,8 @@
 // and indexes are 32-bit floats. The regional decimal separator is passed in.
 #pragma once
 
+#include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +38,7 @@ std::string printForm(float value, char decimalSeparator = '.');
 
 // The same texts written in place, for long tables: each writes at `out`,
 // which has room for maxNumberText bytes, and returns the end of the text.
+// These are the only writers; the string forms above copy what they write.
 inline constexpr int maxNumberText = 64;
 
 // 10^n for n = 0..46, as the compiler rounds the literals, which is what pow
@@ -46,11 +49,14 @@ inline constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6
                                          1e24, 1e25, 1e26, 1e27, 1e28, 1e29, 1e30, 1e31, 1e32, 1e33, 1e34, 1e35,
                                          1e36, 1e37, 1e38, 1e39, 1e40, 1e41, 1e42, 1e43, 1e44, 1e45, 1e46};
 inline constexpr double powerOfTen(int n) { return powersOfTen[n]; }
+char* putSignedText(char* out, Int16 value);
+char* putSignedText(char* out, float value);
 char* putPlainText(char* out, Int16 value);
 char* putPlainText(char* out, float value);
-char* putSignedText(char* out, Int16 value);
-char* putPrintForm(char* out, Int16 value);
+char* putGeneralText(char* out, float value, char decimalSeparator);
 char* putOneDecimalText(char* out, float value, char decimalSeparator);
+char* putPrintForm(char* out, Int16 value);
+char* putPrintForm(char* out, float value, char decimalSeparator);
 
 // The general way of writing a real. The texts above take a quicker way for
 // a value that is the float nearest to a whole number of tenths (|t| < 10^7),
@@ -68,6 +74,14 @@ std::optional<Int16> toWhole16(double value);
 // floor(value x 10^places) / 10^places in double, stored as float.
 // A value that is not finite gives 0; results stay within the float range.
 float truncateTo(float value, Int16 places);
+// Whether `scaled`, whose whole part below is `below`, lies so near a half
+// that its seven-digit text may end in one. A float's seven-digit text
+// differs from it by at most 5e-6 of it, so anything further off rounds to
+// nearest without reading the digits; callers that round millions of values
+// (roundHalfUp, the course handicap) ask this first.
+inline bool isNearHalf(double scaled, double below) {
+    return !(std::fabs(scaled - below - 0.5) > 1e-5 * std::fabs(scaled) + 1e-9);
+}
 // Exact halves at the given place (judged on the seven-digit text) go up,
 // towards +infinity, to the rounded value itself (the float just below 12.5
 // gives 13, not 12.999999); everything else to nearest with halves to even.
@@ -118,5 +132,64 @@ RealRead readDecimalLine(std::string_view line);
 WholeRead readDecimalLineWhole(std::string_view line);
 // whole line: the leading number without comma conversion, rounded.
 WholeRead readWholeLine(std::string_view line);
+
+// The plain shapes the league files hold a number in ("84", " 125 ",
+// "71.5", "-2"): blanks, a sign, digits with at most one point, blanks, and
+// nothing else. Each quick reader takes its own shape and leaves everything
+// else to the general readers above, whose values it matches exactly.
+struct PlainShape {
+    bool tabIsBlank = false;    // a tab is a blank as well as a space
+    bool plusSign = false;      // "+" as well as "-"
+    bool point = true;          // one "." may stand among the digits
+    bool commaIsPoint = false;  // "," stands for it as well
+    int maxDigits = 15;         // more is not plain (15 keep a double's wholes exact)
+};
+// A field of the scores file as its quick reader takes it: no point, at
+// most five digits.
+inline constexpr PlainShape quickFieldShape{true, false, false, false, 5};
+// A decimal line of a league file as its quick reader takes it.
+inline constexpr PlainShape quickDecimalShape{true, true, true, true, 15};
+// readField's and readDecimalLine's own quick shapes: only spaces are blanks.
+inline constexpr PlainShape plainFieldShape{false, false, true, false, 15};
+inline constexpr PlainShape plainDecimalShape{false, false, true, true, 15};
+
+struct PlainNumber {
+    bool negative = false;
+    std::uint64_t digits = 0;  // all digits as one whole number
+    int decimals = 0;          // digits after the point
+    int count = 0;             // digits in all
+};
+// Whether the bytes from `first` to `last` are wholly a number of that
+// shape with at least one digit; `out` (as constructed) then holds it.
+inline bool scanPlainNumber(const char* first, const char* last, const PlainShape& shape, PlainNumber& out) {
+    auto blank = [&shape](char c) { return c == ' ' || (shape.tabIsBlank && c == '\t'); };
+    const char* p = first;
+    while (p != last && blank(*p)) ++p;
+    if (p != last && (*p == '-' || (shape.plusSign && *p == '+'))) out.negative = *p++ == '-';
+    bool point = false;
+    for (; p != last; ++p) {
+        const char c = *p;
+        if (c >= '0' && c <= '9') {
+            if (++out.count > shape.maxDigits) return false;
+            out.digits = out.digits * 10 + static_cast<std::uint64_t>(c - '0');
+            if (point) ++out.decimals;
+        } else if (shape.point && !point && (c == '.' || (shape.commaIsPoint && c == ','))) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (out.count == 0) return false;
+    while (p != last && blank(*p)) ++p;
+    return p == last;
+}
+// The number's value. The digits as a whole number and the power of ten
+// are both exact in a double, so the one division rounds exactly as a full
+// decimal conversion does.
+inline double plainValue(const PlainNumber& number) {
+    double v = static_cast<double>(number.digits);
+    if (number.decimals > 0) v /= powerOfTen(number.decimals);
+    return number.negative ? -v : v;
+}
 
 }  // namespace scorvale

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "league/numbers.h"
 
@@ -15,64 +16,52 @@ constexpr std::size_t bufferSize = 64 * 1024;
 
 }  // namespace
 
-// ---------------------------------------------------------------- ReportFileSink
+// ---------------------------------------------------------------- FileSink
 
-ReportFileSink::ReportFileSink(std::string dataDir, FileOps& ops)
-    : ops_(ops), path_(dataDir + std::string(reportFileName)) {}
+FileSink::FileSink(std::string path, std::string name, FileOps& ops, std::string tempStem)
+    : ByteSink(bufferSize), ops_(ops), path_(std::move(path)), name_(std::move(name)), tempStem_(std::move(tempStem)) {}
 
-ReportFileSink::~ReportFileSink() { discard(); }
+FileSink::~FileSink() { discard(); }
 
-bool ReportFileSink::open() {
+bool FileSink::open() {
     discard();
     error_ = 0;
-    file_ = std::make_unique<AtomicFile>(path_, ops_, std::string(reportTempFileName));
+    setFailed(false);
+    file_ = std::make_unique<AtomicFile>(path_, ops_, tempStem_);
     if (const int err = file_->open(); err != 0) return fail(err);
-    buffer_.reserve(bufferSize);
     return true;
 }
 
-bool ReportFileSink::fail(int error) {
+bool FileSink::fail(int error) {
     if (error_ == 0) error_ = error;
+    setFailed(true);
     discard();
     return false;
 }
 
-bool ReportFileSink::flushBuffer() {
-    if (buffer_.empty()) return true;
-    const int err = file_->write(buffer_);
-    buffer_.clear();
+bool FileSink::deliver(std::string_view bytes) {
+    if (!file_) return fail(EBADF);
+    const int err = file_->write(bytes);
     return err == 0 || fail(err);
 }
 
-bool ReportFileSink::write(std::string_view bytes) {
-    if (error_ != 0) return false;
+bool FileSink::commit() {
+    if (failed()) return false;
     if (!file_) return fail(EBADF);
-    if (buffer_.size() + bytes.size() > bufferSize && !flushBuffer()) return false;
-    if (bytes.size() >= bufferSize) {
-        const int err = file_->write(bytes);
-        return err == 0 || fail(err);
-    }
-    buffer_.append(bytes);
-    return true;
-}
-
-bool ReportFileSink::commit() {
-    if (error_ != 0) return false;
-    if (!file_) return fail(EBADF);
-    if (!flushBuffer()) return false;
+    if (!flush()) return false;
     if (const int err = file_->commit(); err != 0) return fail(err);
     file_.reset();
     return true;
 }
 
-void ReportFileSink::discard() {
-    buffer_.clear();
+void FileSink::discard() {
+    dropGathered();
     file_.reset();
 }
 
-FileError ReportFileSink::failure() const {
+FileError FileSink::failure() const {
     if (error_ == 0) return {};
-    return {std::string(reportFileName), path_, ioErrorText(error_)};
+    return {name_, path_, ioErrorText(error_)};
 }
 
 // ---------------------------------------------------------------- TextLines
@@ -121,58 +110,16 @@ void SavedReport::playerHeading(const PlayerFigures& /*player*/, std::string_vie
 
 void SavedReport::columnLine() { writeColumnLine(lines_); }
 
-namespace {
-
-// A Long Form row built in place: the same bytes as writeLongRow writes
-// through a line that starts empty. False when a piece is not plain ASCII
-// or reaches the next column, where writeLongRow ends the line.
-bool longRowAtOnce(const GameFigures& game, char sep, char* row, std::size_t& length) {
-    const std::string_view date = game.date;
-    if (date.size() > 13 || textLength(date) != static_cast<int>(date.size())) return false;
-    char* p = row;
-    const auto toColumn = [&](int column) {
-        if (p - row >= column) return false;
-        const auto k = static_cast<std::size_t>(row + column - 1 - p);
-        std::memset(p, ' ', k);
-        p += k;
-        return true;
-    };
-    std::memcpy(p, date.data(), date.size());
-    p += date.size();
-    if (!toColumn(14)) return false;
-    *p++ = ' ';
-    p = putPlainText(p, game.gross);
-    if (game.counted) *p++ = '#';
-    if (!toColumn(23)) return false;
-    p = putPrintForm(p, game.courseHandicap);
-    if (!toColumn(33)) return false;
-    p = putSignedText(p, game.net);
-    if (game.lowMark) *p++ = '*';
-    if (!toColumn(45)) return false;
-    p = putOneDecimalText(p, game.rating, sep);
-    if (!toColumn(60)) return false;
-    p = putOneDecimalText(p, game.slope, sep);
-    if (!toColumn(72)) return false;
-    if (game.noIndex) {
-        *p++ = '-';
-    } else {
-        p = putOneDecimalText(p, game.index, sep);
-    }
-    std::memcpy(p, lineEnd.data(), lineEnd.size());
-    p += lineEnd.size();
-    length = static_cast<std::size_t>(p - row);
-    return true;
-}
-
-}  // namespace
-
 void SavedReport::longRow(const GameFigures& game) {
-    // Millions of rows in a big league: one write each where the row allows.
-    char row[72 + 2 * maxNumberText];
-    std::size_t length = 0;
-    if (!lines_.lineOpen() && longRowAtOnce(game, separator_, row, length)) {
-        sink_.write(std::string_view(row, length));
-        return;
+    // Millions of rows in a big league: each built in place in the sink's
+    // buffer where its entries keep to their columns.
+    if (!lines_.lineOpen()) {
+        char* const row = sink_.room(longRowRoom(game) + lineEnd.size());
+        if (char* end = putLongRow(row, game, separator_)) {
+            std::memcpy(end, lineEnd.data(), lineEnd.size());
+            sink_.done(end + lineEnd.size());
+            return;
+        }
     }
     writeLongRow(lines_, game, separator_);
 }

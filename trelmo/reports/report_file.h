@@ -3,12 +3,14 @@
 // Report.txt in the data directory.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "league/atomic_file.h"
+#include "league/block_buffer.h"
 #include "league/file_system.h"
 #include "league/league_files.h"
 #include "reports/report_sink.h"
@@ -20,59 +22,105 @@ inline constexpr std::string_view reportFileName = "Report.txt";
 // Written beside Report.txt and renamed over it once the report is complete.
 inline constexpr std::string_view reportTempFileName = "Report.tmp";
 
-// Where the bytes go. After a failed write the sink takes nothing more.
+// Where the bytes go: gathered in a BlockBuffer and handed on a block at a
+// time to deliver(). After a failed delivery the sink takes nothing more.
 class ByteSink {
 public:
     virtual ~ByteSink() = default;
+    ByteSink(const ByteSink&) = delete;
+    ByteSink& operator=(const ByteSink&) = delete;
+
     // False when the bytes could not be written; failure() tells why.
-    virtual bool write(std::string_view bytes) = 0;
-    virtual bool failed() const = 0;
+    bool write(std::string_view bytes) {
+        if (failed_) return false;
+        buffer_.write(bytes);
+        return !failed_;
+    }
+    // Room for n bytes written in place; done() keeps those up to `end`.
+    char* room(std::size_t n) { return buffer_.room(n); }
+    bool done(const char* end) {
+        if (!failed_) buffer_.done(end);
+        return !failed_;
+    }
+    // Hands on what is gathered; false when that or an earlier write failed.
+    bool flush() {
+        if (!failed_) buffer_.drain();
+        return !failed_;
+    }
+    bool failed() const { return failed_; }
     virtual FileError failure() const = 0;
+
+protected:
+    // block: bytes gathered before they are handed on; 0 hands on each piece.
+    explicit ByteSink(std::size_t block)
+        : buffer_(block, [this](std::string_view bytes) {
+              if (!failed_ && !deliver(bytes)) failed_ = true;
+          }) {}
+    // Takes bytes on; false when they could not be written.
+    virtual bool deliver(std::string_view bytes) = 0;
+    // Drops what is gathered and not yet handed on.
+    void dropGathered() { buffer_.clear(); }
+    void setFailed(bool failed) { failed_ = failed; }
+
+private:
+    bool failed_ = false;
+    BlockBuffer buffer_;
 };
 
+// Every piece appended to `text` as it comes.
 class StringSink : public ByteSink {
 public:
-    bool write(std::string_view bytes) override {
+    StringSink() : ByteSink(0) {}
+    FileError failure() const override { return {}; }
+    std::string text;
+
+private:
+    bool deliver(std::string_view bytes) override {
         text.append(bytes);
         return true;
     }
-    bool failed() const override { return false; }
-    FileError failure() const override { return {}; }
-    std::string text;
 };
 
-// Report.txt in a directory, written into Report.tmp beside it. Only
-// commit() puts it in place of Report.txt; until then, and whenever anything
-// fails, an older Report.txt stays as it was.
-class ReportFileSink : public ByteSink {
+// A file replaced whole (AtomicFile): the bytes go into a temporary beside
+// `path`, and only commit() puts it in place; until then, and whenever
+// anything fails, an older file stays as it was. `name` is the file as the
+// user knows it, for failure().
+class FileSink : public ByteSink {
 public:
-    // dataDir ends in a directory separator.
-    explicit ReportFileSink(std::string dataDir, FileOps& ops = realFileOps());
-    ~ReportFileSink() override;
-    ReportFileSink(const ReportFileSink&) = delete;
-    ReportFileSink& operator=(const ReportFileSink&) = delete;
+    FileSink(std::string path, std::string name, FileOps& ops = realFileOps(), std::string tempStem = {});
+    ~FileSink() override;
 
     // Creates the temporary file; false when it cannot be created.
     bool open();
-    bool write(std::string_view bytes) override;
-    // Writes out what is buffered, syncs, closes and renames over Report.txt.
+    // Writes out what is gathered, syncs, closes and renames over the file.
     bool commit();
-    // Drops the temporary file; Report.txt is not touched.
+    // Drops the temporary file; the file is not touched.
     void discard();
 
-    bool failed() const override { return error_ != 0; }
     FileError failure() const override;
+    // The first error, 0 while none.
+    int error() const { return error_; }
     const std::string& path() const { return path_; }
 
 private:
+    bool deliver(std::string_view bytes) override;
     bool fail(int error);
-    bool flushBuffer();
 
     FileOps& ops_;
     std::string path_;
+    std::string name_;
+    std::string tempStem_;
     std::unique_ptr<AtomicFile> file_;
-    std::string buffer_;
     int error_ = 0;
+};
+
+// Report.txt in a directory, written into Report.tmp beside it.
+class ReportFileSink : public FileSink {
+public:
+    // dataDir ends in a directory separator.
+    explicit ReportFileSink(const std::string& dataDir, FileOps& ops = realFileOps())
+        : FileSink(dataDir + std::string(reportFileName), std::string(reportFileName), ops,
+                   std::string(reportTempFileName)) {}
 };
 
 // Lines ending in CR LF, written to a sink, with the characters of the open

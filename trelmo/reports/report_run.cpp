@@ -14,39 +14,22 @@ namespace scorvale {
 namespace {
 
 // The report's many small pieces gathered and handed to the stream in large
-// blocks; the rest when the sink goes (the stream's state then tells).
+// blocks.
 class OstreamSink : public ByteSink {
 public:
-    explicit OstreamSink(std::ostream& out) : out_(out) { buffer_.reserve(blockSize + 4096); }
-    ~OstreamSink() override { drain(); }
-    OstreamSink(const OstreamSink&) = delete;
-    OstreamSink& operator=(const OstreamSink&) = delete;
-    bool write(std::string_view bytes) override {
-        if (failed_) return false;
-        buffer_.append(bytes);
-        return buffer_.size() < blockSize || drain();
-    }
-    bool failed() const override { return failed_; }
+    explicit OstreamSink(std::ostream& out) : ByteSink(256 * 1024), out_(out) {}
     FileError failure() const override {
-        if (!failed_) return {};
+        if (!failed()) return {};
         return {"output", "output", "the output stream failed"};
     }
 
 private:
-    static constexpr std::size_t blockSize = 256 * 1024;
-
-    bool drain() {
-        if (!failed_ && !buffer_.empty()) {
-            out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-            failed_ = !out_;
-        }
-        buffer_.clear();
-        return !failed_;
+    bool deliver(std::string_view bytes) override {
+        out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return static_cast<bool>(out_);
     }
 
     std::ostream& out_;
-    std::string buffer_;
-    bool failed_ = false;
 };
 
 }  // namespace
@@ -330,14 +313,21 @@ ReportResult reportPlayerScores(LeagueData& league, Int16 selection, const Repor
     return result;
 }
 
-ReportResult writeReportText(const LeagueData& league, Int16 selection, const ReportOptions& options,
-                             std::ostream& out) {
-    OstreamSink sink(out);
+ReportResult writeReportText(const LeagueData& league, Int16 selection, const ReportOptions& options, ByteSink& sink) {
     ReportOptions fileOnly = options;
     fileOnly.saveToFile = true;
     ReportOutputs outputs;
     outputs.file = &sink;
-    return runReport(league, selection, fileOnly, outputs);
+    ReportResult result = runReport(league, selection, fileOnly, outputs);
+    // What was written goes on even when the report stopped early.
+    if (!sink.flush() && result.end == ReportEnd::completed) result = {ReportEnd::fileFailed, sink.failure()};
+    return result;
+}
+
+ReportResult writeReportText(const LeagueData& league, Int16 selection, const ReportOptions& options,
+                             std::ostream& out) {
+    OstreamSink sink(out);
+    return writeReportText(league, selection, options, sink);
 }
 
 Message reportFailureMessage(const FileError& error) {

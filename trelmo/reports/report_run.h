@@ -147,9 +147,11 @@ void leaveWorkingFields(LeagueData& league, const WorkingFields& trail);
 ReportResult reportPlayerScores(LeagueData& league, Int16 selection, const ReportOptions& options, ReportScreen* screen,
                                 PageModel* printer, Messenger* messenger, FileOps& ops = realFileOps());
 
-// The saved report's bytes, streamed to `out` (a file the caller opened in
-// binary, or standard output), with no screen or printer. hardCopy only
-// chooses the cell filler.
+// The saved report's bytes, streamed to `sink` and flushed, with no screen
+// or printer. hardCopy only chooses the cell filler. The caller commits or
+// discards a file.
+ReportResult writeReportText(const LeagueData& league, Int16 selection, const ReportOptions& options, ByteSink& sink);
+// The same to `out` (a file the caller opened in binary, or standard output).
 ReportResult writeReportText(const LeagueData& league, Int16 selection, const ReportOptions& options,
                              std::ostream& out);
 

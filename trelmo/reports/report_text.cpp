@@ -1,6 +1,9 @@
 #include "reports/report_text.h"
 
 #include <cstring>
+#include <iterator>
+#include <type_traits>
+#include <utility>
 
 #include "league/numbers.h"
 #include "league/text_compare.h"
@@ -95,28 +98,27 @@ std::string scoreCell(const GameFigures& game, bool hardCopy) {
 }
 
 std::string screenRow(const GameFigures& game, char sep) {
-    const std::string gross = signedText(game.gross);
-    const std::string handicap = signedText(game.courseHandicap);
-    const std::string net = signedText(game.net);
-    const std::string rating = oneDecimalText(game.rating, sep);
-    const std::string slope = oneDecimalText(game.slope, sep);
-
-    std::string s = game.date;
-    s += blanks(16 - textLength(game.date));
-    s += gross;
-    s += game.counted ? "#" : "  ";
-    s += blanks(19 - widthFactor * textLength(gross));
-    s += handicap;
-    s += blanks(22 - widthFactor * textLength(handicap));
-    s += net;
-    if (game.lowMark) s += '*';
-    s += blanks((game.lowMark ? 20 : 21) - widthFactor * textLength(net));
-    s += "    ";
-    s += rating;
-    s += blanks(29 - widthFactor * textLength(rating));
-    s += slope;
-    s += blanks(22 - widthFactor * textLength(slope));
-    s += rowIndexText(game, sep);
+    const std::string texts[] = {
+        game.date,
+        signedText(game.gross),
+        signedText(game.courseHandicap),
+        signedText(game.net),
+        oneDecimalText(game.rating, sep),
+        oneDecimalText(game.slope, sep),
+        rowIndexText(game, sep),
+    };
+    // An unmarked score keeps the mark's room: two blanks for "#", one for "*".
+    const std::string_view marks[std::size(longFormColumns)] = {
+        {}, game.counted ? "#" : "  ", {}, game.lowMark ? "*" : " ", {}, {}, {},
+    };
+    std::string s;
+    for (std::size_t i = 0; i < std::size(longFormColumns); ++i) {
+        const LongFormColumn& c = longFormColumns[i];
+        const int measure = c.screenMeasure == ScreenMeasure::digits ? widthFactor : 1;
+        s += texts[i];
+        s += marks[i];
+        s += blanks(c.screenWidth - measure * textLength(texts[i]));
+    }
     return s;
 }
 
@@ -125,43 +127,99 @@ int pageHeadingColumn(std::string_view heading) {
     return c < 1.0 ? 1 : static_cast<int>(c);
 }
 
+namespace {
+
+// Room for any entry but the date.
+constexpr std::size_t entryRoom = maxNumberText + 2;
+
+// Entry I of a Long Form row on the file and the printer, but the date.
+template <std::size_t I>
+char* putEntry(char* p, const GameFigures& game, char sep) {
+    static_assert(I >= 1 && I < std::size(longFormColumns));
+    if constexpr (I == 1) {  // a blank, the gross score and "#" directly behind it
+        *p++ = ' ';
+        p = putPlainText(p, game.gross);
+        if (game.counted) *p++ = '#';
+        return p;
+    } else if constexpr (I == 2) {  // written as a number
+        return putPrintForm(p, game.courseHandicap);
+    } else if constexpr (I == 3) {
+        p = putSignedText(p, game.net);
+        if (game.lowMark) *p++ = '*';
+        return p;
+    } else if constexpr (I == 4) {
+        return putOneDecimalText(p, game.rating, sep);
+    } else if constexpr (I == 5) {
+        return putOneDecimalText(p, game.slope, sep);
+    } else {
+        if (!game.noIndex) return putOneDecimalText(p, game.index, sep);
+        *p++ = '-';
+        return p;
+    }
+}
+
+template <std::size_t... I>
+void writeEntries(LineOutput& out, const GameFigures& game, char sep, std::index_sequence<I...>) {
+    const auto write = [&]<std::size_t J>(std::integral_constant<std::size_t, J>) {
+        out.toColumn(longFormColumns[J].rowStart);
+        char entry[entryRoom];
+        out.write(std::string_view(entry, putEntry<J>(entry, game, sep)));
+    };
+    (write(std::integral_constant<std::size_t, I + 1>{}), ...);
+}
+
+// Blanks up to entry I's column, then the entry; false when the row already
+// reaches that column. `length` counts the row's characters.
+template <std::size_t I>
+bool putAtColumn(char*& p, int& length, const GameFigures& game, char sep) {
+    constexpr int start = longFormColumns[I].rowStart;
+    if (length >= start) return false;
+    // Every gap is shorter than the row's spare room: one fixed store fills it.
+    static_assert(start - longFormColumns[I - 1].rowStart <= 16);
+    std::memcpy(p, "                ", 16);
+    p += start - 1 - length;
+    char* const end = putEntry<I>(p, game, sep);
+    length = start - 1 + static_cast<int>(end - p);
+    p = end;
+    return true;
+}
+
+template <std::size_t... I>
+bool putEntries(char*& p, int& length, const GameFigures& game, char sep, std::index_sequence<I...>) {
+    return (putAtColumn<I + 1>(p, length, game, sep) && ...);
+}
+
+constexpr auto laterColumns = std::make_index_sequence<std::size(longFormColumns) - 1>{};
+
+}  // namespace
+
 void writeColumnLine(LineOutput& out) {
-    out.toColumn(1);
-    out.write("   Date");
-    out.toColumn(14);
-    out.write("Score");
-    out.toColumn(21);
-    out.write("Handicap");
-    out.toColumn(31);
-    out.write("Net Score");
-    out.toColumn(42);
-    out.write("Course Rating");
-    out.toColumn(57);
-    out.write("Course Slope");
-    out.toColumn(71);
-    out.write("Index");
+    for (const LongFormColumn& c : longFormColumns) {
+        out.toColumn(c.captionStart);
+        out.write(c.caption);
+    }
     out.endLine();
 }
 
 void writeLongRow(LineOutput& out, const GameFigures& game, char sep) {
-    out.toColumn(1);
+    out.toColumn(longFormColumns[0].rowStart);
     out.write(game.date);
-    out.toColumn(14);
-    out.write(" ");
-    out.write(plainText(game.gross));
-    if (game.counted) out.write("#");
-    out.toColumn(23);
-    out.write(printForm(game.courseHandicap, sep));
-    out.toColumn(33);
-    out.write(signedText(game.net));
-    if (game.lowMark) out.write("*");
-    out.toColumn(45);
-    out.write(oneDecimalText(game.rating, sep));
-    out.toColumn(60);
-    out.write(oneDecimalText(game.slope, sep));
-    out.toColumn(72);
-    out.write(rowIndexText(game, sep));
+    writeEntries(out, game, sep, laterColumns);
     out.endLine();
+}
+
+std::size_t longRowRoom(const GameFigures& game) {
+    return game.date.size() + static_cast<std::size_t>(longFormColumns[std::size(longFormColumns) - 1].rowStart) +
+           std::size(longFormColumns) * entryRoom + 16;
+}
+
+char* putLongRow(char* row, const GameFigures& game, char sep) {
+    const std::string_view date = game.date;
+    std::memcpy(row, date.data(), date.size());
+    char* p = row + date.size();
+    // Characters written; the date's may be fewer than its bytes.
+    int length = textLength(date);
+    return putEntries(p, length, game, sep, laterColumns) ? p : nullptr;
 }
 
 }  // namespace scorvale

@@ -3,6 +3,7 @@
 // figures of one player they are built from. No window, file or printer here.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,6 +82,35 @@ std::string noScoresText(Int16 player, std::string_view name);
 // together with a printout), two otherwise.
 std::string scoreCell(const GameFigures& game, bool hardCopy);
 
+// How the Long Form window's row lines an entry up, for a proportional font
+// where a digit is about as wide as two blanks.
+enum class ScreenMeasure { characters, digits };
+
+// A column of the Long Form: its caption and where it starts on the column
+// line of the file and the printer, where a row's entry starts there, and
+// the room the window's row gives the entry (blanks follow it, less the
+// entry's length in the column's measure).
+struct LongFormColumn {
+    std::string_view caption;
+    int captionStart;  // counted from 1
+    int rowStart;      // counted from 1
+    int screenWidth;
+    ScreenMeasure screenMeasure;
+};
+
+// Date, score, handicap, net score, course rating, course slope, index.
+// clang-format off
+inline constexpr LongFormColumn longFormColumns[] = {
+    {"   Date",        1,  1,  16, ScreenMeasure::characters},
+    {"Score",         14, 14,  19, ScreenMeasure::digits},
+    {"Handicap",      21, 23,  22, ScreenMeasure::digits},
+    {"Net Score",     31, 33,  24, ScreenMeasure::digits},
+    {"Course Rating", 42, 45,  29, ScreenMeasure::digits},
+    {"Course Slope",  57, 60,  22, ScreenMeasure::digits},
+    {"Index",         71, 72,   0, ScreenMeasure::digits},
+};
+// clang-format on
+
 // One row of the Long Form window's list, lined up for a proportional font.
 std::string screenRow(const GameFigures& game, char decimalSeparator);
 
@@ -101,8 +131,16 @@ public:
 };
 
 // The Long Form's column line and one row per game, for the file and the
-// printer.
+// printer, written entry by entry to the columns.
 void writeColumnLine(LineOutput& out);
 void writeLongRow(LineOutput& out, const GameFigures& game, char decimalSeparator);
+
+// Bytes that putLongRow may write for `game`.
+std::size_t longRowRoom(const GameFigures& game);
+// The same row, up to its line end, built in one piece at `row` as
+// writeLongRow writes it to a line that starts empty; returns its end, or
+// nullptr when an entry reaches the next column's start (writeLongRow then
+// ends the line there and goes on from that column on a new one).
+char* putLongRow(char* row, const GameFigures& game, char decimalSeparator);
 
 }  // namespace scorvale
