@@ -6,6 +6,8 @@
 //
 //   handicaps, games, report --form long, report --form short
 //       against reading BENCH.NAM, .SCR and .HLD line by line;
+//   publish (the web pages)
+//       against writing the Long Form's Report.txt;
 //   recompute (records, save, history)
 //       against cp of the three files and sync; once as the benchmark
 //       repeats it (the records already right, so the scores file stays),
@@ -169,6 +171,9 @@ bool runRows(const std::string& dir, const std::string& self, const std::string&
          0.0,
          // Its writes, and the last command's, reach the disk before the pair starts.
          {"/bin/sh", "-c", "'" + self + "' --spoil-records '" + league + "' && sync"}},
+        // The site replaced whole each time, as a secretary publishes week after week.
+        {"trelmo-cli publish (vs report --form long --output Report.txt)", cmd({"publish", league, dir + "site"}),
+         cmd({"report", league, "--form", "long", "--output", dir + "Report.txt"}), 3.0},
     };
 
     for (const Row& row : rows) {

@@ -15,6 +15,8 @@
 #include "exchange/gui/exchange_commands.h"
 #include "gui_harness.h"
 #include "league/league_files.h"
+#include "publish/gui/publish_command.h"
+#include "publish/site.h"
 #include "reports/gui/handicap_chart.h"
 #include "reports/gui/handicap_chart_view.h"
 
@@ -30,6 +32,8 @@ private slots:
     void importCancelledAtThePreviewEntersNothing();
     void badFileIsRefusedWithEveryBadLine();
     void chartFromThePlayersMenuSavesAPng();
+    void publishRemembersTheFolderAndOffersTheFrontPage();
+    void publishRefusedNamesTheFolder();
 };
 
 namespace {
@@ -197,6 +201,49 @@ void ExchangeTest::chartFromThePlayersMenuSavesAPng() {
     QVERIFY(!image.isNull());
     QCOMPARE(image.size(), QSize(1000, 600));
     QVERIFY(playerMenu->isVisible());
+}
+
+void ExchangeTest::publishRemembersTheFolderAndOffersTheFrontPage() {
+    Fixture fx;
+    MainMenu menu(fx.app);
+    std::vector<std::string> suggestions;
+    const std::string site = fx.path("site");
+    wirePublish(fx.app, menu, [&](App&, const std::string& suggested) {
+        suggestions.push_back(suggested);
+        return site;
+    });
+    std::vector<std::string> opened;
+    fx.app.desktop.openUrl = [&](const std::string& url, std::string*) {
+        opened.push_back(url);
+        return true;
+    };
+    fx.messenger.answers = {Answer::yes, Answer::no};
+    menuEntry(menu, "mnuPublishWebPages")->trigger();
+    menuEntry(menu, "mnuPublishWebPages")->trigger();
+
+    // First the league's own suggestion, then the folder it went to.
+    QCOMPARE(suggestions, (std::vector<std::string>{fx.path("TEST web pages"), site}));
+    QCOMPARE(
+        fx.messenger.texts(),
+        (std::vector<std::string>{"The web pages of TEST are in " + site + ". Open the front page in your browser?",
+                                  "The web pages of TEST are in " + site + ". Open the front page in your browser?"}));
+    QCOMPARE(opened, (std::vector<std::string>{"file://" + site + "/index.html"}));
+    QVERIFY(readFile(site + "/index.html").find("player-2.html\">Anna, B.</a>") != std::string::npos);
+    QCOMPARE(rememberedPublishFolder(fx.app.league.dataDir, "TEST"), std::optional<std::string>(site));
+}
+
+void ExchangeTest::publishRefusedNamesTheFolder() {
+    Fixture fx;
+    MainMenu menu(fx.app);
+    fx.write("notes.txt", "mine");
+    wirePublish(fx.app, menu, [&](App& app, const std::string&) { return app.league.dataDir; });
+    menuEntry(menu, "mnuPublishWebPages")->trigger();
+    QCOMPARE(fx.messenger.shown.size(), std::size_t{1});
+    QCOMPARE(fx.messenger.shown[0].title, std::string("Error"));
+    QVERIFY(fx.messenger.shown[0].text.find(", which Scorvale did not publish. Choose an empty folder, or one "
+                                            "Scorvale published to.") != std::string::npos);
+    QCOMPARE(readFile(fx.path("notes.txt")), std::string("mine"));
+    QVERIFY(!rememberedPublishFolder(fx.app.league.dataDir, "TEST"));
 }
 
 QTEST_MAIN(ExchangeTest)

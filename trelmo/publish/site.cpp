@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
+#include "league/atomic_file.h"
 #include "league/dates.h"
 #include "league/numbers.h"
 #include "reports/handicap_history.h"
@@ -51,8 +54,18 @@ std::size_t utf8Length(std::string_view s, std::size_t i) {
     return n;
 }
 
+bool isPlainAscii(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x20 && u < 0x7F && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'';
+}
+
 void appendHtml(std::string& out, std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
+        // Most texts are plain: taken a run at a time.
+        std::size_t run = i;
+        while (run < text.size() && isPlainAscii(text[run])) ++run;
+        out.append(text.data() + i, run - i);
+        if ((i = run) == text.size()) break;
         const char c = text[i];
         switch (c) {
             case '&':
@@ -290,10 +303,10 @@ void appendChart(std::string& out, const HandicapHistory& h, char sep) {
 
 // ---------------------------------------------------------------- pages
 
-std::string playerPage(const LeagueData& league, const PlayerFigures& f, const std::string& title) {
+void playerPage(std::string& out, const LeagueData& league, const PlayerFigures& f, const HandicapHistory& history,
+                const std::string& title) {
     const char sep = league.regional.decimalSeparator;
-    std::string out;
-    out.reserve(2048 + f.games.size() * 160);
+    out.clear();
     pageStart(out, f.name + " - " + title);
     out += "<header>\n<p><a href=\"index.html\">";
     appendHtml(out, title);
@@ -303,7 +316,7 @@ std::string playerPage(const LeagueData& league, const PlayerFigures& f, const s
     if (f.gameCount == 0) {
         out += "<p>No scores yet.</p>\n";
         pageEnd(out);
-        return out;
+        return;
     }
     out += "<p class=\"current\">Current index <strong>";
     out += withSeparator(headingIndexText(f), sep);
@@ -314,7 +327,7 @@ std::string playerPage(const LeagueData& league, const PlayerFigures& f, const s
     out += ", by ";
     out += rulesText(league);
     out += ").</p>\n<section>\n<h2>Handicap index over the season</h2>\n";
-    appendChart(out, handicapHistory(league, f.player), sep);
+    appendChart(out, history, sep);
     out +=
         "</section>\n<section>\n<h2>Games</h2>\n<p class=\"legend\"># after a score: the game counts in the "
         "current index. * after a net score: the lowest net score.</p>\n<div class=\"scroll\">\n<table>\n"
@@ -349,7 +362,6 @@ std::string playerPage(const LeagueData& league, const PlayerFigures& f, const s
     }
     out += "</tbody>\n</table>\n</div>\n</section>\n";
     pageEnd(out);
-    return out;
 }
 
 void appendRecord(std::string& out, const LeagueData& league, const char* what, Int16 score, Int16 holder) {
@@ -500,11 +512,10 @@ bool isSiteFileName(std::string_view name) {
            std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::vector<SitePage> sitePages(const LeagueData& league, std::string_view published) {
+std::optional<std::string> forEachSitePage(const LeagueData& league, std::string_view published,
+                                           const SitePageVisit& visit) {
     const std::string title = siteTitle(league);
-    std::vector<SitePage> pages;
-    pages.push_back({std::string(styleName), std::string(styleSheet)});
-    pages.push_back({std::string(indexName), {}});
+    if (auto e = visit(styleName, styleSheet)) return e;
 
     std::vector<ListRow> list;
     std::vector<DayResult> day;
@@ -512,6 +523,7 @@ std::vector<SitePage> sitePages(const LeagueData& league, std::string_view publi
     std::string dayText;
     PlayerHandicaps pass;
     PlayerFigures f;
+    std::string page;
     for (const Int16 p : reportOrder(league, 0, true)) {
         if (!league.inUse(p)) continue;
         workOutPlayer(league, p, pass, f);
@@ -521,23 +533,34 @@ std::vector<SitePage> sitePages(const LeagueData& league, std::string_view publi
             row.handicap = plainText(f.currentHandicap);
         }
         list.push_back(std::move(row));
-        for (const GameFigures& g : f.games) {
-            const std::optional<Date> when = readDate(g.date, league.regional);
-            if (!when || (latest && *when < *latest)) continue;
-            if (!latest || *latest < *when) {
-                latest = when;
-                dayText = g.date;
+        const HandicapHistory history = handicapHistory(league, f);
+        // The chart's dates, read once, also find the latest playing day.
+        for (const HistoryPoint& pt : history.points) {
+            if (latest && pt.when < *latest) continue;
+            if (!latest || *latest < pt.when) {
+                latest = pt.when;
+                dayText = pt.date;
                 day.clear();
             }
+            const GameFigures& g = f.games[static_cast<std::size_t>(pt.slot - 1)];
             day.push_back({p, g.slot, g.gross, g.courseHandicap, g.net});
         }
-        pages.push_back({playerPageName(p), playerPage(league, f, title)});
+        playerPage(page, league, f, history, title);
+        if (auto e = visit(playerPageName(p), page)) return e;
     }
     std::stable_sort(day.begin(), day.end(), [](const DayResult& a, const DayResult& b) {
         if (a.net != b.net) return a.net < b.net;
         return a.player != b.player ? a.player < b.player : a.slot < b.slot;
     });
-    pages[1].text = indexPage(league, list, day, dayText, title, published);
+    return visit(indexName, indexPage(league, list, day, dayText, title, published));
+}
+
+std::vector<SitePage> sitePages(const LeagueData& league, std::string_view published) {
+    std::vector<SitePage> pages;
+    forEachSitePage(league, published, [&pages](std::string_view name, std::string_view text) {
+        pages.push_back({std::string(name), std::string(text)});
+        return std::optional<std::string>();
+    });
     return pages;
 }
 
@@ -620,26 +643,23 @@ void removeLeftovers(const std::string& dir, FileOps& ops) {
     }
 }
 
-std::optional<std::string> writePages(const std::string& dir, const std::vector<SitePage>& pages,
-                                      const LeagueData& league, FileOps& ops) {
-    const auto writeOne = [&](const std::string& name, std::string_view text) -> std::optional<std::string> {
+std::optional<std::string> writePages(const std::string& dir, const LeagueData& league, std::string_view published,
+                                      FileOps& ops) {
+    const auto writeOne = [&](std::string_view name, std::string_view text) -> std::optional<std::string> {
         int err = 0;
         auto file = ops.create(joined(dir, name), err);
-        if (!file) return name + ": " + ioErrorText(err);
+        if (!file) return std::string(name) + ": " + ioErrorText(err);
         err = file->write(text);
         const int closed = file->close();
         if (err == 0) err = closed;
-        if (err != 0) return name + ": " + ioErrorText(err);
+        if (err != 0) return std::string(name) + ": " + ioErrorText(err);
         return std::nullopt;
     };
     // The marker first: a folder cut off while it was written is still known as ours.
     if (auto e = writeOne(siteMarkerName, "Web pages of the Scorvale league " + league.leagueName +
                                               ". Scorvale replaces this folder whole when it publishes again.\n"))
         return e;
-    for (const SitePage& page : pages) {
-        if (auto e = writeOne(page.name, page.text)) return e;
-    }
-    return std::nullopt;
+    return forEachSitePage(league, published, writeOne);
 }
 
 }  // namespace
@@ -666,7 +686,7 @@ std::optional<std::string> publishSite(const LeagueData& league, const std::stri
         removeSite(fresh, lookAt(fresh), ops);
         return refused(why);
     };
-    if (auto e = writePages(fresh, sitePages(league, published), league, ops)) return abandon(*e);
+    if (auto e = writePages(fresh, league, published, ops)) return abandon(*e);
     if (const int err = ops.syncFileSystem(fresh); err != 0) return abandon(systemErrorText(err));
 
     if (before.kind == FolderKind::missing) {
@@ -686,6 +706,55 @@ std::optional<std::string> publishSite(const LeagueData& league, const std::stri
     }
     removeSite(old, lookAt(old), ops);
     return std::nullopt;
+}
+
+namespace {
+
+// Far more than any list of leagues needs; a larger file is not ours.
+constexpr std::size_t rememberedFileLimit = 64 * 1024;
+
+std::vector<std::pair<std::string, std::string>> rememberedFolders(const std::string& dataDir) {
+    std::vector<std::pair<std::string, std::string>> entries;
+    const std::string path = dataDir + publishFoldersFileName;
+    if (!isPlainFile(path)) return entries;
+    std::ifstream in(path, std::ios::binary);
+    std::string text(rememberedFileLimit + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > rememberedFileLimit) return entries;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string::npos || tab == 0 || tab + 1 == line.size()) continue;
+        entries.emplace_back(line.substr(0, tab), line.substr(tab + 1));
+    }
+    return entries;
+}
+
+bool fitsOnALine(const std::string& text) { return text.find_first_of("\t\r\n") == std::string::npos; }
+
+}  // namespace
+
+std::optional<std::string> rememberedPublishFolder(const std::string& dataDir, const std::string& league) {
+    for (const auto& [name, folder] : rememberedFolders(dataDir)) {
+        if (name == league) return folder;
+    }
+    return std::nullopt;
+}
+
+int rememberPublishFolder(const std::string& dataDir, const std::string& league, const std::string& folder,
+                          FileOps& ops) {
+    // A name the file could not hold back is not kept: nothing to suggest next time.
+    if (league.empty() || folder.empty() || !fitsOnALine(league) || !fitsOnALine(folder)) return 0;
+    std::string text;
+    for (const auto& [name, kept] : rememberedFolders(dataDir)) {
+        if (name != league) text += name + "\t" + kept + "\r\n";
+    }
+    text += league + "\t" + folder + "\r\n";
+    if (text.size() > rememberedFileLimit) text = league + "\t" + folder + "\r\n";
+    return writeFileAtomically(dataDir + publishFoldersFileName, text, ops);
 }
 
 }  // namespace scorvale

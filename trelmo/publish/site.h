@@ -4,6 +4,7 @@
 // file from outside the folder, so a secretary can copy the folder anywhere.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,14 @@ struct SitePage {
     std::string text;
 };
 
+// Each file of the site for the league as it stands, made and handed on one
+// at a time (a league's site may be far larger than its files): style.css,
+// player-N.html for each player in use, index.html last. A visit that
+// gives a message stops the run with it.
+using SitePageVisit = std::function<std::optional<std::string>(std::string_view name, std::string_view text)>;
+std::optional<std::string> forEachSitePage(const LeagueData& league, std::string_view published,
+                                           const SitePageVisit& visit);
+
 // Every file of the site for the league as it stands: style.css,
 // index.html and player-N.html for each player in use. `published` is the
 // date shown as the date of publishing (as the league's "today" text).
@@ -45,5 +54,14 @@ bool isSiteFileName(std::string_view name);
 // nullopt on success, else the message for the user.
 std::optional<std::string> publishSite(const LeagueData& league, const std::string& dir, std::string_view published,
                                        FileOps& ops = realFileOps());
+
+// The folder each league was last published to, kept in the data directory
+// as lines "LEAGUE<TAB>FOLDER". It only suggests where the folder dialog
+// opens; what is published there is checked as any folder is.
+inline constexpr const char* publishFoldersFileName = "Publish.dat";
+std::optional<std::string> rememberedPublishFolder(const std::string& dataDir, const std::string& league);
+// 0 or the error of writing the file.
+int rememberPublishFolder(const std::string& dataDir, const std::string& league, const std::string& folder,
+                          FileOps& ops = realFileOps());
 
 }  // namespace scorvale

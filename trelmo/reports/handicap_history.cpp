@@ -8,13 +8,20 @@
 namespace scorvale {
 
 HandicapHistory handicapHistory(const LeagueData& league, Int16 player) {
+    if (!league.inUse(player)) {
+        HandicapHistory h;
+        h.player = player;
+        return h;
+    }
+    return handicapHistory(league, workOutPlayer(league, player));
+}
+
+HandicapHistory handicapHistory(const LeagueData& league, const PlayerFigures& figures) {
     HandicapHistory h;
-    h.player = player;
-    if (!league.inUse(player)) return h;
-    const PlayerFigures figures = workOutPlayer(league, player);
+    h.player = figures.player;
     h.name = figures.name;
     h.currentIndex = figures.currentIndex;
-    h.maxIndex = league.player(player).maxIndex;
+    h.maxIndex = league.player(figures.player).maxIndex;
     // The index after game g is the one in force for game g + 1; the last
     // game's is the current index.
     for (std::size_t i = 0; i < figures.games.size(); ++i) {

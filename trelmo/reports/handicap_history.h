@@ -32,5 +32,8 @@ struct HandicapHistory {
 };
 
 HandicapHistory handicapHistory(const LeagueData& league, Int16 player);
+// The same from the player's figures as the reports work them out.
+struct PlayerFigures;
+HandicapHistory handicapHistory(const LeagueData& league, const PlayerFigures& figures);
 
 }  // namespace scorvale

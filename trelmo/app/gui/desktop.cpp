@@ -15,6 +15,7 @@
 #include "entry/gui/player_menu.h"
 #include "exchange/gui/exchange_commands.h"
 #include "maintenance/gui/maintenance_forms.h"
+#include "publish/gui/publish_command.h"
 #include "reports/gui/report_forms.h"
 
 // The manual is a resource of a static library: it must be pulled in by name.
@@ -109,6 +110,7 @@ void wireCommands(App& app, MainMenu& menu) {
     menu.fileModification = [&app] { showFileModification(app); };
     menu.backup = [&app](BackupMode mode) { showBackupForm(app, mode); };
     wireExchange(app, menu);
+    wirePublish(app, menu);
 }
 
 }  // namespace scorvale::gui
