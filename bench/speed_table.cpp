@@ -177,6 +177,8 @@ bool runRows(const std::string& dir, const std::string& self, const std::string&
     };
 
     for (const Row& row : rows) {
+        // A command that fails (one an earlier build lacks) is named and passed over.
+        bool failed = false;
         std::vector<double> ratios;
         double base = 0.0;
         double work = 0.0;
@@ -186,11 +188,16 @@ bool runRows(const std::string& dir, const std::string& self, const std::string&
             const double w = runCpu(row.command);
             if (b <= 0.0 || w < 0.0 || !prepared) {
                 std::printf("| %s | %s | failed | | |\n", shape, row.work);
-                return false;
+                failed = true;
+                break;
             }
             ratios.push_back(w / b);
             base += b;
             work += w;
+        }
+        if (failed) {
+            allMet = false;
+            continue;
         }
         const double r = median(ratios);
         if (row.target == 0.0) {

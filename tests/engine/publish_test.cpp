@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -201,7 +203,7 @@ TEST(SitePages, HtmlTextKeepsUtf8AndReplacesWhatIsNot) {
 class PublishTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("scorvale-publish-" + std::to_string(::getpid()));
+        root_ = fs::temp_directory_path() / ("scorvale-publish-" + std::to_string(currentProcessId()));
         fs::remove_all(root_);
         fs::create_directories(root_);
         site_ = (root_ / "site").string();
@@ -266,7 +268,7 @@ TEST_F(PublishTest, RefusesAFolderItDidNotWriteAndChangesNothing) {
         std::function<void(const fs::path&)> make;
         const char* says;
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"a folder with other files",
          [](const fs::path& p) {
              fs::create_directory(p);
@@ -285,15 +287,17 @@ TEST_F(PublishTest, RefusesAFolderItDidNotWriteAndChangesNothing) {
              std::ofstream(p / "index.html") << "my own page";
          },
          "it holds index.html"},
-        {"a link to a folder",
-         [&](const fs::path& p) {
-             fs::create_directory(root_ / "real");
-             fs::create_directory_symlink(root_ / "real", p);
-         },
-         "it is not a folder (or it is a link to one)"},
         {"a plain file", [](const fs::path& p) { std::ofstream(p) << "notes"; },
          "it is not a folder (or it is a link to one)"},
     };
+#ifndef _WIN32
+    cases.push_back({"a link to a folder",
+                     [&](const fs::path& p) {
+                         fs::create_directory(root_ / "real");
+                         fs::create_directory_symlink(root_ / "real", p);
+                     },
+                     "it is not a folder (or it is a link to one)"});
+#endif
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(root_);
@@ -328,6 +332,7 @@ TEST_F(PublishTest, AFailedWriteKeepsTheOldSiteAndLeavesNothingBeside) {
     EXPECT_EQ(besideSite(), std::vector<std::string>{"site"});
 }
 
+#ifndef _WIN32
 // A publish ended at any step leaves the old site or the new one whole, and
 // the next publish clears what it left beside.
 TEST_F(PublishTest, AKillAtAnyStepLeavesOneWholeSite) {
@@ -365,6 +370,7 @@ TEST_F(PublishTest, AKillAtAnyStepLeavesOneWholeSite) {
     EXPECT_TRUE(sawOld);
     EXPECT_TRUE(sawNew);
 }
+#endif
 
 }  // namespace
 }  // namespace scorvale
