@@ -560,7 +560,7 @@ TEST_F(LeagueFilesTest, LinesAcrossTheReadBufferEdge) {
 }
 
 // Games read straight from the read buffer match the line by line reading
-// (which a file with LF endings always takes): the same games, bit for bit,
+// of the same bytes (the loader with its quick readers off): the same games, bit for bit,
 // and the same damage messages. A large file has games of every sound shape
 // across the buffer's edges; many small ones also hold shapes that damage
 // the file or shift its lines.
@@ -607,11 +607,6 @@ TEST_F(LeagueFilesTest, GamesFromTheBufferReadAsLineByLine) {
         return crlf;
     };
     auto readBothWays = [&](const std::string& crlf, int players, int games) {
-        std::string lf;
-        for (std::size_t i = 0; i < crlf.size(); ++i) {
-            if (crlf[i] == '\r' && i + 1 < crlf.size() && crlf[i + 1] == '\n') continue;
-            lf += crlf[i];
-        }
         const std::string names = " " + std::to_string(players) + " \r\n " + std::to_string(games) + " \r\n 0 \r\n " +
                                   std::to_string(players) + " \r\n 71.5 \r\n 125 \r\nH\r\n .8 \r\n";
         std::string nameLines;
@@ -622,10 +617,9 @@ TEST_F(LeagueFilesTest, GamesFromTheBufferReadAsLineByLine) {
         LeagueData fast = blank();
         std::vector<std::string> fastMessages;
         for (const auto& m : loadLeagueFileCollect(fast)) fastMessages.push_back(m.text);
-        put("GOLF.SCR", lf);
         LeagueData general = blank();
         std::vector<std::string> generalMessages;
-        for (const auto& m : loadLeagueFileCollect(general)) generalMessages.push_back(m.text);
+        for (const auto& m : loadLeagueFileCollect(general, QuickReaders::off)) generalMessages.push_back(m.text);
         EXPECT_EQ(fastMessages, generalMessages);
         EXPECT_EQ(test::stored(fast), test::stored(general));
         for (int p = 1; p <= players; ++p) {
@@ -655,8 +649,7 @@ TEST_F(LeagueFilesTest, GamesFromTheBufferReadAsLineByLine) {
 
 // The quick reader finds a game's four line ends 64 bytes at a time. Every
 // odd line end, in each of the four lines and wherever it falls about the
-// 64th byte, reads as the general reader reads the same lines without a CR
-// LF (which the quick reader never takes).
+// 64th byte, reads as the general reader reads the same bytes.
 TEST_F(LeagueFilesTest, OddLineEndsReadAsTheGeneralReaderWherever) {
     const std::vector<std::string> oddEnds = {"\r\r\n", "\rX\r\n", "\n", "\n\r\n", "\r\n\n", "\r", "\r\r"};
     // A date of digits reads as a number too, so a line end taken for
@@ -681,24 +674,12 @@ TEST_F(LeagueFilesTest, OddLineEndsReadAsTheGeneralReaderWherever) {
                 const std::string crlf = "82\r\n1\r\n32000\r\n0\r\n3\r\n" + game(dateLength, digits, -1, "") +
                                          game(dateLength, digits, oddLine, oddEnd) + game(dateLength, digits, -1, "") +
                                          "0\r\n0\r\n";
-                // Each CR LF made a lone CR, or a lone LF where a CR would
-                // meet an LF that follows (CR LF LF); neither shape has both.
-                const bool toCr = crlf.find("\r\n\n") == std::string::npos;
-                ASSERT_TRUE(toCr || crlf.find("\r\r\n") == std::string::npos);
-                std::string other;
-                for (std::size_t i = 0; i < crlf.size(); ++i) {
-                    if (crlf[i] == '\r' && i + 1 < crlf.size() && crlf[i + 1] == '\n') {
-                        other += toCr ? '\r' : '\n';
-                        ++i;
-                    } else {
-                        other += crlf[i];
-                    }
-                }
+                put("GOLF.SCR", crlf);
                 std::vector<std::string> messages[2];
                 LeagueData read[2] = {blank(), blank()};
                 for (int way = 0; way < 2; ++way) {
-                    put("GOLF.SCR", way == 0 ? crlf : other);
-                    for (const auto& m : loadLeagueFileCollect(read[way])) messages[way].push_back(m.text);
+                    const QuickReaders quick = way == 0 ? QuickReaders::on : QuickReaders::off;
+                    for (const auto& m : loadLeagueFileCollect(read[way], quick)) messages[way].push_back(m.text);
                 }
                 EXPECT_EQ(messages[0], messages[1]);
                 EXPECT_EQ(test::stored(read[0]), test::stored(read[1]));

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "league/file_system.h"
+#include "league/league_files.h"
 #include "league/line_io.h"
 #include "league/numbers.h"
 
@@ -46,6 +47,8 @@ inline std::optional<RealRead> quickDecimal(std::string_view line) {
 // The first failure is kept as its description and every later read fails.
 class FileReader {
 public:
+    explicit FileReader(QuickReaders quick = QuickReaders::on) : quick_(quick == QuickReaders::on) {}
+
     // False (with the failure set) when the file cannot be opened.
     bool open(const std::string& path) {
         path_ = path;
@@ -73,7 +76,9 @@ public:
 
     std::optional<Int16> field() {
         if (!line(line_)) return std::nullopt;
-        if (const std::optional<WholeRead> quick = quickField(line_)) return quick->value;
+        if (quick_) {
+            if (const std::optional<WholeRead> quick = quickField(line_)) return quick->value;
+        }
         return whole(readField(line_));
     }
     std::optional<Int16> decimalWhole() {
@@ -86,7 +91,9 @@ public:
     }
     std::optional<float> decimal() {
         if (!line(line_)) return std::nullopt;
-        if (const std::optional<RealRead> quick = quickDecimal(line_)) return quick->value;
+        if (quick_) {
+            if (const std::optional<RealRead> quick = quickDecimal(line_)) return quick->value;
+        }
         const RealRead r = readDecimalLine(line_);
         if (!check(r.error)) return std::nullopt;
         return r.value;
@@ -105,6 +112,8 @@ public:
         return true;
     }
 
+    // Whether whole games may be read the quick way too.
+    bool quick() const { return quick_; }
     // The bytes read but not handed out yet, from a line's start on; taken
     // ones are passed to consume().
     std::string_view buffered() { return source_.buffered(); }
@@ -142,6 +151,7 @@ private:
     }
 
     LineSource source_;
+    bool quick_;
     std::string path_;
     std::string_view line_;
     std::optional<std::string> failure_;

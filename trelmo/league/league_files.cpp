@@ -34,7 +34,7 @@ void reportLoadFailure(Messenger& messenger, const std::string& fileName, const 
 
 // The three files in load order; `open(reader, extension)` opens one.
 template <typename Open>
-void readLeagueSet(LeagueData& league, Messenger& messenger, Open open) {
+void readLeagueSet(LeagueData& league, Messenger& messenger, QuickReaders quick, Open open) {
     league.damagedFiles.clear();
     league.keptOriginals.clear();
     auto damaged = [&](std::string_view extension, const std::string& description) {
@@ -42,7 +42,7 @@ void readLeagueSet(LeagueData& league, Messenger& messenger, Open open) {
         reportLoadFailure(messenger, displayName(league.leagueName, extension), description);
     };
     {
-        FileReader in;
+        FileReader in(quick);
         if (open(in, namesExtension)) {
             readNamesFile(league, in);
         } else {
@@ -52,7 +52,7 @@ void readLeagueSet(LeagueData& league, Messenger& messenger, Open open) {
     }
     {
         league.loadedScores = {};
-        FileReader in;
+        FileReader in(quick);
         bool exact = false;
         if (open(in, scoresExtension)) readScoresFile(league, in, exact);
         if (in.failure()) {
@@ -72,14 +72,14 @@ void readLeagueSet(LeagueData& league, Messenger& messenger, Open open) {
     {
         league.todayLowGross = league.todayLowNet = noScore;
         league.todayLowGrossPlayer = league.todayLowNetPlayer = 0;
-        FileReader in;
+        FileReader in(quick);
         if (open(in, todayExtension)) readTodayFile(league, in);
         if (in.failure()) damaged(todayExtension, *in.failure());
     }
     {
         // No settings file: a classic league, also after a league that had one.
         league.clearLeagueSettings();
-        FileReader in;
+        FileReader in(quick);
         if (open(in, settingsExtension)) {
             league.settingsFile = true;
             readSettingsFile(league, in);
@@ -90,7 +90,7 @@ void readLeagueSet(LeagueData& league, Messenger& messenger, Open open) {
 
 }  // namespace
 
-void loadLeagueFile(LeagueData& league, Messenger& messenger) {
+void loadLeagueFile(LeagueData& league, Messenger& messenger, QuickReaders quick) {
     if (holdsLeagueLock(league.dataDir, league.leagueName)) {
         // The holder finishes or clears what a cut-off save left, and then
         // reads the files in place: nobody else commits while it holds them.
@@ -100,7 +100,7 @@ void loadLeagueFile(LeagueData& league, Messenger& messenger) {
             reportLoadFailure(messenger, e->fileName, e->reason);
         }
         if (!setAside.name.empty()) reportLoadFailure(messenger, setAside.name, setAside.what);
-        readLeagueSet(league, messenger, [&](FileReader& in, std::string_view extension) {
+        readLeagueSet(league, messenger, quick, [&](FileReader& in, std::string_view extension) {
             return in.open(leagueFilePath(league, extension));
         });
         return;
@@ -115,14 +115,14 @@ void loadLeagueFile(LeagueData& league, Messenger& messenger) {
     if (!set.damage.empty()) {
         reportLoadFailure(messenger, league.leagueName + std::string(commitExtension), set.damage);
     }
-    readLeagueSet(league, messenger, [&](FileReader& in, std::string_view extension) {
+    readLeagueSet(league, messenger, quick, [&](FileReader& in, std::string_view extension) {
         const std::optional<std::string> path = set.path(extension);
         return path ? in.open(*path) : in.openMemory(std::nullopt);
     });
 }
 
-void loadLeagueFromMemory(LeagueData& league, const LeagueBytes& bytes, Messenger& messenger) {
-    readLeagueSet(league, messenger, [&](FileReader& in, std::string_view extension) {
+void loadLeagueFromMemory(LeagueData& league, const LeagueBytes& bytes, Messenger& messenger, QuickReaders quick) {
+    readLeagueSet(league, messenger, quick, [&](FileReader& in, std::string_view extension) {
         return in.openMemory(extension == namesExtension    ? bytes.names
                              : extension == scoresExtension ? bytes.scores
                              : extension == todayExtension  ? bytes.today
@@ -130,7 +130,7 @@ void loadLeagueFromMemory(LeagueData& league, const LeagueBytes& bytes, Messenge
     });
 }
 
-std::vector<Message> loadLeagueFileCollect(LeagueData& league) {
+std::vector<Message> loadLeagueFileCollect(LeagueData& league, QuickReaders quick) {
     class Collector : public Messenger {
     public:
         Answer show(const Message& message) override {
@@ -139,7 +139,7 @@ std::vector<Message> loadLeagueFileCollect(LeagueData& league) {
         }
         std::vector<Message> messages;
     } collector;
-    loadLeagueFile(league, collector);
+    loadLeagueFile(league, collector, quick);
     return std::move(collector.messages);
 }
 

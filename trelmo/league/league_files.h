@@ -48,23 +48,29 @@ struct FileError {
     std::string reason;    // the system's text
 };
 
+// Whether the loader reads whole games and plain numbers its quick way. Off
+// only in tests, which hold the quick readers to the general line readers
+// on the very same bytes.
+enum class QuickReaders { on, off };
+
 // Reads the names, scores, today and settings files into the record. Each damaged
 // file is reported through the messenger ("Error!", stop icon) and loading
 // goes on with the next file; the record is always left usable. A program
 // that holds the league's lock first finishes or discards an interrupted
 // save; any other program reads the league without changing a file, under
 // the commit lock, as the last commit left it.
-void loadLeagueFile(LeagueData& league, Messenger& messenger);
+void loadLeagueFile(LeagueData& league, Messenger& messenger, QuickReaders quick = QuickReaders::on);
 // The three files' bytes, for reading without the disk; nullopt: a missing file.
 struct LeagueBytes {
     std::optional<std::string_view> names, scores, today, settings;
 };
 // The same reading and the same messages from bytes in memory (no recovery,
 // no files touched).
-void loadLeagueFromMemory(LeagueData& league, const LeagueBytes& bytes, Messenger& messenger);
+void loadLeagueFromMemory(LeagueData& league, const LeagueBytes& bytes, Messenger& messenger,
+                          QuickReaders quick = QuickReaders::on);
 
 // The same load, handing back the messages instead of showing them.
-std::vector<Message> loadLeagueFileCollect(LeagueData& league);
+std::vector<Message> loadLeagueFileCollect(LeagueData& league, QuickReaders quick = QuickReaders::on);
 
 // Writes the names, scores and today files, and the settings file when the
 // league keeps one, all in one commit, under the league's lock (taken for

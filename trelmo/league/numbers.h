@@ -163,24 +163,25 @@ struct PlainNumber {
 // shape with at least one digit; `out` (as constructed) then holds it.
 inline bool scanPlainNumber(const char* first, const char* last, const PlainShape& shape, PlainNumber& out) {
     auto blank = [&shape](char c) { return c == ' ' || (shape.tabIsBlank && c == '\t'); };
+    auto digit = [](char c) { return static_cast<unsigned>(c - '0') < 10U; };
     const char* p = first;
     while (p != last && blank(*p)) ++p;
     if (p != last && (*p == '-' || (shape.plusSign && *p == '+'))) out.negative = *p++ == '-';
-    bool point = false;
-    for (; p != last; ++p) {
-        const char c = *p;
-        if (c >= '0' && c <= '9') {
-            if (++out.count > shape.maxDigits) return false;
-            out.digits = out.digits * 10 + static_cast<std::uint64_t>(c - '0');
-            if (point) ++out.decimals;
-        } else if (shape.point && !point && (c == '.' || (shape.commaIsPoint && c == ','))) {
-            point = true;
-        } else {
-            break;
-        }
+    // Too many digits are counted whole and refused at the end.
+    std::uint64_t digits = 0;
+    const char* const whole = p;
+    while (p != last && digit(*p)) digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
+    int count = static_cast<int>(p - whole);
+    if (shape.point && p != last && (*p == '.' || (shape.commaIsPoint && *p == ','))) {
+        const char* const decimals = ++p;
+        while (p != last && digit(*p)) digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
+        out.decimals = static_cast<int>(p - decimals);
+        count += out.decimals;
     }
-    if (out.count == 0) return false;
+    if (count == 0 || count > shape.maxDigits) return false;
     while (p != last && blank(*p)) ++p;
+    out.digits = digits;
+    out.count = count;
     return p == last;
 }
 // The number's value. The digits as a whole number and the power of ten

@@ -242,6 +242,7 @@ void readScoresFile(LeagueData& league, FileReader& in, bool& exact) {
         writtenWhole(*record);
     }
     QuickGames quick(league.regional.decimalSeparator);
+    const bool quickGames = in.quick();
     // A stored rating of exactly 1 stands for the league's default.
     auto ratingOfOne = [&](Game& game) {
         if (game.rating != 1.0F) return;
@@ -263,7 +264,7 @@ void readScoresFile(LeagueData& league, FileReader& in, bool& exact) {
         bool ended = false;
         Game spare;  // where the games after an empty slot are read and dropped
         for (int g = 1; g <= n; ++g) {
-            if (!ended) {
+            if (!ended && quickGames) {
                 // Nearly every game: straight from the buffer.
                 Game& game = games.emplace_back();
                 bool quickExact = false;
