@@ -312,11 +312,13 @@ void readScoresFile(LeagueData& league, FileReader& in, bool& exact) {
 
 namespace {
 
-// Ratings and slopes repeat from game to game: the plain text of each
-// distinct value is worked out once and then copied. `out` must have room
+// Ratings and slopes repeat from game to game: the text of each distinct
+// value is written once by `write` and then copied. `out` must have room
 // for sizeof(Entry::text) bytes more than the text.
-class PlainTexts {
+template <typename Write>
+class NumberTexts {
 public:
+    explicit NumberTexts(Write write) : write_(write) {}
     char* put(char* out, float value) {
         const auto bits = std::bit_cast<std::uint32_t>(value);
         Entry& e = table_[(bits * 0x9E3779B1U) >> (32 - tableBits)];
@@ -324,7 +326,7 @@ public:
             std::memcpy(out, e.text, sizeof e.text);
             return out + e.size;
         }
-        char* const end = putPlainText(out, value);
+        char* const end = write_(out, value);
         const auto size = static_cast<std::size_t>(end - out);
         if (size <= sizeof e.text) {
             e.bits = bits;
@@ -342,6 +344,7 @@ private:
         std::uint8_t size = empty;
         char text[11] = {};
     };
+    Write write_;
     std::array<Entry, std::size_t{1} << tableBits> table_{};
 };
 
@@ -349,7 +352,8 @@ private:
 
 void writeScores(const LeagueData& league, LineWriter& w) {
     const char sep = league.regional.decimalSeparator;
-    PlainTexts texts;
+    NumberTexts ratings([](char* out, float value) { return putPlainText(out, value); });
+    NumberTexts slopes([sep](char* out, float value) { return putPrintForm(out, value, sep); });
     w.line(plainText(league.seasonLowGross));
     w.line(plainText(league.seasonLowGrossPlayer));
     w.line(plainText(league.seasonLowNet));
@@ -365,26 +369,8 @@ void writeScores(const LeagueData& league, LineWriter& w) {
             char* const start = w.room(g.date.size() + DateText::shortest + 3 * maxNumberText + 8);
             char* q = LineWriter::endLine(putPlainText(start, g.score));
             q = LineWriter::endLine(g.date.putInto(q));
-            if (sep == '.') {
-                // The print form with a point: the plain text between blanks,
-                // a "-" in place of the first.
-                char* const text = q + 1;
-                char* const end = texts.put(text, g.slope);
-                if (*text == '-') {
-                    std::memmove(q, text, static_cast<std::size_t>(end - text));
-                    q = end - 1;
-                } else {
-                    *q = ' ';
-                    q = end;
-                }
-                *q++ = ' ';
-            } else {
-                const std::string slope = printForm(g.slope, sep);
-                std::memcpy(q, slope.data(), slope.size());
-                q += slope.size();
-            }
-            q = LineWriter::endLine(q);
-            w.done(LineWriter::endLine(texts.put(q, g.rating)));
+            q = LineWriter::endLine(slopes.put(q, g.slope));
+            w.done(LineWriter::endLine(ratings.put(q, g.rating)));
         }
     }
 }
