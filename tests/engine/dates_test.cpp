@@ -257,3 +257,26 @@ TEST(Dates, TodaysGame) {
 
 }  // namespace
 }  // namespace scorvale
+
+namespace scorvale {
+namespace {
+
+// The reader that keeps what it read says what readDate says, for texts
+// that read, texts that do not, and the same text again, in each order.
+TEST(DateReaderTest, SameAsReadingEachText) {
+    const std::vector<std::string> texts = {
+        "Mar 05, 2026", "05-03-2026",   "3/2/2026",   "2026-03-05",  "Sept 9 2026", "31.2.2026", "",
+        "not a date",   "Mar 05, 2026", "05-03-2026", "März 5 2026", "5 mars 2026", "13-13-2026"};
+    for (const DateOrder order : {DateOrder::MonthDayYear, DateOrder::DayMonthYear, DateOrder::YearMonthDay}) {
+        Regional regional;
+        regional.dateOrder = order;
+        regional.extraMonthNames = {{"Januar", "Februar", "März"}};
+        DateReader reader(regional);
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const std::string& text : texts) EXPECT_EQ(reader.read(text), readDate(text, regional)) << text;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace scorvale

@@ -76,12 +76,12 @@ std::vector<std::string> reportRowWords(const GameFigures& g, char sep) {
     return words(row.line);
 }
 
-// Every games row of a player page, as words.
+// Every games row of a player page (a line each), as words.
 std::vector<std::vector<std::string>> pageRows(const std::string& page) {
     std::vector<std::vector<std::string>> rows;
     const std::size_t body = page.find("<tbody>");
     for (std::size_t at = page.find("<tr><td>", body); at != std::string::npos; at = page.find("<tr><td>", at + 1)) {
-        const std::size_t end = page.find("</tr>", at);
+        const std::size_t end = page.find('\n', at);
         rows.push_back(words(shownText(std::string_view(page).substr(at, end - at))));
     }
     return rows;

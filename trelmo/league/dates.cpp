@@ -237,4 +237,13 @@ bool isTodaysGame(std::string_view dateText, std::string_view today, const Regio
     return game && *game == *day;
 }
 
+std::optional<Date> DateReader::read(std::string_view text) {
+    // Far more texts than any league's dates would be a league that keeps
+    // typing new ones: start again rather than grow without end.
+    if (read_.size() > 4096) read_.clear();
+    const auto [at, added] = read_.try_emplace(std::string(text));
+    if (added) at->second = readDate(text, regional_);
+    return at->second;
+}
+
 }  // namespace scorvale

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "league/league_data.h"
 
@@ -34,6 +35,19 @@ Date civilFromDays(long days);
 // every set of extraMonthNames (each set listed from January on); letter
 // case of ASCII letters is ignored. Impossible days do not read.
 std::optional<Date> readDate(std::string_view text, const Regional& regional = {});
+
+// readDate for many texts that repeat (a league's games share few dates):
+// each distinct text is read once. The regional settings are those it was
+// made with; they must outlive it.
+class DateReader {
+public:
+    explicit DateReader(const Regional& regional) : regional_(regional) {}
+    std::optional<Date> read(std::string_view text);
+
+private:
+    const Regional& regional_;
+    std::unordered_map<std::string, std::optional<Date>> read_;
+};
 
 // "MM-DD-YYYY", the form of the program-wide today value.
 std::string todayText(const Date& d);

@@ -10,8 +10,8 @@
 #include <windows.h>
 #else
 #include <dirent.h>
-#include <stdio.h>  // renameat2
 #include <fcntl.h>
+#include <stdio.h>  // renameat2
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
@@ -566,6 +566,18 @@ public:
         if (::unlink(path.c_str()) != 0) return errno;
         return syncParentDirectory(path);
     }
+    // A folder of pages goes with one sync, not one per file.
+    int removeFiles(const std::string& dir, const std::vector<std::string>& names) override {
+        const std::string prefix = withTrailingSeparator(dir);
+        int first = 0;
+        for (const std::string& name : names) {
+            const std::string path = prefix + name;
+            const int err = hasInteriorNul(path) ? ENOENT : ::unlink(path.c_str()) == 0 ? 0 : errno;
+            if (first == 0) first = err;
+        }
+        const int synced = names.empty() ? 0 : syncParentDirectory(prefix + names.front());
+        return first != 0 ? first : synced;
+    }
 };
 
 // A new name that fails when the target exists: link, then drop the old
@@ -661,6 +673,15 @@ std::string directoryOf(const std::string& path) {
 }
 
 int FileOps::syncFileSystem(const std::string& path) { return syncFileSystemOf(path); }
+
+int FileOps::removeFiles(const std::string& dir, const std::vector<std::string>& names) {
+    int first = 0;
+    for (const std::string& name : names) {
+        const int err = remove(withTrailingSeparator(dir) + name);
+        if (first == 0) first = err;
+    }
+    return first;
+}
 
 FileOps& realFileOps() {
     static RealFileOps ops;

@@ -149,6 +149,10 @@ public:
     // The same, but fails with the "exists" error when `to` exists.
     virtual int renameNoReplace(const std::string& from, const std::string& to);
     virtual int remove(const std::string& path) = 0;
+    // Removes the files `names` of the directory `dir` (with its separator
+    // or without), going on past a failure; 0 or the first error. The real
+    // file system makes the directory durable once, at the end.
+    virtual int removeFiles(const std::string& dir, const std::vector<std::string>& names);
     // Everything written on the file system of `path` pushed to the disk
     // (syncFileSystemOf).
     virtual int syncFileSystem(const std::string& path);

@@ -16,6 +16,8 @@
 namespace scorvale {
 namespace {
 
+using namespace std::string_view_literals;
+
 constexpr std::string_view styleName = "style.css";
 constexpr std::string_view indexName = "index.html";
 constexpr std::string_view playerPrefix = "player-";
@@ -69,19 +71,19 @@ void appendHtml(std::string& out, std::string_view text) {
         const char c = text[i];
         switch (c) {
             case '&':
-                out += "&amp;";
+                out += "&amp;"sv;
                 break;
             case '<':
-                out += "&lt;";
+                out += "&lt;"sv;
                 break;
             case '>':
-                out += "&gt;";
+                out += "&gt;"sv;
                 break;
             case '"':
-                out += "&quot;";
+                out += "&quot;"sv;
                 break;
             case '\'':
-                out += "&#39;";
+                out += "&#39;"sv;
                 break;
             default: {
                 const auto u = static_cast<unsigned char>(c);
@@ -94,7 +96,7 @@ void appendHtml(std::string& out, std::string_view text) {
                 }
                 const std::size_t n = utf8Length(text, i);
                 if (n == 0) {
-                    out += "\xEF\xBF\xBD";
+                    out += "\xEF\xBF\xBD"sv;
                     ++i;
                     continue;
                 }
@@ -128,10 +130,10 @@ void pageStart(std::string& out, std::string_view title) {
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
     appendHtml(out, title);
-    out += "</title>\n<link rel=\"stylesheet\" href=\"style.css\">\n</head>\n<body>\n";
+    out += "</title>\n<link rel=\"stylesheet\" href=\"style.css\">\n</head>\n<body>\n"sv;
 }
 
-void pageEnd(std::string& out) { out += "</main>\n</body>\n</html>\n"; }
+void pageEnd(std::string& out) { out += "</main>\n</body>\n</html>\n"sv; }
 
 std::string rulesText(const LeagueData& league) {
     return league.whs() ? "the World Handicap System" : "the classic USGA rule";
@@ -203,15 +205,15 @@ void appendChart(std::string& out, const HandicapHistory& h, char sep) {
         }
         words += '.';
     }
-    out += "<figure>\n<svg role=\"img\" aria-label=\"";
+    out += "<figure>\n<svg role=\"img\" aria-label=\""sv;
     appendHtml(out, words);
-    out += "\" viewBox=\"0 0 ";
+    out += "\" viewBox=\"0 0 "sv;
     appendInt(out, chartWidth);
     out += ' ';
     appendInt(out, chartHeight);
-    out += "\" width=\"100%\">\n<title>";
+    out += "\" width=\"100%\">\n<title>"sv;
     appendHtml(out, words);
-    out += "</title>\n";
+    out += "</title>\n"sv;
     if (pts.empty()) {
         out +=
             "<text x=\"320\" y=\"150\" text-anchor=\"middle\">No games with a date to chart.</text>\n</svg>\n"
@@ -235,70 +237,70 @@ void appendChart(std::string& out, const HandicapHistory& h, char sep) {
         return plotBottom - static_cast<int>((plotBottom - plotTop) * clamped / yMax);
     };
     const double step = yMax <= 10 ? 1.0 : yMax <= 25 ? 5.0 : 10.0;
-    out += "<g class=\"grid\">\n";
+    out += "<g class=\"grid\">\n"sv;
     for (double v = 0; v <= yMax + 1e-9; v += step) {
         const int y = yOf(v);
-        out += "<line x1=\"";
+        out += "<line x1=\""sv;
         appendInt(out, plotLeft);
-        out += "\" y1=\"";
+        out += "\" y1=\""sv;
         appendInt(out, y);
-        out += "\" x2=\"";
+        out += "\" x2=\""sv;
         appendInt(out, plotRight);
-        out += "\" y2=\"";
+        out += "\" y2=\""sv;
         appendInt(out, y);
-        out += "\"/><text x=\"";
+        out += "\"/><text x=\""sv;
         appendInt(out, plotLeft - 6);
-        out += "\" y=\"";
+        out += "\" y=\""sv;
         appendInt(out, y + 4);
-        out += "\" text-anchor=\"end\">";
+        out += "\" text-anchor=\"end\">"sv;
         appendInt(out, static_cast<long>(v));
-        out += "</text>\n";
+        out += "</text>\n"sv;
     }
-    out += "</g>\n<text x=\"";
+    out += "</g>\n<text x=\""sv;
     appendInt(out, plotLeft);
-    out += "\" y=\"290\">";
+    out += "\" y=\"290\">"sv;
     appendHtml(out, pts.front().date);
-    out += "</text>\n";
+    out += "</text>\n"sv;
     if (pts.size() > 1) {
-        out += "<text x=\"";
+        out += "<text x=\""sv;
         appendInt(out, plotRight);
-        out += "\" y=\"290\" text-anchor=\"end\">";
+        out += "\" y=\"290\" text-anchor=\"end\">"sv;
         appendHtml(out, pts.back().date);
-        out += "</text>\n";
+        out += "</text>\n"sv;
     }
     const auto level = [&](double v, const char* cls, const std::string& text) {
         const int y = yOf(v);
-        out += "<line class=\"";
+        out += "<line class=\""sv;
         out += cls;
-        out += "\" x1=\"";
+        out += "\" x1=\""sv;
         appendInt(out, plotLeft);
-        out += "\" y1=\"";
+        out += "\" y1=\""sv;
         appendInt(out, y);
-        out += "\" x2=\"";
+        out += "\" x2=\""sv;
         appendInt(out, plotRight);
-        out += "\" y2=\"";
+        out += "\" y2=\""sv;
         appendInt(out, y);
-        out += "\"/><text class=\"";
+        out += "\"/><text class=\""sv;
         out += cls;
-        out += "\" x=\"";
+        out += "\" x=\""sv;
         appendInt(out, plotRight - 4);
-        out += "\" y=\"";
+        out += "\" y=\""sv;
         appendInt(out, y - 4);
-        out += "\" text-anchor=\"end\">";
+        out += "\" text-anchor=\"end\">"sv;
         out += text;
-        out += "</text>\n";
+        out += "</text>\n"sv;
     };
     level(h.currentIndex, "today", "Today's index " + today);
     if (h.hasMaximum())
         level(h.maxIndex, "maximum", "Maximum index " + withSeparator(generalText(h.maxIndex, '.'), sep));
-    out += "<polyline class=\"index\" points=\"";
+    out += "<polyline class=\"index\" points=\""sv;
     for (std::size_t i = 0; i < pts.size(); ++i) {
         if (i != 0) out += ' ';
         appendInt(out, xOf(pts[i].when));
         out += ',';
         appendInt(out, yOf(pts[i].indexAfter));
     }
-    out += "\"/>\n</svg>\n</figure>\n";
+    out += "\"/>\n</svg>\n</figure>\n"sv;
 }
 
 // ---------------------------------------------------------------- pages
@@ -308,25 +310,25 @@ void playerPage(std::string& out, const LeagueData& league, const PlayerFigures&
     const char sep = league.regional.decimalSeparator;
     out.clear();
     pageStart(out, f.name + " - " + title);
-    out += "<header>\n<p><a href=\"index.html\">";
+    out += "<header>\n<p><a href=\"index.html\">"sv;
     appendHtml(out, title);
-    out += "</a></p>\n<h1>";
+    out += "</a></p>\n<h1>"sv;
     appendHtml(out, f.name);
-    out += "</h1>\n</header>\n<main>\n";
+    out += "</h1>\n</header>\n<main>\n"sv;
     if (f.gameCount == 0) {
-        out += "<p>No scores yet.</p>\n";
+        out += "<p>No scores yet.</p>\n"sv;
         pageEnd(out);
         return;
     }
-    out += "<p class=\"current\">Current index <strong>";
+    out += "<p class=\"current\">Current index <strong>"sv;
     out += withSeparator(headingIndexText(f), sep);
-    out += "</strong>, handicap <strong>";
+    out += "</strong>, handicap <strong>"sv;
     out += plainText(f.currentHandicap);
-    out += "</strong> (";
+    out += "</strong> ("sv;
     out += defaultCourseText(league);
-    out += ", by ";
+    out += ", by "sv;
     out += rulesText(league);
-    out += ").</p>\n<section>\n<h2>Handicap index over the season</h2>\n";
+    out += ").</p>\n<section>\n<h2>Handicap index over the season</h2>\n"sv;
     appendChart(out, history, sep);
     out +=
         "</section>\n<section>\n<h2>Games</h2>\n<p class=\"legend\"># after a score: the game counts in the "
@@ -338,46 +340,48 @@ void playerPage(std::string& out, const LeagueData& league, const PlayerFigures&
         "<th scope=\"col\">Handicap</th><th scope=\"col\">Net score</th><th scope=\"col\">Course rating</th>"
         "<th scope=\"col\">Course slope</th><th scope=\"col\">Index</th></tr></thead>\n<tbody>\n";
     char number[maxNumberText];
+    // A row a line, its cells' end tags left to the parser (as HTML allows):
+    // a long season's page is a quarter smaller.
     for (const GameFigures& g : f.games) {
-        out += "<tr><td>";
+        out += "<tr><td>"sv;
         appendHtml(out, g.date);
-        out += "</td><td>";
+        out += "<td>"sv;
         out.append(number, putPlainText(number, g.gross));
         if (g.counted) out += '#';
-        out += "</td><td>";
+        out += "<td>"sv;
         out.append(number, putPlainText(number, g.courseHandicap));
-        out += "</td><td>";
+        out += "<td>"sv;
         out.append(number, putPlainText(number, g.net));
         if (g.lowMark) out += '*';
-        out += "</td><td>";
+        out += "<td>"sv;
         out.append(number, putOneDecimalText(number, g.rating, sep));
-        out += "</td><td>";
+        out += "<td>"sv;
         out.append(number, putOneDecimalText(number, g.slope, sep));
-        out += "</td><td>";
+        out += "<td>"sv;
         if (g.noIndex)
             out += '-';
         else
             out.append(number, putOneDecimalText(number, g.index, sep));
-        out += "</td></tr>\n";
+        out += '\n';
     }
-    out += "</tbody>\n</table>\n</div>\n</section>\n";
+    out += "</tbody>\n</table>\n</div>\n</section>\n"sv;
     pageEnd(out);
 }
 
 void appendRecord(std::string& out, const LeagueData& league, const char* what, Int16 score, Int16 holder) {
-    out += "<tr><th scope=\"row\">";
+    out += "<tr><th scope=\"row\">"sv;
     out += what;
-    out += "</th><td>";
+    out += "</th><td>"sv;
     out += plainText(score);
-    out += "</td><td class=\"name\">";
+    out += "</td><td class=\"name\">"sv;
     if (league.inUse(holder)) {
-        out += "<a href=\"";
+        out += "<a href=\""sv;
         out += playerPageName(holder);
-        out += "\">";
+        out += "\">"sv;
         appendHtml(out, league.playerName(holder));
-        out += "</a>";
+        out += "</a>"sv;
     }
-    out += "</td></tr>\n";
+    out += "</td></tr>\n"sv;
 }
 
 std::string indexPage(const LeagueData& league, const std::vector<ListRow>& list, const std::vector<DayResult>& day,
@@ -385,11 +389,11 @@ std::string indexPage(const LeagueData& league, const std::vector<ListRow>& list
     std::string out;
     out.reserve(4096 + list.size() * 120);
     pageStart(out, title);
-    out += "<header>\n<h1>";
+    out += "<header>\n<h1>"sv;
     appendHtml(out, title);
-    out += "</h1>\n<p>Published ";
+    out += "</h1>\n<p>Published "sv;
     appendHtml(out, published);
-    out += ". Handicaps by ";
+    out += ". Handicaps by "sv;
     out += rulesText(league);
     out +=
         ".</p>\n</header>\n<main>\n<section>\n<h2>Handicap list</h2>\n<div class=\"scroll\">\n<table>\n"
@@ -399,28 +403,28 @@ std::string indexPage(const LeagueData& league, const std::vector<ListRow>& list
         "</caption>\n<thead><tr><th scope=\"col\" class=\"name\">Player</th><th scope=\"col\">Index</th>"
         "<th scope=\"col\">Handicap</th></tr></thead>\n<tbody>\n";
     for (const ListRow& r : list) {
-        out += "<tr><th scope=\"row\"><a href=\"";
+        out += "<tr><th scope=\"row\"><a href=\""sv;
         out += playerPageName(r.player);
-        out += "\">";
+        out += "\">"sv;
         appendHtml(out, r.name);
-        out += "</a></th>";
+        out += "</a></th>"sv;
         if (r.hasGames) {
-            out += "<td>";
+            out += "<td>"sv;
             out += r.index;
-            out += "</td><td>";
+            out += "</td><td>"sv;
             out += r.handicap;
-            out += "</td></tr>\n";
+            out += "</td></tr>\n"sv;
         } else {
-            out += "<td colspan=\"2\">No scores yet</td></tr>\n";
+            out += "<td colspan=\"2\">No scores yet</td></tr>\n"sv;
         }
     }
-    out += "</tbody>\n</table>\n</div>\n</section>\n";
+    out += "</tbody>\n</table>\n</div>\n</section>\n"sv;
 
-    out += "<section>\n<h2>Latest results</h2>\n";
+    out += "<section>\n<h2>Latest results</h2>\n"sv;
     if (day.empty()) {
-        out += "<p>No games with a date yet.</p>\n";
+        out += "<p>No games with a date yet.</p>\n"sv;
     } else {
-        out += "<div class=\"scroll\">\n<table>\n<caption>Games of ";
+        out += "<div class=\"scroll\">\n<table>\n<caption>Games of "sv;
         appendHtml(out, dayText);
         out +=
             ", lowest net score first; equal net scores share a place</caption>\n<thead><tr>"
@@ -433,26 +437,26 @@ std::string indexPage(const LeagueData& league, const std::vector<ListRow>& list
             while (place > 0 && day[place - 1].net == day[i].net) --place;
             const bool tied =
                 (i > 0 && day[i - 1].net == day[i].net) || (i + 1 < day.size() && day[i + 1].net == day[i].net);
-            out += "<tr><td>";
+            out += "<tr><td>"sv;
             appendInt(out, static_cast<long>(place + 1));
             if (tied) out += '=';
-            out += "</td><th scope=\"row\"><a href=\"";
+            out += "</td><th scope=\"row\"><a href=\""sv;
             out += playerPageName(day[i].player);
-            out += "\">";
+            out += "\">"sv;
             appendHtml(out, league.playerName(day[i].player));
-            out += "</a></th><td>";
+            out += "</a></th><td>"sv;
             out += plainText(day[i].gross);
-            out += "</td><td>";
+            out += "</td><td>"sv;
             out += plainText(day[i].handicap);
-            out += "</td><td>";
+            out += "</td><td>"sv;
             out += plainText(day[i].net);
-            out += "</td></tr>\n";
+            out += "</td></tr>\n"sv;
         }
-        out += "</tbody>\n</table>\n</div>\n";
+        out += "</tbody>\n</table>\n</div>\n"sv;
     }
-    out += "</section>\n<section>\n<h2>Low scores</h2>\n";
+    out += "</section>\n<section>\n<h2>Low scores</h2>\n"sv;
     if (league.seasonLowNet == noScore) {
-        out += "<p>There are no low scores on record.</p>\n";
+        out += "<p>There are no low scores on record.</p>\n"sv;
     } else {
         out +=
             "<table>\n<caption>The season's and today's lowest scores and who earned them</caption>\n<thead><tr>"
@@ -465,9 +469,9 @@ std::string indexPage(const LeagueData& league, const std::vector<ListRow>& list
             appendRecord(out, league, "Lowest gross score today", league.todayLowGross, league.todayLowGrossPlayer);
             appendRecord(out, league, "Lowest net score today", league.todayLowNet, league.todayLowNetPlayer);
         }
-        out += "</tbody>\n</table>\n";
+        out += "</tbody>\n</table>\n"sv;
     }
-    out += "</section>\n";
+    out += "</section>\n"sv;
     pageEnd(out);
     return out;
 }
@@ -523,6 +527,7 @@ std::optional<std::string> forEachSitePage(const LeagueData& league, std::string
     std::string dayText;
     PlayerHandicaps pass;
     PlayerFigures f;
+    DateReader dates(league.regional);
     std::string page;
     for (const Int16 p : reportOrder(league, 0, true)) {
         if (!league.inUse(p)) continue;
@@ -533,7 +538,7 @@ std::optional<std::string> forEachSitePage(const LeagueData& league, std::string
             row.handicap = plainText(f.currentHandicap);
         }
         list.push_back(std::move(row));
-        const HandicapHistory history = handicapHistory(league, f);
+        const HandicapHistory history = handicapHistory(league, f, &dates);
         // The chart's dates, read once, also find the latest playing day.
         for (const HistoryPoint& pt : history.points) {
             if (latest && pt.when < *latest) continue;
@@ -616,9 +621,12 @@ Folder lookAt(const std::string& dir) {
 // in it is left, and so is the folder.
 void removeSite(const std::string& dir, const Folder& f, FileOps& ops) {
     if (f.kind != FolderKind::site && f.kind != FolderKind::empty) return;
+    // The marker last: a folder cut off while it is emptied is still known as ours.
+    std::vector<std::string> pages;
     for (const std::string& name : f.names) {
-        if (name != siteMarkerName) ops.remove(joined(dir, name));
+        if (name != siteMarkerName) pages.push_back(name);
     }
+    ops.removeFiles(dir, pages);
     ops.remove(joined(dir, siteMarkerName));
     removeDirectory(dir);
 }

@@ -16,7 +16,9 @@ HandicapHistory handicapHistory(const LeagueData& league, Int16 player) {
     return handicapHistory(league, workOutPlayer(league, player));
 }
 
-HandicapHistory handicapHistory(const LeagueData& league, const PlayerFigures& figures) {
+HandicapHistory handicapHistory(const LeagueData& league, const PlayerFigures& figures, DateReader* dates) {
+    DateReader own(league.regional);
+    DateReader& reader = dates != nullptr ? *dates : own;
     HandicapHistory h;
     h.player = figures.player;
     h.name = figures.name;
@@ -27,7 +29,7 @@ HandicapHistory handicapHistory(const LeagueData& league, const PlayerFigures& f
     for (std::size_t i = 0; i < figures.games.size(); ++i) {
         const GameFigures& g = figures.games[i];
         const float after = i + 1 < figures.games.size() ? figures.games[i + 1].index : figures.currentIndex;
-        const auto when = readDate(g.date, league.regional);
+        const auto when = reader.read(g.date);
         if (!when) {
             h.undatedSlots.push_back(g.slot);
             continue;

@@ -32,8 +32,10 @@ struct HandicapHistory {
 };
 
 HandicapHistory handicapHistory(const LeagueData& league, Int16 player);
-// The same from the player's figures as the reports work them out.
+// The same from the player's figures as the reports work them out; `dates`
+// (made with the league's regional settings) reads the date texts when
+// given, so that many players' shared dates are read once.
 struct PlayerFigures;
-HandicapHistory handicapHistory(const LeagueData& league, const PlayerFigures& figures);
+HandicapHistory handicapHistory(const LeagueData& league, const PlayerFigures& figures, DateReader* dates = nullptr);
 
 }  // namespace scorvale
