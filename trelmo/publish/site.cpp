@@ -236,11 +236,16 @@ void appendChart(std::string& out, const HandicapHistory& h, char sep) {
         const double clamped = std::max(0.0, v);
         return plotBottom - static_cast<int>((plotBottom - plotTop) * clamped / yMax);
     };
-    const double step = yMax <= 10 ? 1.0 : yMax <= 25 ? 5.0 : 10.0;
-    out += "<g class=\"grid\">\n"sv;
-    for (double v = 0; v <= yMax + 1e-9; v += step) {
-        const int y = yOf(v);
-        out += "<line x1=\""sv;
+    // A line across the plot at y, with its label: `cls` styles both.
+    const auto across = [&](int y, std::string_view cls, int labelX, int labelY, std::string_view anchor,
+                            std::string_view label) {
+        out += "<line"sv;
+        if (!cls.empty()) {
+            out += " class=\""sv;
+            out += cls;
+            out += '"';
+        }
+        out += " x1=\""sv;
         appendInt(out, plotLeft);
         out += "\" y1=\""sv;
         appendInt(out, y);
@@ -248,13 +253,27 @@ void appendChart(std::string& out, const HandicapHistory& h, char sep) {
         appendInt(out, plotRight);
         out += "\" y2=\""sv;
         appendInt(out, y);
-        out += "\"/><text x=\""sv;
-        appendInt(out, plotLeft - 6);
+        out += "\"/><text"sv;
+        if (!cls.empty()) {
+            out += " class=\""sv;
+            out += cls;
+            out += '"';
+        }
+        out += " x=\""sv;
+        appendInt(out, labelX);
         out += "\" y=\""sv;
-        appendInt(out, y + 4);
-        out += "\" text-anchor=\"end\">"sv;
-        appendInt(out, static_cast<long>(v));
+        appendInt(out, labelY);
+        out += "\" text-anchor=\""sv;
+        out += anchor;
+        out += "\">"sv;
+        out += label;
         out += "</text>\n"sv;
+    };
+    const double step = yMax <= 10 ? 1.0 : yMax <= 25 ? 5.0 : 10.0;
+    out += "<g class=\"grid\">\n"sv;
+    for (double v = 0; v <= yMax + 1e-9; v += step) {
+        const int y = yOf(v);
+        across(y, {}, plotLeft - 6, y + 4, "end", std::to_string(static_cast<long>(v)));
     }
     out += "</g>\n<text x=\""sv;
     appendInt(out, plotLeft);
@@ -268,27 +287,9 @@ void appendChart(std::string& out, const HandicapHistory& h, char sep) {
         appendHtml(out, pts.back().date);
         out += "</text>\n"sv;
     }
-    const auto level = [&](double v, const char* cls, const std::string& text) {
+    const auto level = [&](double v, std::string_view cls, const std::string& text) {
         const int y = yOf(v);
-        out += "<line class=\""sv;
-        out += cls;
-        out += "\" x1=\""sv;
-        appendInt(out, plotLeft);
-        out += "\" y1=\""sv;
-        appendInt(out, y);
-        out += "\" x2=\""sv;
-        appendInt(out, plotRight);
-        out += "\" y2=\""sv;
-        appendInt(out, y);
-        out += "\"/><text class=\""sv;
-        out += cls;
-        out += "\" x=\""sv;
-        appendInt(out, plotRight - 4);
-        out += "\" y=\""sv;
-        appendInt(out, y - 4);
-        out += "\" text-anchor=\"end\">"sv;
-        out += text;
-        out += "</text>\n"sv;
+        across(y, cls, plotRight - 4, y - 4, "end", text);
     };
     level(h.currentIndex, "today", "Today's index " + today);
     if (h.hasMaximum())
