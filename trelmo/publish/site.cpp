@@ -237,14 +237,16 @@ void appendChart(std::string& out, const HandicapHistory& h, char sep) {
         return plotBottom - static_cast<int>((plotBottom - plotTop) * clamped / yMax);
     };
     // A line across the plot at y, with its label: `cls` styles both.
+    const auto classOf = [&](std::string_view cls) {
+        if (cls.empty()) return;
+        out += " class=\""sv;
+        out += cls;
+        out += '"';
+    };
     const auto across = [&](int y, std::string_view cls, int labelX, int labelY, std::string_view anchor,
                             std::string_view label) {
         out += "<line"sv;
-        if (!cls.empty()) {
-            out += " class=\""sv;
-            out += cls;
-            out += '"';
-        }
+        classOf(cls);
         out += " x1=\""sv;
         appendInt(out, plotLeft);
         out += "\" y1=\""sv;
@@ -254,11 +256,7 @@ void appendChart(std::string& out, const HandicapHistory& h, char sep) {
         out += "\" y2=\""sv;
         appendInt(out, y);
         out += "\"/><text"sv;
-        if (!cls.empty()) {
-            out += " class=\""sv;
-            out += cls;
-            out += '"';
-        }
+        classOf(cls);
         out += " x=\""sv;
         appendInt(out, labelX);
         out += "\" y=\""sv;

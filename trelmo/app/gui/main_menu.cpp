@@ -52,6 +52,15 @@ QMenu* MainMenu::fileMenu() const { return ui_->mnuFiles; }
 
 QAction* MainMenu::uninstallAction() const { return ui_->mnuUninstallScorvale; }
 
+QAction* MainMenu::fileCommandsEnd() const {
+    QAction* end = uninstallAction();
+    const auto actions = ui_->mnuFiles->actions();
+    for (int i = 1; i < actions.size(); ++i) {
+        if (actions[i] == end && actions[i - 1]->isSeparator()) return actions[i - 1];
+    }
+    return end;
+}
+
 void MainMenu::setCurrentFile(const QString& leagueName) { ui_->Label1->setText("Current file: " + leagueName); }
 
 void MainMenu::showMainMenu() {

@@ -25,6 +25,9 @@ public:
     // The "&File" menu and its uninstall entry, for commands that add entries.
     QMenu* fileMenu() const;
     QAction* uninstallAction() const;
+    // Where the file menu's commands end: the separator before the uninstall
+    // entry (the entry itself when there is none). Added commands go before it.
+    QAction* fileCommandsEnd() const;
     void setCurrentFile(const QString& leagueName);
     // Caption, placing and showing once start-up is done.
     void showMainMenu();

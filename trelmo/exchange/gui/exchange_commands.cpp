@@ -118,12 +118,7 @@ int importScoresFile(App& app, const std::string& path) {
 
 void wireExchange(App& app, MainMenu& menu, ExchangeFiles files) {
     QMenu* fileMenu = menu.fileMenu();
-    QAction* before = menu.uninstallAction();
-    // Beside backing up and retrieving, before the uninstall entry's separator.
-    const auto actions = fileMenu->actions();
-    for (int i = 1; i < actions.size(); ++i) {
-        if (actions[i] == before && actions[i - 1]->isSeparator()) before = actions[i - 1];
-    }
+    QAction* before = menu.fileCommandsEnd();
     auto* exportAction = new QAction(QString::fromUtf8("&Export\u2026"), &menu);
     auto* importAction = new QAction(QString::fromUtf8("&Import scores\u2026"), &menu);
     exportAction->setObjectName("mnuExport");

@@ -50,12 +50,7 @@ bool publishWebPages(App& app, const std::string& folder) {
 
 void wirePublish(App& app, MainMenu& menu, ChoosePublishFolder choose) {
     QMenu* fileMenu = menu.fileMenu();
-    QAction* before = menu.uninstallAction();
-    // With the other entries that write files, before the uninstall entry's separator.
-    const auto actions = fileMenu->actions();
-    for (int i = 1; i < actions.size(); ++i) {
-        if (actions[i] == before && actions[i - 1]->isSeparator()) before = actions[i - 1];
-    }
+    QAction* before = menu.fileCommandsEnd();
     auto* action = new QAction(QString::fromUtf8("&Publish web pages\u2026"), &menu);
     action->setObjectName("mnuPublishWebPages");
     fileMenu->insertAction(before, action);
