@@ -278,5 +278,60 @@ TEST(DateReaderTest, SameAsReadingEachText) {
     }
 }
 
+// A game's date as the loader leaves it: the bytes after a short text in its
+// record are whatever followed it in the file, and must count for nothing.
+// Texts of 13 bytes (the longest kept in place) and longer, and enough
+// distinct days to make the table grow, read as readDate reads them.
+TEST(DateReaderTest, GameRecordsReadByTheirTextAlone) {
+    // Each text beside itself with one byte changed, at every place: the
+    // two must never be taken for one another, whichever comes first and
+    // whatever the record held before.
+    const std::vector<std::string> bases = {"1/2/26",      "1/2/2026",     "1/12/2026",     "01/12/2026",
+                                            "Jun 5, 2026", "Jun 15, 2026", "June 15, 2026", "September 15, 2026"};
+    const std::vector<std::string> before = {"", "zzzzzzzzzzzzz", "a much longer text kept on the heap"};
+    const Regional regional;
+    for (const std::string& base : bases) {
+        for (std::size_t i = 0; i < base.size(); ++i) {
+            std::string changed = base;
+            changed[i] = 'x';
+            for (const std::string& stale : before) {
+                for (const bool baseFirst : {true, false}) {
+                    SCOPED_TRACE("'" + base + "' / '" + changed + "' over '" + stale + "'");
+                    DateReader reader(regional);
+                    DateText x(stale);
+                    DateText y(stale);
+                    x = baseFirst ? base : changed;
+                    y = baseFirst ? changed : base;
+                    EXPECT_EQ(reader.read(x), readDate(x.view()));
+                    EXPECT_EQ(reader.read(y), readDate(y.view()));
+                    EXPECT_EQ(reader.read(x), readDate(x.view()));
+                }
+            }
+        }
+    }
+
+    const std::string file = "3/2/2026\r\n3/2/2027\r\nMar 05, 2026X\r\nSeptember 9, 2026\r\n";
+    struct Case {
+        std::size_t at, size;
+    };
+    const Case cases[] = {{0, 8}, {10, 8}, {0, 6}, {20, 12}, {20, 13}, {35, 17}, {0, 0}};
+    DateReader reader(regional);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Case& c : cases) {
+            DateText date;
+            date.assignFromBuffer(file.data() + c.at, c.size);
+            const std::string text = file.substr(c.at, c.size);
+            EXPECT_EQ(reader.read(date), readDate(text, regional)) << text;
+        }
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int day = 0; day < 2000; ++day) {
+            const Date d = civilFromDays(20000 + day);
+            const DateText date(scoreFormDate(d, regional));
+            EXPECT_EQ(reader.read(date), d) << date;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace scorvale

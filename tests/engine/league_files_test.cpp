@@ -721,51 +721,6 @@ TEST(DateTextTest, KeepsEveryTextWhole) {
     }
 }
 
-// The packed words of a short text stand for it alone, whatever the record
-// held before (stale bytes past the end must not count).
-TEST(DateTextTest, PackedWordsStandForTheTextAlone) {
-    const std::vector<std::string> shorts = {"",
-                                             "a",
-                                             std::string("a\0", 2),
-                                             std::string(1, '\0'),
-                                             "Jun 5, 2026",
-                                             "Jun 15, 2026",
-                                             "06-15-2026",
-                                             "0123456789abc",
-                                             "0123456789ab",
-                                             "12345678",
-                                             "1234567"};
-    const std::vector<std::string> before = {"", "zzzzzzzzzzzzz", "a much longer text kept on the heap"};
-    for (const std::string& a : shorts) {
-        for (const std::string& b : shorts) {
-            for (const std::string& stale : before) {
-                SCOPED_TRACE("'" + a + "' / '" + b + "' over '" + stale + "'");
-                DateText x;
-                DateText y(stale);
-                y = b;
-                x = a;
-                std::uint64_t xl = 0, xh = 0, yl = 0, yh = 0;
-                ASSERT_TRUE(x.packed(xl, xh));
-                ASSERT_TRUE(y.packed(yl, yh));
-                EXPECT_EQ(xl == yl && xh == yh, a == b);
-                // The raw words may differ for equal texts (stale bytes),
-                // never agree for different ones, and leave the marks free.
-                ASSERT_TRUE(x.rawWords(xl, xh));
-                ASSERT_TRUE(y.rawWords(yl, yh));
-                if (xl == yl && xh == yh) {
-                    EXPECT_EQ(a, b);
-                }
-                EXPECT_EQ(yh >> 62, 0U);
-            }
-        }
-    }
-    std::uint64_t low = 0, high = 0;
-    for (const char* onHeap : {"0123456789abcd", "Wednesday, June 15, 2026"}) {
-        EXPECT_FALSE(DateText(onHeap).packed(low, high));
-        EXPECT_FALSE(DateText(onHeap).rawWords(low, high));
-    }
-}
-
 TEST_F(LeagueFilesTest, StoredRatingOfExactlyOneBecomesTheDefault) {
     put("GOLF.NAM", sampleNames);
     put("GOLF.SCR",

@@ -264,12 +264,12 @@ Handicap oneGame(const LeagueData& league, int player, int game, Differential* g
 namespace {
 
 // The first `count` games of the player under WHS.
-whs::PlayerRecord whsRecord(const LeagueData& league, int player, int count) {
+whs::PlayerRecord whsRecord(const LeagueData& league, int player, int count, DateReader& dates) {
     const auto& games = league.player(player).games;
     whs::RecordSettings settings;
     settings.defaultSlope = league.defaultSlope;
     settings.maxIndex = league.player(player).maxIndex;
-    settings.regional = league.regional;
+    settings.dates = &dates;
     return whs::playerRecord(std::span<const Game>(games.data(), static_cast<std::size_t>(count)), settings);
 }
 
@@ -298,7 +298,8 @@ Handicap whsHandicapFor(const LeagueData& league, int player, int game) {
     if (!league.validPlayer(player) || game < 1) return {};
     const int count = storedGameCount(league, player);
     const int before = game - 1 < count ? game - 1 : count;
-    const whs::PlayerRecord record = whsRecord(league, player, before);
+    DateReader dates(league.regional);
+    const whs::PlayerRecord record = whsRecord(league, player, before, dates);
     if (game <= count && game <= league.gamesPerPlayer) {
         const Game& g = league.player(player).games[static_cast<std::size_t>(game - 1)];
         return whsHandicap(league, record.currentIndex, g.rating, g.slope);
@@ -315,7 +316,10 @@ void whsHandicaps(const LeagueData& league, int player, PlayerHandicaps& out, Pa
     if (!league.validPlayer(player)) return;
     const int count = storedGameCount(league, player);
     out.gameCount = static_cast<Int16>(count);
-    const whs::PlayerRecord record = whsRecord(league, player, count);
+    // The pass's reader goes from player to player while the regional
+    // settings stay.
+    if (!out.dates || !(out.dates->regional() == league.regional)) out.dates.emplace(league.regional);
+    const whs::PlayerRecord record = whsRecord(league, player, count, *out.dates);
     out.current = whsHandicap(league, record.currentIndex, league.defaultRating, league.defaultSlope);
     if (scope == PassScope::current) return;
 
@@ -512,7 +516,8 @@ void markIndexGames(LeagueData& league, Int16 n) {
     if (league.whs()) {
         if (stored == 0 || n < 1) return;
         const int count = storedGameCount(league, p);
-        const whs::PlayerRecord record = whsRecord(league, p, n < count ? n : count);
+        DateReader dates(league.regional);
+        const whs::PlayerRecord record = whsRecord(league, p, n < count ? n : count, dates);
         for (std::size_t g = 0; g < record.games.size(); ++g) league.usedForIndex[g] = record.games[g].counted;
         return;
     }

@@ -2,9 +2,11 @@
 // game, computed afresh from the games before it. Keeps no data of its own.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "league/dates.h"
 #include "league/file_system.h"
 #include "league/league_data.h"
 
@@ -52,6 +54,7 @@ struct PlayerHandicaps {
     Int16 gameCount = 0;              // stored games: slots 1..gameCount
     std::vector<GameHandicap> games;  // game g at g - 1; empty for PassScope::current
     Handicap current;                 // game gameCount + 1: the current index and handicap
+    std::optional<DateReader> dates;  // World Handicap System: each date read once over the players
 };
 
 enum class PassScope {

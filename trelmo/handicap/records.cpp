@@ -51,95 +51,15 @@ Int16 lowerRecordsForGame(LeagueData& league, int player, int game) {
 namespace {
 
 // Today's game test for many games at once: today is read once, and each
-// distinct date text once (a league's games share few dates). Short texts,
-// nearly all of them, are kept by their packed words in an open table. The
-// last date of each game slot is kept beside it by the record's raw bytes:
-// the players of a league mostly play on the same days, so game g of one
-// player is often dated as game g of the one before, and read from the
-// same lines of the file, with the same bytes past the text.
+// distinct date text once (a league's games share few dates).
 class TodaysGames {
 public:
-    explicit TodaysGames(const LeagueData& league) : today_(readTodayText(league.today)), regional_(league.regional) {}
-    // Game `slot` (0-based) of some player.
-    bool operator()(std::size_t slot, const DateText& date) {
-        if (!today_) return false;
-        std::uint64_t low = 0;
-        std::uint64_t high = 0;
-        if (!date.rawWords(low, high)) return longText(date.view());
-        high |= usedBit;
-        if (slot >= lastOfSlot_.size()) lastOfSlot_.resize(slot + 1);
-        Entry& last = lastOfSlot_[slot];
-        if (last.low != low || (last.high & ~todayBit) != high) {
-            std::uint64_t packedLow = 0;
-            std::uint64_t packedHigh = 0;
-            date.packed(packedLow, packedHigh);
-            const bool isToday = (lookUp(packedLow, packedHigh | usedBit, date.view()).high & todayBit) != 0;
-            last = {low, high | (isToday ? todayBit : 0)};
-        }
-        return (last.high & todayBit) != 0;
-    }
+    explicit TodaysGames(const LeagueData& league) : today_(readTodayText(league.today)), dates_(league.regional) {}
+    bool operator()(const DateText& date) { return today_ && dates_.read(date) == today_; }
 
 private:
-    // The last byte of a text in place is its size, at most 13: the top
-    // bits of `high` are free for the marks.
-    static constexpr std::uint64_t usedBit = std::uint64_t{1} << 63;
-    static constexpr std::uint64_t todayBit = std::uint64_t{1} << 62;
-    struct Entry {
-        std::uint64_t low = 0;
-        std::uint64_t high = 0;  // 0: a free slot
-    };
-
-    Entry lookUp(std::uint64_t low, std::uint64_t high, std::string_view text) {
-        const std::size_t mask = table_.size() - 1;
-        for (std::size_t at = hashOf(low, high) & mask;; at = (at + 1) & mask) {
-            const Entry& e = table_[at];
-            if (e.high == 0) break;
-            if (e.low == low && (e.high & ~todayBit) == high) return e;
-        }
-        const Entry added{low, high | (reads(text) ? todayBit : 0)};
-        add(added);
-        return added;
-    }
-    static std::uint64_t hashOf(std::uint64_t low, std::uint64_t high) {
-        std::uint64_t h = low * 0x9E3779B97F4A7C15ULL + (high & ~todayBit);
-        h ^= h >> 32;
-        h *= 0xC2B2AE3D27D4EB4FULL;
-        return h ^ (h >> 29);
-    }
-    bool reads(std::string_view dateText) const {
-        const auto date = readDate(dateText, regional_);
-        return date && *date == *today_;
-    }
-    bool longText(std::string_view dateText) {
-        const auto [it, added] = long_.try_emplace(dateText, false);
-        if (added) it->second = reads(dateText);
-        return it->second;
-    }
-    // At most half full, so every probe ends soon.
-    void add(const Entry& entry) {
-        if (2 * (count_ + 1) > table_.size()) {
-            std::vector<Entry> old(table_.size() * 2);
-            old.swap(table_);
-            for (const Entry& e : old) {
-                if (e.high != 0) place(e);
-            }
-        }
-        place(entry);
-        ++count_;
-    }
-    void place(const Entry& entry) {
-        const std::size_t mask = table_.size() - 1;
-        std::size_t at = hashOf(entry.low, entry.high) & mask;
-        while (table_[at].high != 0) at = (at + 1) & mask;
-        table_[at] = entry;
-    }
-
     std::optional<Date> today_;
-    const Regional& regional_;
-    std::vector<Entry> table_ = std::vector<Entry>(256);
-    std::size_t count_ = 0;
-    std::vector<Entry> lastOfSlot_;
-    std::unordered_map<std::string_view, bool> long_;  // views into the games' own texts
+    DateReader dates_;
 };
 
 // The lowest gross whose net cannot be below `record` whatever the course
@@ -223,7 +143,7 @@ void recomputeLowScores(LeagueData& league) {
         if (league.whs()) {
             playerHandicaps(league, p, pass);
             for (std::size_t g = 0; g < slots; ++g) {
-                lowerRecords(league, p, pl.games[g].score, pass.games[g].net, todays(g, pl.games[g].date));
+                lowerRecords(league, p, pl.games[g].score, pass.games[g].net, todays(pl.games[g].date));
             }
             continue;
         }
@@ -233,7 +153,7 @@ void recomputeLowScores(LeagueData& league) {
             const int k = static_cast<int>(g) + 1;
             const bool seasonNetMayMove = game.score < seasonNetBar;
             const bool todayNetMayMove = game.score < todayNetBar;
-            const bool isToday = (game.score < league.todayLowGross || todayNetMayMove) && todays(g, game.date);
+            const bool isToday = (game.score < league.todayLowGross || todayNetMayMove) && todays(game.date);
             lowerGrossRecords(league, p, game.score, isToday);
             if (!seasonNetMayMove && !(isToday && todayNetMayMove)) continue;
             const Int16 lowest = bounded ? floor.lowestNet(k) : Int16{-32768};
@@ -272,6 +192,7 @@ bool sortGameDates(LeagueData& league, Messenger& messenger) {
 
     // Each date is read once; the read dates travel with their games.
     std::vector<std::optional<Date>> dates;
+    DateReader reader(league.regional);
     for (int p = 1; p <= top; ++p) {
         Player& pl = league.player(p);
         int n = 0;
@@ -280,8 +201,7 @@ bool sortGameDates(LeagueData& league, Messenger& messenger) {
         if (n < 2) continue;
 
         dates.clear();
-        for (int g = 0; g < n; ++g)
-            dates.push_back(readDate(pl.games[static_cast<std::size_t>(g)].date, league.regional));
+        for (int g = 0; g < n; ++g) dates.push_back(reader.read(pl.games[static_cast<std::size_t>(g)].date));
         auto game = [&](int slot) -> Game& { return pl.games[static_cast<std::size_t>(slot - 1)]; };
         auto date = [&](int slot) -> std::optional<Date>& { return dates[static_cast<std::size_t>(slot - 1)]; };
         auto abort = [&](int slot) {

@@ -157,7 +157,8 @@ PlayerRecord playerRecord(std::span<const Game> games, const RecordSettings& set
         const auto at = static_cast<std::size_t>(g);
         const Game& game = games[at];
         GameRecord& r = record.games[at];
-        if (const std::optional<Date> d = readDate(game.date, settings.regional)) day[at] = daysFromCivil(*d);
+        const std::optional<Date> d = settings.dates != nullptr ? settings.dates->read(game.date) : readDate(game.date);
+        if (d) day[at] = daysFromCivil(*d);
         const Tenths slope10 = slopeTenths(game.slope, settings.defaultSlope);
         r.differential = scoreDifferential(game.score, game.rating, static_cast<float>(slope10) / 10.0F);
         if (g > 0) r.indexPlayedOff = after[at - 1];

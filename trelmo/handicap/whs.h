@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "league/dates.h"
 #include "league/league_data.h"
 
 namespace scorvale::whs {
@@ -89,7 +90,9 @@ struct PlayerRecord {
 struct RecordSettings {
     float defaultSlope = 113.0F;  // for a game stored without a usable slope
     float maxIndex = 0.0F;        // the league's limit for this player; 0: none
-    Regional regional;            // to read the game dates for the 365 days
+    // Reads the game dates for the 365 days; none: each date read alone with
+    // the default regional settings.
+    DateReader* dates = nullptr;
 };
 
 PlayerRecord playerRecord(std::span<const Game> games, const RecordSettings& settings);

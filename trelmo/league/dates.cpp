@@ -1,5 +1,6 @@
 #include "league/dates.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -237,13 +238,74 @@ bool isTodaysGame(std::string_view dateText, std::string_view today, const Regio
     return game && *game == *day;
 }
 
+namespace {
+
+// The last byte of a short text is its size, at most 13: the top bit of
+// `high` is free to mark a slot taken.
+constexpr std::uint64_t takenBit = std::uint64_t{1} << 63;
+// Far more texts than any league's dates would be a league that keeps
+// typing new ones: start again rather than grow without end.
+constexpr std::size_t distinctLimit = std::size_t{1} << 16;
+
+std::uint64_t hashOf(std::uint64_t low, std::uint64_t high) {
+    std::uint64_t h = low * 0x9E3779B97F4A7C15ULL + high;
+    h ^= h >> 32;
+    h *= 0xC2B2AE3D27D4EB4FULL;
+    return h ^ (h >> 29);
+}
+
+}  // namespace
+
+std::optional<Date> DateReader::read(const DateText& text) {
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    if (!text.packed(low, high)) return readLong(text.view());
+    high |= takenBit;
+    const std::size_t mask = table_.size() - 1;
+    for (std::size_t at = hashOf(low, high) & mask;; at = (at + 1) & mask) {
+        const Entry& e = table_[at];
+        if (e.high == 0) break;
+        if (e.low == low && e.high == high) return e.date;
+    }
+    const Entry added{low, high, readDate(text.view(), regional_)};
+    add(added);
+    return added.date;
+}
+
 std::optional<Date> DateReader::read(std::string_view text) {
-    // Far more texts than any league's dates would be a league that keeps
-    // typing new ones: start again rather than grow without end.
-    if (read_.size() > 4096) read_.clear();
-    const auto [at, added] = read_.try_emplace(std::string(text));
+    // A short text goes into a record of its own without a call.
+    return text.size() <= DateText::shortest ? read(DateText(text)) : readLong(text);
+}
+
+std::optional<Date> DateReader::readLong(std::string_view text) {
+    if (long_.size() >= distinctLimit) long_.clear();
+    const auto [at, added] = long_.try_emplace(std::string(text));
     if (added) at->second = readDate(text, regional_);
     return at->second;
+}
+
+// At most half full, so every probe ends soon.
+void DateReader::add(const Entry& entry) {
+    if (count_ >= distinctLimit) {
+        std::fill(table_.begin(), table_.end(), Entry{});
+        count_ = 0;
+    }
+    if (2 * (count_ + 1) > table_.size()) {
+        std::vector<Entry> old(table_.size() * 2);
+        old.swap(table_);
+        for (const Entry& e : old) {
+            if (e.high != 0) place(e);
+        }
+    }
+    place(entry);
+    ++count_;
+}
+
+void DateReader::place(const Entry& entry) {
+    const std::size_t mask = table_.size() - 1;
+    std::size_t at = hashOf(entry.low, entry.high) & mask;
+    while (table_[at].high != 0) at = (at + 1) & mask;
+    table_[at] = entry;
 }
 
 }  // namespace scorvale

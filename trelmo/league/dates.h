@@ -4,10 +4,13 @@
 // the clock.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "league/league_data.h"
 
@@ -37,16 +40,31 @@ Date civilFromDays(long days);
 std::optional<Date> readDate(std::string_view text, const Regional& regional = {});
 
 // readDate for many texts that repeat (a league's games share few dates):
-// each distinct text is read once. The regional settings are those it was
-// made with; they must outlive it.
+// each distinct text is read once, under the regional settings it was made
+// with. A game's date, nearly always short, is looked up by its two words
+// in an open table; a longer text by the text.
 class DateReader {
 public:
-    explicit DateReader(const Regional& regional) : regional_(regional) {}
+    explicit DateReader(Regional regional) : regional_(std::move(regional)) {}
+    std::optional<Date> read(const DateText& text);
     std::optional<Date> read(std::string_view text);
+    std::optional<Date> read(const std::string& text) { return read(std::string_view(text)); }
+    const Regional& regional() const { return regional_; }
 
 private:
-    const Regional& regional_;
-    std::unordered_map<std::string, std::optional<Date>> read_;
+    struct Entry {
+        std::uint64_t low = 0;
+        std::uint64_t high = 0;  // 0: a free slot
+        std::optional<Date> date;
+    };
+    std::optional<Date> readLong(std::string_view text);
+    void add(const Entry& entry);
+    void place(const Entry& entry);
+
+    Regional regional_;
+    std::vector<Entry> table_ = std::vector<Entry>(16);
+    std::size_t count_ = 0;
+    std::unordered_map<std::string, std::optional<Date>> long_;
 };
 
 // "MM-DD-YYYY", the form of the program-wide today value.

@@ -149,13 +149,10 @@ Marker readMarker(const std::string& dir, const std::string& leagueName) {
         return m;
     }
     bytes.resize(got);
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        std::size_t end = bytes.find('\n', at);
-        if (end == std::string::npos) end = bytes.size();
-        std::string_view line(bytes.data() + at, end - at);
-        at = end + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    LineSource lines;
+    lines.openMemory(bytes);
+    std::string_view line;
+    while (lines.next(line)) {
         if (line.empty()) continue;
         const std::size_t tab = line.find('\t');
         const std::string_view file = line.substr(0, tab);

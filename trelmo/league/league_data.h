@@ -96,6 +96,13 @@ public:
         std::memcpy(out, bytes_, sizeof bytes_);  // the bytes past the text are written over
         return out + static_cast<unsigned char>(bytes_[tagAt]);
     }
+    friend bool operator==(const DateText& a, const DateText& b) { return a.view() == b.view(); }
+    friend bool operator==(const DateText& a, std::string_view b) { return a.view() == b; }
+    friend bool operator==(const DateText& a, const char* b) { return a.view() == std::string_view(b); }
+    friend bool operator==(const DateText& a, const std::string& b) { return a.view() == std::string_view(b); }
+
+private:
+    friend class DateReader;
     // A short text as two words that stand for it alone (the bytes past its
     // end cleared, its size in the last byte), for quick lookups; false for
     // a text kept on the heap or on a machine that stores words high byte
@@ -114,23 +121,6 @@ public:
         return true;
     }
 
-    // The record's bytes as they stand, stale ones past the text included,
-    // as two words: equal words are equal texts. The top two bits of
-    // `high` are always clear. False for a text kept on the heap or on a
-    // machine that stores words high byte first.
-    bool rawWords(std::uint64_t& low, std::uint64_t& high) const {
-        if constexpr (std::endian::native != std::endian::little) return false;
-        if (static_cast<unsigned char>(bytes_[tagAt]) > inPlace) return false;
-        std::memcpy(&low, bytes_, 8);
-        std::memcpy(&high, bytes_ + (tagAt + 1 - 8), 8);
-        return true;
-    }
-    friend bool operator==(const DateText& a, const DateText& b) { return a.view() == b.view(); }
-    friend bool operator==(const DateText& a, std::string_view b) { return a.view() == b; }
-    friend bool operator==(const DateText& a, const char* b) { return a.view() == std::string_view(b); }
-    friend bool operator==(const DateText& a, const std::string& b) { return a.view() == std::string_view(b); }
-
-private:
     static constexpr std::size_t inPlace = shortest;
     static constexpr std::size_t tagAt = inPlace;  // the size in place, or heapTag
     static constexpr char heapTag = static_cast<char>(0x7F);
@@ -189,6 +179,8 @@ struct Regional {
     std::vector<std::string> shortMonthNames;
     // Further month names (full or short, any language) accepted when reading.
     std::vector<std::vector<std::string>> extraMonthNames;
+
+    friend bool operator==(const Regional&, const Regional&) = default;
 };
 
 struct LeagueData {

@@ -12,10 +12,6 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "league/file_set.h"
 #include "league/league_files.h"
 #include "league/numbers.h"
@@ -25,7 +21,7 @@ namespace {
 
 // The ends of a game's four lines, each line's first CR or LF, which must be
 // a CR LF; false when they are not so.
-bool scanLineEnds(const char* begin, const char* end, const char* (&lineEnds)[4]) {
+bool gameLineEnds(const char* begin, const char* end, const char* (&lineEnds)[4]) {
     const char* p = begin;
     for (const char*& lineEnd : lineEnds) {
         lineEnd = firstLineBreak(p, end);
@@ -33,45 +29,6 @@ bool scanLineEnds(const char* begin, const char* end, const char* (&lineEnds)[4]
         p = lineEnd + 2;
     }
     return true;
-}
-
-// The same, from the first 64 bytes at once where they hold the game.
-bool gameLineEnds(const char* begin, const char* end, const char* (&lineEnds)[4]) {
-#if defined(__SSE2__)
-    if (end - begin >= 64) {
-        // One bit per byte: the line breaks, and which of them are CRs.
-        std::uint64_t breaks = 0;
-        std::uint64_t crs = 0;
-        for (int i = 0; i < 4; ++i) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + 16 * i));
-            const auto cr = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))));
-            const auto lf = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
-            breaks |= std::uint64_t{cr | lf} << (16 * i);
-            crs |= std::uint64_t{cr} << (16 * i);
-        }
-        // The fourth CR; with its LF it must lie in the 64 bytes.
-        std::uint64_t fourth = crs;
-        fourth &= fourth - 1;
-        fourth &= fourth - 1;
-        fourth &= fourth - 1;
-        const int last = fourth == 0 ? 64 : std::countr_zero(fourth);
-        if (last < 63) {
-            // Up to that LF every break is one of the four CRs or the byte
-            // right after one of them, and each of those is an LF.
-            const std::uint64_t four = crs & ((std::uint64_t{2} << last) - 1);
-            const std::uint64_t upToLf = last == 62 ? ~std::uint64_t{0} : (std::uint64_t{4} << last) - 1;
-            if ((breaks & upToLf) != (four | (four << 1)) || ((four << 1) & crs) != 0) return false;
-            std::uint64_t rest = four;
-            for (const char*& lineEnd : lineEnds) {
-                lineEnd = begin + std::countr_zero(rest);
-                rest &= rest - 1;
-            }
-            return true;
-        }
-        // The game runs past the 64 bytes.
-    }
-#endif
-    return scanLineEnds(begin, end, lineEnds);
 }
 
 // A number line of a game, from p to its CR at lineEnd, as quickDecimal
