@@ -11,9 +11,9 @@
 #include <cstdio>
 #include <string>
 
-#include "app/gui/app.h"
 #include "league/league_files.h"
 #include "reports/gui/report_forms.h"
+#include "ui/app.h"
 
 namespace sv = scorvale;
 

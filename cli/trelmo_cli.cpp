@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "courses/course_library.h"
 #include "csv_commands.h"
 #include "handicap/engine.h"
 #include "handicap/records.h"
@@ -447,6 +448,20 @@ int cmdPublish(const sv::LeagueData& league, const Args& a) {
     return 0;
 }
 
+// The courses and tees of the league's data directory, one line per tee.
+int cmdCourses(const Args& a) {
+    sv::LeagueData league;
+    setLeaguePath(league, a.league);
+    if (!sv::isDirectory(league.dataDir)) throw UsageError{"directory " + league.dataDir + " does not exist"};
+    const sv::LoadedCourseLibrary loaded = sv::loadCourseLibrary(league.dataDir);
+    if (loaded.damage) {
+        std::cerr << "trelmo-cli: " << loaded.damage->text << "\n";
+        return 1;
+    }
+    std::cout << sv::courseListText(loaded.library);
+    return 0;
+}
+
 // What follows the league on the command line.
 enum class After { nothing, file, directory };
 
@@ -502,6 +517,8 @@ const Command commands[] = {
     {"publish",
      "  publish LEAGUE DIR               the league as web pages in the folder DIR (made or replaced whole)\n",
      After::directory, true, false, true, false, [](Run& r) { return cmdPublish(r.league, r.args); }},
+    {"courses", "  courses LEAGUE                   the courses and tees of the league's data directory\n",
+     After::nothing, false, false, false, false, [](Run& r) { return cmdCourses(r.args); }},
     {"backup", "  backup LEAGUE DIR                copy the league's files to the directory DIR, all or none\n",
      After::directory, false, false, false, false, [](Run& r) { return cmdCopy(r.args); }},
     {"retrieve", "  retrieve LEAGUE DIR              copy the league's files back from DIR, all or none\n",
@@ -588,7 +605,11 @@ int run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     try {
-        return run(argc, argv);
+        std::vector<std::string> args = sv::programArguments(argc, argv);
+        std::vector<char*> argp;
+        for (std::string& a : args) argp.push_back(a.data());
+        argp.push_back(nullptr);
+        return run(static_cast<int>(args.size()), argp.data());
     } catch (const UsageError& e) {
         std::cerr << "trelmo-cli: " << e.text << "\n";
         return 2;

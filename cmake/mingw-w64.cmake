@@ -13,3 +13,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# The tests run the Windows programs under Wine (tests/windows/wine_run.py), keeping
+# the build's Wine prefixes in its wine/ directory.
+get_filename_component(_scorvale_wine_run "${CMAKE_CURRENT_LIST_DIR}/../tests/windows/wine_run.py" ABSOLUTE)
+if(NOT CMAKE_CROSSCOMPILING_EMULATOR AND EXISTS "${_scorvale_wine_run}")
+  find_program(SCORVALE_PYTHON3 python3)
+  if(SCORVALE_PYTHON3)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${SCORVALE_PYTHON3} ${_scorvale_wine_run} --state ${CMAKE_BINARY_DIR}/wine)
+  endif()
+endif()

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli_harness.h"
+#include "courses/course_library.h"
 #include "handicap/engine.h"
 #include "league/league_files.h"
 #include "league/numbers.h"
@@ -212,6 +213,42 @@ TEST_F(CliTest, TheLeaguesOwnRulesAndTheirOverride) {
     EXPECT_EQ(slurp(dir / "GOLF.SCR"), scores);
     ASSERT_EQ(run("recompute " + league).code, 0);
     EXPECT_EQ(slurp(dir / "GOLF.SET"), settings);
+}
+
+// The courses of the league's data directory: none without the library
+// file, one line per tee with it, and a damaged file told with its line.
+TEST_F(CliTest, CoursesListTheDataDirectorysLibrary) {
+    Result r = run("courses " + league);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "No courses.\n");
+
+    Tee white;
+    white.name = "White";
+    white.ratingTenths = 712;
+    white.slope = 128;
+    white.front = NineRating{354, 126};
+    white.par = {4, 4, 3, 5, 4, 4, 3, 4, 5, 4, 4, 3, 5, 4, 4, 3, 4, 5};
+    white.strokeIndex = {7, 11, 15, 1, 9, 5, 17, 13, 3, 8, 12, 16, 2, 10, 6, 18, 14, 4};
+    Tee red = white;
+    red.name = "Red";
+    red.holes = 9;
+    red.ratingTenths = 351;
+    red.slope = 120;
+    red.front.reset();
+    red.par.resize(9);
+    red.strokeIndex = {4, 6, 8, 1, 5, 3, 9, 7, 2};
+    ASSERT_FALSE(saveCourseLibrary(dir.string() + "/", CourseLibrary{{Course{"Pine Hills", {white, red}}}}));
+    r = run("courses " + league);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "Pine Hills | White | 18 holes | par 72 | 71.2/128 | front 35.4/126\n"
+              "Pine Hills | Red | 9 holes | par 36 | 35.1/120\n");
+
+    std::ofstream(dir / courseLibraryFileName, std::ios::binary | std::ios::app) << "slope 999\n";
+    r = run("courses " + league);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("line "), std::string::npos) << r.err;
 }
 
 TEST_F(CliTest, CheckReportsDamage) {

@@ -18,7 +18,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/startup.h"
 #include "fake_disk.h"
 #include "handicap/engine.h"
 #include "league/atomic_file.h"
@@ -27,6 +26,7 @@
 #include "league_fixture.h"
 #include "maintenance/backup.h"
 #include "reports/report_file.h"
+#include "startup/startup.h"
 
 namespace fs = std::filesystem;
 using namespace scorvale;

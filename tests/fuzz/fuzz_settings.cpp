@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/startup.h"
 #include "fuzz_files.h"
+#include "startup/startup.h"
 
 using namespace scorvale;
 

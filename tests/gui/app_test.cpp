@@ -12,13 +12,13 @@
 #include <fstream>
 
 #include "app/gui/desktop.h"
-#include "app/gui/dialogs.h"
-#include "app/gui/file_choice.h"
-#include "app/gui/help_forms.h"
-#include "app/gui/low_scores.h"
 #include "app/gui/main_menu.h"
 #include "gui_harness.h"
+#include "help/gui/help_forms.h"
 #include "league/league_files.h"
+#include "maintenance/gui/file_choice.h"
+#include "reports/gui/low_scores.h"
+#include "ui/dialogs.h"
 
 using namespace scorvale;
 using namespace scorvale::gui;

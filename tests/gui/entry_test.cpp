@@ -18,7 +18,6 @@
 #include <sstream>
 
 #include "../engine/league_fixture.h"
-#include "app/gui/dialogs.h"
 #include "app/gui/main_menu.h"
 #include "entry/gui/player_menu.h"
 #include "entry/gui/score_form.h"
@@ -27,6 +26,7 @@
 #include "reports/gui/report_forms.h"
 #include "reports/gui/select_player.h"
 #include "reports/report_run.h"
+#include "ui/dialogs.h"
 
 using namespace scorvale;
 using namespace scorvale::gui;

@@ -8,7 +8,6 @@
 #include <QtTest>
 
 #include "../engine/league_fixture.h"
-#include "app/gui/dialogs.h"
 #include "app/gui/main_menu.h"
 #include "entry/gui/player_menu.h"
 #include "exchange/csv.h"
@@ -19,6 +18,7 @@
 #include "publish/site.h"
 #include "reports/gui/handicap_chart.h"
 #include "reports/gui/handicap_chart_view.h"
+#include "ui/dialogs.h"
 
 using namespace scorvale;
 using namespace scorvale::gui;

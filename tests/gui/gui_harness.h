@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "app/gui/app.h"
-#include "app/gui/dialogs.h"
 #include "league/messages.h"
+#include "ui/app.h"
+#include "ui/dialogs.h"
 
 namespace scorvale::test {
 

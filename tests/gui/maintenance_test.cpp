@@ -13,7 +13,6 @@
 #include <fstream>
 
 #include "app/gui/desktop.h"
-#include "app/gui/dialogs.h"
 #include "app/gui/main_menu.h"
 #include "entry/gui/player_menu.h"
 #include "gui_harness.h"
@@ -22,6 +21,7 @@
 #include "maintenance/backup.h"
 #include "maintenance/gui/maintenance_forms.h"
 #include "reports/gui/select_player.h"
+#include "ui/dialogs.h"
 
 using namespace scorvale;
 using namespace scorvale::gui;

@@ -39,35 +39,6 @@ void writeCsvRecord(std::ostream& out, const std::vector<std::string>& fields) {
     out << "\r\n";
 }
 
-namespace {
-
-bool validUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t n = utf8SequenceLength(text, i);
-        if (n == 0) return false;
-        i += n;
-    }
-    return true;
-}
-
-}  // namespace
-
-std::string toUtf8(std::string_view text) {
-    if (validUtf8(text)) return std::string(text);
-    std::string out;
-    out.reserve(text.size() * 2);
-    for (char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) {
-            out += c;
-        } else {
-            out += static_cast<char>(0xC0 | (b >> 6));
-            out += static_cast<char>(0x80 | (b & 0x3F));
-        }
-    }
-    return out;
-}
-
 CsvRead readCsv(std::string_view text) {
     CsvRead result;
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);

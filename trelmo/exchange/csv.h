@@ -24,10 +24,6 @@ std::string_view fromCsvText(std::string_view cell);
 // One record, ended by CR LF.
 void writeCsvRecord(std::ostream& out, const std::vector<std::string>& fields);
 
-// Texts held by the league are UTF-8 where they are valid UTF-8 and single
-// bytes (Latin-1) otherwise; this gives UTF-8 either way.
-std::string toUtf8(std::string_view text);
-
 struct CsvRecord {
     int line = 0;  // the line of the file on which the record starts, from 1
     std::vector<std::string> fields;

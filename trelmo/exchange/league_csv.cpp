@@ -10,6 +10,7 @@
 #include "league/dates.h"
 #include "league/numbers.h"
 #include "league/text_compare.h"
+#include "league/text_encoding.h"
 #include "reports/report_run.h"
 
 namespace scorvale {
@@ -55,8 +56,7 @@ int findPlayer(const LeagueData& league, const std::string& text, std::string& p
     }
     std::vector<int> found;
     for (int p = 1; p <= league.highestPlayer; ++p) {
-        if (league.inUse(p) && equalsIgnoringAsciiCase(toUtf8(trimmed(league.playerName(p))), toUtf8(t)))
-            found.push_back(p);
+        if (league.inUse(p) && equalsIgnoringAsciiCase(trimmed(league.playerName(p)), t)) found.push_back(p);
     }
     if (found.empty()) {
         problem = "unknown player " + t;
@@ -83,6 +83,18 @@ std::optional<std::string> controlProblem(const std::vector<std::string>& fields
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (fields[i].find('\0') != std::string::npos) return fieldName(i) + " holds a NUL byte";
         if (fields[i].find_first_of("\r\n") != std::string::npos) return fieldName(i) + " holds a line break";
+    }
+    return std::nullopt;
+}
+
+// A character the league's files cannot keep, named, rather than a '?' in
+// its place. The player field is only matched against the names, which may
+// hold any (a league the Linux program wrote before).
+std::optional<std::string> unkeptProblem(const std::vector<std::string>& fields) {
+    for (std::size_t i = 1; i < fields.size(); ++i) {
+        if (const auto c = firstUnkeptCharacter(fields[i])) {
+            return fieldName(i) + " holds \xE2\x80\x9C" + *c + "\xE2\x80\x9D, which the league's files cannot keep";
+        }
     }
     return std::nullopt;
 }
@@ -141,9 +153,9 @@ void exportGamesCsv(const LeagueData& league, std::ostream& out) {
     for (int p = 1; p <= league.highestPlayer; ++p) {
         if (!league.inUse(p)) continue;
         const PlayerFigures figures = workOutPlayer(league, static_cast<Int16>(p));
-        const std::string name = csvText(toUtf8(figures.name));
+        const std::string name = csvText(figures.name);
         for (const GameFigures& g : figures.games) {
-            writeCsvRecord(out, {std::to_string(p), name, std::to_string(g.slot), csvText(toUtf8(g.date)),
+            writeCsvRecord(out, {std::to_string(p), name, std::to_string(g.slot), csvText(textFromLeagueFile(g.date)),
                                  isoDate(g.date, league.regional), std::to_string(g.gross), csvNumber(g.rating),
                                  csvNumber(g.slope), csvNumber(g.index), std::to_string(g.courseHandicap),
                                  std::to_string(g.net), g.counted ? "1" : "0", g.lowMark ? "1" : "0"});
@@ -156,7 +168,7 @@ void exportHandicapsCsv(const LeagueData& league, std::ostream& out) {
     for (int p = 1; p <= league.highestPlayer; ++p) {
         if (!league.inUse(p)) continue;
         const PlayerFigures figures = workOutPlayer(league, static_cast<Int16>(p));
-        writeCsvRecord(out, {std::to_string(p), csvText(toUtf8(figures.name)), std::to_string(figures.gameCount),
+        writeCsvRecord(out, {std::to_string(p), csvText(figures.name), std::to_string(figures.gameCount),
                              csvNumber(figures.currentIndex), std::to_string(figures.currentHandicap),
                              csvNumber(league.player(p).maxIndex)});
     }
@@ -215,7 +227,10 @@ ImportFile readImportFile(const std::string& path) {
 
 ImportPlan planImport(const LeagueData& league, std::string_view text) {
     ImportPlan plan;
-    const CsvRead read = readCsv(text);
+    // A file that is no UTF-8 was saved in the Windows code page, as
+    // spreadsheets on Western systems do.
+    const std::string utf8 = textFromLeagueFile(text);
+    const CsvRead read = readCsv(utf8);
     if (read.problem) {
         plan.problems.push_back({0, "the file is not readable as CSV: " + *read.problem});
         return plan;
@@ -230,6 +245,10 @@ ImportPlan planImport(const LeagueData& league, std::string_view text) {
             continue;
         }
         if (header) continue;
+        if (const auto unkept = unkeptProblem(record.fields)) {
+            plan.problems.push_back({record.line, *unkept});
+            continue;
+        }
         const std::size_t n = record.fields.size();
         if (n != 3 && n != 5) {
             plan.problems.push_back({record.line, std::to_string(n) + (n == 1 ? " column" : " columns") +

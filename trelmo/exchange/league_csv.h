@@ -71,7 +71,9 @@ struct ImportPlan {
 // row goes through the score form's checks; beyond them a field may hold no
 // NUL and no line break, gross, rating and slope must be numbers with a
 // decimal point, and a rating or slope must be a course's, as the league
-// settings take them (isCourseFigure).
+// settings take them (isCourseFigure), and no field but the player may hold
+// a character the league's files cannot keep. Text that is not UTF-8 is read
+// as Windows-1252.
 ImportPlan planImport(const LeagueData& league, std::string_view text);
 
 // "line 4: unknown player Zed" / the file's own problem.

@@ -466,7 +466,7 @@ Int16 ClassicNetFloor::lowestNet(int k) const {
         if (own > 0.0F) slope = own;
     }
     if (!(slope > 0.0F) || !std::isfinite(slope)) return lowest(classicHighestCourse);
-    const double x = index * static_cast<double>(slope) * (1.0 / standardSlope);
+    const double x = index * static_cast<double>(slope) * (1.0 / static_cast<double>(standardSlope));
     if (!(x < 39.0)) return lowest(classicHighestCourse);
     const double up = x + 1e-6 * std::fabs(x) + 1e-4 + 0.5;
     if (!(up > -3.0)) return lowest(classicLowestCourse);
@@ -533,7 +533,7 @@ void markIndexGames(LeagueData& league, Int16 n) {
 
 bool useAllGamesFlag(const std::string& dataDir) {
     std::error_code ec;
-    const auto st = std::filesystem::status(dataDir + useAllFileName, ec);
+    const auto st = std::filesystem::status(filesystemPath(dataDir + useAllFileName), ec);
     return !ec && std::filesystem::exists(st) && !std::filesystem::is_directory(st);
 }
 
@@ -541,7 +541,7 @@ bool setUseAllGamesFlag(const std::string& dataDir, bool on, FileOps& ops) {
     const std::string path = dataDir + useAllFileName;
     if (on) return writeFileAtomically(path, "X\r\n", ops) == 0;
     std::error_code ec;
-    std::filesystem::remove(path, ec);
+    std::filesystem::remove(filesystemPath(path), ec);
     // A missing file is what was wanted; only a file left behind is a failure.
     return !ec || !useAllGamesFlag(dataDir);
 }

@@ -175,7 +175,8 @@ Marker readMarker(const std::string& dir, const std::string& leagueName) {
             for (const TempPlace& place : tempPlaces(dir, std::string(file))) {
                 const std::string found = place.dir + std::string(temp);
                 std::error_code ec;
-                if (std::filesystem::exists(std::filesystem::symlink_status(found, ec)) && !isPlainFile(found)) {
+                if (std::filesystem::exists(std::filesystem::symlink_status(filesystemPath(found), ec)) &&
+                    !isPlainFile(found)) {
                     m.damage = std::string(temp) + " is not a plain file";
                     m.items.clear();
                     return m;

@@ -8,6 +8,7 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+#include <shellapi.h>
 #else
 #include <dirent.h>
 #include <fcntl.h>
@@ -51,15 +52,15 @@ bool forEachDirectoryEntry(const std::string& dir, Visit visit) {
     std::string pattern = dir.empty() ? std::string(".") : dir;
     if (!isSeparator(pattern.back())) pattern.push_back('\\');
     pattern.push_back('*');
-    WIN32_FIND_DATAA data;
-    HANDLE h = FindFirstFileA(pattern.c_str(), &data);
+    WIN32_FIND_DATAW data;
+    HANDLE h = FindFirstFileW(widePath(pattern).c_str(), &data);
     if (h == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
     do {
-        const std::string name = data.cFileName;
+        const std::string name = utf8FromWide(data.cFileName);
         if (name == "." || name == "..") continue;
         const bool isDir = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         if (!visit(name, isDir)) break;
-    } while (FindNextFileA(h, &data));
+    } while (FindNextFileW(h, &data));
     FindClose(h);
     return true;
 #else
@@ -89,6 +90,39 @@ bool forEachDirectoryEntry(const std::string& dir, Visit visit) {
 
 }  // namespace
 
+#ifdef _WIN32
+// Paths and names are UTF-8 in the program; the system's wide calls take
+// UTF-16, so every name, whatever its letters, reaches the disk unchanged.
+std::wstring widePath(std::string_view utf8) {
+    if (utf8.empty()) return {};
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
+    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
+    return wide;
+}
+
+std::string utf8FromWide(std::wstring_view wide) {
+    if (wide.empty()) return {};
+    const int n =
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
+    if (n > 0) {
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), n, nullptr, nullptr);
+    }
+    return utf8;
+}
+#endif
+
+std::filesystem::path filesystemPath(const std::string& path) {
+    const std::u8string_view u8(reinterpret_cast<const char8_t*>(path.data()), path.size());
+    return std::filesystem::path(u8);
+}
+
+std::string pathText(const std::filesystem::path& path) {
+    const std::u8string u8 = path.u8string();
+    return std::string(reinterpret_cast<const char*>(u8.data()), u8.size());
+}
+
 char directorySeparator() {
 #ifdef _WIN32
     return '\\';
@@ -100,11 +134,11 @@ char directorySeparator() {
 std::string systemErrorText(int err) {
     std::string text;
 #ifdef _WIN32
-    char* buffer = nullptr;
+    wchar_t* buffer = nullptr;
     const DWORD n =
-        FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                       nullptr, static_cast<DWORD>(err), 0, reinterpret_cast<LPSTR>(&buffer), 0, nullptr);
-    if (n != 0 && buffer != nullptr) text.assign(buffer, n);
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, static_cast<DWORD>(err), 0, reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
+    if (n != 0 && buffer != nullptr) text = utf8FromWide(std::wstring_view(buffer, n));
     if (buffer != nullptr) LocalFree(buffer);
 #else
     text = std::strerror(err);
@@ -143,7 +177,7 @@ bool fileExists(const std::string& rawPath) {
     const std::string path = withoutTrailingNuls(rawPath);
     if (path.empty() || hasInteriorNul(path)) return false;
 #ifdef _WIN32
-    const DWORD attrs = GetFileAttributesA(path.c_str());
+    const DWORD attrs = GetFileAttributesW(widePath(path).c_str());
     return attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY) == 0;
 #else
     struct stat st {};
@@ -169,7 +203,7 @@ bool directoryExists(const std::string& rawPath) {
 #endif
     if (hasInteriorNul(path)) return false;
 #ifdef _WIN32
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    return GetFileAttributesW(widePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 #else
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
@@ -179,7 +213,7 @@ bool directoryExists(const std::string& rawPath) {
 bool isPlainFile(const std::string& path) {
     if (path.empty() || hasInteriorNul(path)) return false;
 #ifdef _WIN32
-    const DWORD attrs = GetFileAttributesA(path.c_str());
+    const DWORD attrs = GetFileAttributesW(widePath(path).c_str());
     return attrs != INVALID_FILE_ATTRIBUTES &&
            (attrs & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) == 0;
 #else
@@ -192,7 +226,7 @@ bool isDirectory(const std::string& rawPath) {
     std::string path = withoutTrailingNuls(rawPath);
     if (path.empty() || hasInteriorNul(path)) return false;
 #ifdef _WIN32
-    const DWORD attrs = GetFileAttributesA(path.c_str());
+    const DWORD attrs = GetFileAttributesW(widePath(path).c_str());
     return attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY) != 0;
 #else
     struct stat st {};
@@ -203,7 +237,7 @@ bool isDirectory(const std::string& rawPath) {
 bool isPlainDirectory(const std::string& path) {
     if (path.empty() || hasInteriorNul(path)) return false;
 #ifdef _WIN32
-    const DWORD attrs = GetFileAttributesA(path.c_str());
+    const DWORD attrs = GetFileAttributesW(widePath(path).c_str());
     return attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
            (attrs & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
 #else
@@ -215,7 +249,7 @@ bool isPlainDirectory(const std::string& path) {
 int makeDirectory(const std::string& path) {
 #ifdef _WIN32
     if (hasInteriorNul(path)) return ERROR_INVALID_NAME;
-    return CreateDirectoryA(path.c_str(), nullptr) ? 0 : static_cast<int>(GetLastError());
+    return CreateDirectoryW(widePath(path).c_str(), nullptr) ? 0 : static_cast<int>(GetLastError());
 #else
     if (hasInteriorNul(path)) return ENOENT;
     return ::mkdir(path.c_str(), 0777) == 0 ? 0 : errno;
@@ -225,7 +259,7 @@ int makeDirectory(const std::string& path) {
 int removeDirectory(const std::string& path) {
 #ifdef _WIN32
     if (hasInteriorNul(path)) return ERROR_INVALID_NAME;
-    return RemoveDirectoryA(path.c_str()) ? 0 : static_cast<int>(GetLastError());
+    return RemoveDirectoryW(widePath(path).c_str()) ? 0 : static_cast<int>(GetLastError());
 #else
     if (hasInteriorNul(path)) return ENOENT;
     return ::rmdir(path.c_str()) == 0 ? 0 : errno;
@@ -260,10 +294,10 @@ std::optional<std::string> findFileIgnoringCase(const std::string& dir, const st
 #ifdef _WIN32
         // The name in the letter case the directory holds it in.
         if (name.find_first_of("?*") == std::string::npos && !hasInteriorNul(dir + name)) {
-            WIN32_FIND_DATAA data;
-            HANDLE h = FindFirstFileA((dir + name).c_str(), &data);
+            WIN32_FIND_DATAW data;
+            HANDLE h = FindFirstFileW(widePath(dir + name).c_str(), &data);
             if (h != INVALID_HANDLE_VALUE) {
-                const std::string actual = data.cFileName;
+                const std::string actual = utf8FromWide(data.cFileName);
                 FindClose(h);
                 if (equalsIgnoringAsciiCase(actual, name)) return actual;
             }
@@ -293,8 +327,8 @@ int InputFile::open(const std::string& path) {
     error_ = 0;
     size_ = 0;
     if (hasInteriorNul(path)) return error_ = ERROR_INVALID_NAME;
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    HANDLE h = CreateFileW(widePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (h == INVALID_HANDLE_VALUE) return error_ = static_cast<int>(GetLastError());
     handle_ = h;
     LARGE_INTEGER sz;
@@ -345,8 +379,9 @@ std::optional<FileStamp> InputFile::stamp() const {
 
 std::optional<FileStamp> fileStamp(const std::string& path) {
     if (hasInteriorNul(path)) return std::nullopt;
-    HANDLE h = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = CreateFileW(widePath(path).c_str(), FILE_READ_ATTRIBUTES,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return std::nullopt;
     std::optional<FileStamp> s = stampOfHandle(h);
     CloseHandle(h);
@@ -415,6 +450,25 @@ std::optional<FileStamp> fileStamp(const std::string& path) {
 
 #endif
 
+int readFileStart(const std::string& path, std::size_t limit, std::string& text) {
+    text.clear();
+    InputFile in;
+    if (const int err = in.open(path); err != 0) return err;
+    text.resize(limit);
+    std::size_t got = 0;
+    while (got < limit) {
+        const std::ptrdiff_t n = in.read(text.data() + got, limit - got);
+        if (n < 0) {
+            text.clear();
+            return in.error() != 0 ? in.error() : -1;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    text.resize(got);
+    return 0;
+}
+
 // ---------------------------------------------------------------- writing
 
 namespace {
@@ -454,7 +508,8 @@ public:
             error = ERROR_INVALID_NAME;
             return nullptr;
         }
-        HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE h =
+            CreateFileW(widePath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h == INVALID_HANDLE_VALUE) {
             error = static_cast<int>(GetLastError());
             return nullptr;
@@ -464,17 +519,20 @@ public:
     }
     int rename(const std::string& from, const std::string& to) override {
         if (hasInteriorNul(from) || hasInteriorNul(to)) return ERROR_INVALID_NAME;
-        return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+        return MoveFileExW(widePath(from).c_str(), widePath(to).c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
                    ? 0
                    : static_cast<int>(GetLastError());
     }
     int renameNoReplace(const std::string& from, const std::string& to) override {
         if (hasInteriorNul(from) || hasInteriorNul(to)) return ERROR_INVALID_NAME;
-        return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) ? 0 : static_cast<int>(GetLastError());
+        return MoveFileExW(widePath(from).c_str(), widePath(to).c_str(), MOVEFILE_WRITE_THROUGH)
+                   ? 0
+                   : static_cast<int>(GetLastError());
     }
     int remove(const std::string& path) override {
         if (hasInteriorNul(path)) return ERROR_INVALID_NAME;
-        return DeleteFileA(path.c_str()) ? 0 : static_cast<int>(GetLastError());
+        return DeleteFileW(widePath(path).c_str()) ? 0 : static_cast<int>(GetLastError());
     }
 };
 
@@ -604,7 +662,9 @@ int realRenameNoReplace(const std::string& from, const std::string& to) {
 #ifdef _WIN32
 int FileOps::renameNoReplace(const std::string& from, const std::string& to) {
     if (hasInteriorNul(from) || hasInteriorNul(to)) return ERROR_INVALID_NAME;
-    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) ? 0 : static_cast<int>(GetLastError());
+    return MoveFileExW(widePath(from).c_str(), widePath(to).c_str(), MOVEFILE_WRITE_THROUGH)
+               ? 0
+               : static_cast<int>(GetLastError());
 }
 
 bool isExistsError(int err) { return err == ERROR_FILE_EXISTS || err == ERROR_ALREADY_EXISTS; }
@@ -618,6 +678,16 @@ int syncFileSystemOf(const std::string&) { return 0; }
 std::string linkTarget(const std::string& path) { return path; }
 
 long currentProcessId() { return static_cast<long>(GetCurrentProcessId()); }
+
+std::vector<std::string> programArguments(int argc, char** argv) {
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide == nullptr) return std::vector<std::string>(argv, argv + argc);
+    std::vector<std::string> args;
+    for (int i = 0; i < count; ++i) args.push_back(utf8FromWide(wide[i]));
+    LocalFree(wide);
+    return args;
+}
 #else
 int FileOps::renameNoReplace(const std::string& from, const std::string& to) { return realRenameNoReplace(from, to); }
 
@@ -659,6 +729,8 @@ std::string linkTarget(const std::string& path) {
 }
 
 long currentProcessId() { return static_cast<long>(::getpid()); }
+
+std::vector<std::string> programArguments(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }
 #endif
 
 std::string directoryOf(const std::string& path) {

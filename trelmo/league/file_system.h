@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,16 @@
 #include <vector>
 
 namespace scorvale {
+
+// Paths are UTF-8 everywhere in the program. A path as std::filesystem
+// takes it, and back.
+std::filesystem::path filesystemPath(const std::string& path);
+std::string pathText(const std::filesystem::path& path);
+#ifdef _WIN32
+// The one conversion for the system's wide calls: UTF-8 to UTF-16 and back.
+std::wstring widePath(std::string_view utf8);
+std::string utf8FromWide(std::wstring_view wide);
+#endif
 
 // The platform's directory separator ('\\' on Windows, '/' elsewhere).
 char directorySeparator();
@@ -119,6 +130,10 @@ private:
     std::uint64_t size_ = 0;
 };
 
+// Up to `limit` bytes from the start of a file into `text` (a small file of
+// the program's own read whole); 0 or the error.
+int readFileStart(const std::string& path, std::size_t limit, std::string& text);
+
 // A file being written. Every call gives 0 or the error code.
 class OutputFile {
 public:
@@ -168,6 +183,11 @@ std::string linkTarget(const std::string& path);
 
 // The directory part of a path, with its separator ("" for a bare name).
 std::string directoryOf(const std::string& path);
+
+// A program's arguments in UTF-8. Windows hands main() the ANSI code page's
+// bytes, which lose letters outside it: there they are taken from the wide
+// command line; elsewhere argv is taken as it is.
+std::vector<std::string> programArguments(int argc, char** argv);
 
 // The process id, for unique names and lock files.
 long currentProcessId();

@@ -6,6 +6,7 @@
 
 #include "league/numbers.h"
 #include "league/text_compare.h"
+#include "league/text_encoding.h"
 
 namespace scorvale {
 
@@ -59,10 +60,12 @@ void readNamesFile(LeagueData& league, FileReader& in) {
     if (!take(in.decimal(), league.defaultRating)) return;
     if (!take(in.decimal(), league.defaultSlope)) return;
     if (!take(in.text(), league.pageHeading)) return;
+    convertFromLeagueFile(league.pageHeading);
     if (!take(in.decimal(), league.handicapFraction)) return;
 
     for (int p = 1; p <= league.highestPlayer; ++p) {
         if (!take(in.text(), league.player(p).name)) return;
+        convertFromLeagueFile(league.player(p).name);
     }
     if (*h > league.maxPlayers) {
         in.fail(subscriptText);
@@ -166,9 +169,9 @@ void writeNames(const LeagueData& league, LineWriter& w) {
     w.line(printForm(league.highestPlayer, sep));
     w.line(printForm(league.defaultRating, sep));
     w.line(printForm(league.defaultSlope, sep));
-    w.line(league.pageHeading);
+    w.line(textForLeagueFile(league.pageHeading));
     w.line(printForm(league.handicapFraction, sep));
-    for (int p = 1; p <= league.highestPlayer; ++p) w.line(league.playerName(p));
+    for (int p = 1; p <= league.highestPlayer; ++p) w.line(textForLeagueFile(league.playerName(p)));
     for (int p = 1; p <= league.highestPlayer; ++p) {
         w.line(printForm(league.validPlayer(p) ? league.player(p).maxIndex : 0.0F, sep));
     }

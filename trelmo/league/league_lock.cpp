@@ -1,6 +1,5 @@
 #include "league/league_lock.h"
 
-#include <cctype>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -25,10 +24,11 @@ namespace {
 
 std::string lockPath(const std::string& dataDir, const std::string& leagueName, const char* extension = lockExtension) {
     std::string name = leagueName;
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    // ASCII letters only: a UTF-8 name's bytes stay as they are.
+    for (char& c : name) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
     std::error_code ec;
-    const std::filesystem::path p = std::filesystem::absolute(dataDir + name + extension, ec);
-    return ec ? dataDir + name + extension : p.lexically_normal().string();
+    const std::filesystem::path p = std::filesystem::absolute(filesystemPath(dataDir + name + extension), ec);
+    return ec ? dataDir + name + extension : pathText(p.lexically_normal());
 }
 
 // The locks this program holds, by path, with the number of objects that
@@ -56,7 +56,7 @@ enum class Take { taken, busy, impossible };
 #ifdef _WIN32
 // A name that is a directory or a link is no lock file of ours.
 bool isOddName(const std::string& path, int& err) {
-    const DWORD attrs = GetFileAttributesA(path.c_str());
+    const DWORD attrs = GetFileAttributesW(widePath(path).c_str());
     if (attrs == INVALID_FILE_ATTRIBUTES) return false;
     if ((attrs & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0) return false;
     err = (attrs & FILE_ATTRIBUTE_DIRECTORY) != 0 ? ERROR_DIRECTORY : ERROR_CANT_ACCESS_FILE;
@@ -80,7 +80,7 @@ Take takeLock(const std::string& path, void*& handle, int& err) {
     if (isOddName(path, err)) return Take::impossible;
     // Gone with the last handle, as the POSIX side removes it on letting go,
     // also when the program dies.
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+    HANDLE h = CreateFileW(widePath(path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
@@ -268,7 +268,7 @@ Open openCommitLock(const std::string& path, void*& handle, int& err) {
     // Every handle deletes the file as the last one closes; while that is
     // pending, a new open is refused for a moment.
     constexpr DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, share, nullptr, OPEN_ALWAYS,
+    HANDLE h = CreateFileW(widePath(path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, share, nullptr, OPEN_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         err = static_cast<int>(GetLastError());

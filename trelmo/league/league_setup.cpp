@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
 
 #include "league/file_system.h"
 #include "league/numbers.h"
 #include "league/text_compare.h"
+#include "league/text_encoding.h"
 
 namespace scorvale {
 namespace {
@@ -84,6 +86,8 @@ std::variant<NewLeagueSettings, SetupProblem> checkNewLeague(const NewLeagueInpu
     // Compared in single precision, so 5 is refused and 5.1 accepted.
     const float fraction = static_cast<float>(leadingNumber(in.percentage) / 100.0);
     if (!(fraction > 0.05F && fraction <= 1.0F)) return SetupProblem{"Invalid percentage or handicap to take.", 5};
+    if (const std::optional<Message> refusal = unkeptCharacterMessage(in.heading))
+        return SetupProblem{refusal->text, 6};
     s.maxPlayers = static_cast<Int16>(players);
     s.gamesPerPlayer = static_cast<Int16>(games);
     s.defaultRating = rating;

@@ -11,6 +11,7 @@
 #include "league/line_io.h"
 #include "league/numbers.h"
 #include "league/text_compare.h"
+#include "league/text_encoding.h"
 
 namespace scorvale {
 namespace {
@@ -56,9 +57,9 @@ std::optional<FileError> writeHistory(const LeagueData& league, FileOps& ops, st
     }
     w.line(league.today + ":");
     w.line("Lowest gross score=" + signedText(league.todayLowGross) + " earned by " +
-           league.playerName(league.todayLowGrossPlayer));
+           textForLeagueFile(league.playerName(league.todayLowGrossPlayer)));
     w.line("Lowest net score=" + signedText(league.todayLowNet) + " earned by " +
-           league.playerName(league.todayLowNetPlayer));
+           textForLeagueFile(league.playerName(league.todayLowNetPlayer)));
     if (const int err = w.finish(); err != 0) return fileError(tempName, tempPath, err);
     targets.push_back(std::move(t));
     return std::nullopt;

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "league/file_set.h"
 #include "league/league_files.h"
 #include "league/numbers.h"
+#include "league/text_encoding.h"
 
 namespace scorvale {
 namespace {
@@ -106,6 +108,27 @@ private:
     alignas(64) std::array<Entry, std::size_t{1} << tableBits> table_{};
 };
 
+// Whether a date line from `date` to its CR at `dateEnd` is plain ASCII, as
+// nearly every date is; `begin` and `end` bound the readable bytes around
+// it. Short lines are judged by two words that may take in bytes of the
+// lines beside it: a byte beyond ASCII there only sends the game to the
+// line readers.
+bool asciiDateLine(const char* begin, const char* date, const char* dateEnd, const char* end) {
+    constexpr std::uint64_t highs = 0x8080808080808080ULL;
+    if (dateEnd - date <= 16 && dateEnd - begin >= 8 && end - date >= 8) {
+        std::uint64_t first = 0;
+        std::uint64_t last = 0;
+        std::memcpy(&first, date, 8);
+        std::memcpy(&last, dateEnd - 8, 8);
+        return ((first | last) & highs) == 0;
+    }
+    return std::all_of(date, dateEnd, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 // Reads the games of a scores file straight from the reader's buffer;
 // numbers are checked against their written form with `separator`.
 class QuickGames {
@@ -151,6 +174,8 @@ public:
 
         const char* const dateStart = lineEnds[0] + 2;
         const auto dateLength = static_cast<std::size_t>(lineEnds[1] - dateStart);
+        // A date beyond ASCII is the line readers' (the files' code page).
+        if (!asciiDateLine(begin, dateStart, lineEnds[1], end)) return false;
         game.score = static_cast<Int16>(score);
         if (end - dateStart >= static_cast<std::ptrdiff_t>(DateText::shortest)) {
             game.date.assignFromBuffer(dateStart, dateLength);
@@ -240,7 +265,15 @@ void readScoresFile(LeagueData& league, FileReader& in, bool& exact) {
             Game& game = ended ? spare : games.emplace_back();
             game.score = *score;
             bool whole = in.textInto(game.date);
-            if (whole) written(true);  // a date is written as it was read
+            if (whole && isAscii(game.date.view())) {
+                written(true);  // a date is written as it was read
+            } else if (whole) {
+                // A regional month name: in the files' code page on disk,
+                // UTF-8 in memory, like every text of the league's files.
+                const std::string text = textFromLeagueFile(game.date.view());
+                written(textForLeagueFile(text) == game.date.view());
+                game.date = text;
+            }
             whole = whole && take(in.decimal(), game.slope);
             if (whole) writtenReal(game.slope, NumberForm::print);
             whole = whole && take(in.decimal(), game.rating);
@@ -323,9 +356,13 @@ void writeScores(const LeagueData& league, LineWriter& w) {
         const std::vector<Game>& games = league.player(p).games;
         w.line(plainText(static_cast<Int16>(games.size())));
         for (const Game& g : games) {
-            char* const start = w.room(g.date.size() + DateText::shortest + 3 * maxNumberText + 8);
+            // A date beyond ASCII goes to the file in its code page.
+            std::optional<DateText> converted;
+            if (!isAscii(g.date.view())) converted.emplace(textForLeagueFile(g.date.view()));
+            const DateText& date = converted ? *converted : g.date;
+            char* const start = w.room(date.size() + DateText::shortest + 3 * maxNumberText + 8);
             char* q = LineWriter::endLine(putPlainText(start, g.score));
-            q = LineWriter::endLine(g.date.putInto(q));
+            q = LineWriter::endLine(date.putInto(q));
             q = LineWriter::endLine(slopes.put(q, g.slope));
             w.done(LineWriter::endLine(ratings.put(q, g.rating)));
         }

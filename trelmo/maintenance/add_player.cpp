@@ -5,6 +5,7 @@
 #include "handicap/records.h"
 #include "league/dates.h"
 #include "league/numbers.h"
+#include "league/text_encoding.h"
 
 namespace scorvale {
 
@@ -42,14 +43,17 @@ std::variant<Int16, Message> checkPlayerNumber(const LeagueData& league, const s
     return *number;
 }
 
-bool acceptablePlayerName(const std::string& name) {
-    if (name.empty()) return false;
-    const auto first = static_cast<unsigned char>(name[0]);
-    if (first > 127) return true;
-    return std::toupper(first) > 64;
-}
+bool acceptablePlayerName(const std::string& name) { return !playerNameRefusal(name); }
 
 Message invalidNameMessage() { return errorMessage("Invalid player name."); }
+
+std::optional<Message> playerNameRefusal(const std::string& name) {
+    if (name.empty()) return invalidNameMessage();
+    if (auto unkept = unkeptCharacterMessage(name)) return unkept;
+    const auto first = static_cast<unsigned char>(name[0]);
+    if (first > 127 || std::toupper(first) > 64) return std::nullopt;
+    return invalidNameMessage();
+}
 
 void nameNewPlayer(LeagueData& league, Int16 number, const std::string& name) {
     if (number > league.highestPlayer) league.highestPlayer = number;

@@ -23,9 +23,13 @@ std::string playerNumberPrompt(const LeagueData& league);
 std::variant<Int16, Message> checkPlayerNumber(const LeagueData& league, const std::string& typed);
 
 // A name passes when its first character, in upper case, has a code above
-// 64: letters and every character above 127.
+// 64 (letters and every character above 127) and the league's files can
+// keep every character of it.
 bool acceptablePlayerName(const std::string& name);
 Message invalidNameMessage();
+// Why a typed name is refused (a character the files cannot keep, named, or
+// the invalid name); nullopt when it is acceptable.
+std::optional<Message> playerNameRefusal(const std::string& name);
 
 // Names the player at `number`; highestPlayer follows.
 void nameNewPlayer(LeagueData& league, Int16 number, const std::string& name);

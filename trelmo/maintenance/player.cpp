@@ -1,6 +1,7 @@
 #include "maintenance/player.h"
 
 #include "league/numbers.h"
+#include "league/text_encoding.h"
 
 namespace scorvale {
 
@@ -9,7 +10,7 @@ Message noPlayersMessage() { return {"There are no players in the current file!"
 std::string renamePrompt(const std::string& selectedName) { return "New name for " + selectedName; }
 
 bool applyRename(LeagueData& league, Int16 player, const std::string& typed) {
-    if (typed.empty() || !league.validPlayer(player)) return false;
+    if (typed.empty() || !league.validPlayer(player) || firstUnkeptCharacter(typed)) return false;
     league.player(player).name = typed;
     return true;
 }

@@ -13,7 +13,9 @@ Message noPlayersMessage();  // "There are no players in the current file!"
 
 std::string renamePrompt(const std::string& selectedName);
 // A non-empty answer becomes the name, exactly as typed; false (and the
-// "Operation cancelled" message to show) for an empty one.
+// "Operation cancelled" message to show) for an empty one. A name with a
+// character the league's files cannot keep is not taken either (false): the
+// caller shows unkeptCharacterMessage (league/text_encoding.h) first.
 bool applyRename(LeagueData& league, Int16 player, const std::string& typed);
 Message renameCancelledMessage();
 

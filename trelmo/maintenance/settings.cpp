@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "league/numbers.h"
+#include "league/text_encoding.h"
 
 namespace scorvale {
 
@@ -84,8 +85,11 @@ void raiseGameSlots(LeagueData& league) {
     if (league.gamesPerPlayer < whsGameSlots) league.gamesPerPlayer = whsGameSlots;
 }
 
-void applyPageHeading(LeagueData& league, const std::string& typed, bool ok) {
-    if (ok && !typed.empty()) league.pageHeading = typed;
+std::optional<Message> applyPageHeading(LeagueData& league, const std::string& typed, bool ok) {
+    if (!ok || typed.empty()) return std::nullopt;
+    if (auto refusal = unkeptCharacterMessage(typed)) return refusal;
+    league.pageHeading = typed;
+    return std::nullopt;
 }
 
 std::variant<Int16, Message> checkNewMaximum(const std::string& typed, Int16 currentMax) {

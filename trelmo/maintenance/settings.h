@@ -38,8 +38,9 @@ std::optional<Message> gameSlotsOffer(const LeagueData& league);
 // Raises the league's game slots to 20; every stored game stays.
 void raiseGameSlots(LeagueData& league);
 
-// The heading changes only for a non-empty answer given with OK.
-void applyPageHeading(LeagueData& league, const std::string& typed, bool ok);
+// The heading changes only for a non-empty answer given with OK whose every
+// character the league's files can keep; the refusal to show otherwise.
+std::optional<Message> applyPageHeading(LeagueData& league, const std::string& typed, bool ok);
 
 // The new number of player slots from the typed text: a whole number not
 // below the current one, or the message that refuses it.

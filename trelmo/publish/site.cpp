@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include "league/atomic_file.h"
 #include "league/dates.h"
 #include "league/numbers.h"
+#include "league/text_compare.h"
 #include "reports/handicap_history.h"
 #include "reports/report_run.h"
 #include "reports/report_text.h"
@@ -25,35 +25,6 @@ constexpr std::string_view pageSuffix = ".html";
 
 std::string playerPageName(Int16 player) {
     return std::string(playerPrefix) + std::to_string(player) + std::string(pageSuffix);
-}
-
-// Length of the UTF-8 sequence starting at s[i], 0 when it is not one.
-std::size_t utf8Length(std::string_view s, std::size_t i) {
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char c = b(i);
-    std::size_t n = 0;
-    unsigned int lowest = 0;
-    if (c < 0x80) return 1;
-    if (c >= 0xC2 && c <= 0xDF) {
-        n = 2;
-        lowest = 0x80;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        n = 3;
-        lowest = 0x800;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        n = 4;
-        lowest = 0x10000;
-    } else {
-        return 0;
-    }
-    if (i + n > s.size()) return 0;
-    unsigned int code = c & (0x7Fu >> n);
-    for (std::size_t k = 1; k < n; ++k) {
-        if ((b(i + k) & 0xC0) != 0x80) return 0;
-        code = (code << 6) | (b(i + k) & 0x3Fu);
-    }
-    if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-    return n;
 }
 
 bool isPlainAscii(char c) {
@@ -94,7 +65,7 @@ void appendHtml(std::string& out, std::string_view text) {
                         out += ' ';
                     break;
                 }
-                const std::size_t n = utf8Length(text, i);
+                const std::size_t n = utf8SequenceLength(text, i);
                 if (n == 0) {
                     out += "\xEF\xBF\xBD"sv;
                     ++i;
@@ -724,11 +695,8 @@ std::vector<std::pair<std::string, std::string>> rememberedFolders(const std::st
     std::vector<std::pair<std::string, std::string>> entries;
     const std::string path = dataDir + publishFoldersFileName;
     if (!isPlainFile(path)) return entries;
-    std::ifstream in(path, std::ios::binary);
-    std::string text(rememberedFileLimit + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > rememberedFileLimit) return entries;
+    std::string text;
+    if (readFileStart(path, rememberedFileLimit + 1, text) != 0 || text.size() > rememberedFileLimit) return entries;
     std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line)) {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "league/numbers.h"
+#include "league/text_encoding.h"
 
 namespace scorvale {
 namespace {
@@ -67,8 +68,16 @@ FileError FileSink::failure() const {
 // ---------------------------------------------------------------- TextLines
 
 void TextLines::write(std::string_view text) {
-    sink_.write(text);
-    length_ += textLength(text);
+    // Report.txt is written in the code page of the league's files, as the
+    // Windows program always wrote it: a name takes one byte a letter there,
+    // so its columns line up in any editor.
+    const int length = textLength(text);
+    if (length == static_cast<int>(text.size())) {
+        sink_.write(text);
+    } else {
+        sink_.write(textForLeagueFile(text));
+    }
+    length_ += length;
 }
 
 void TextLines::toColumn(int column) {

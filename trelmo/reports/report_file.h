@@ -123,8 +123,9 @@ public:
                    std::string(reportTempFileName)) {}
 };
 
-// Lines ending in CR LF, written to a sink, with the characters of the open
-// line counted for writing to a column.
+// Lines ending in CR LF, written to a sink in the league files' code page
+// (texts are UTF-8 in memory), with the characters of the open line counted
+// for writing to a column.
 class TextLines : public LineOutput {
 public:
     explicit TextLines(ByteSink& sink) : sink_(sink) {}

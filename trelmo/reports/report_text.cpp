@@ -215,10 +215,12 @@ std::size_t longRowRoom(const GameFigures& game) {
 
 char* putLongRow(char* row, const GameFigures& game, char sep) {
     const std::string_view date = game.date;
+    // A date beyond ASCII (a regional month name) is left to the column
+    // writer, which writes it in the file's code page.
+    int length = textLength(date);
+    if (length != static_cast<int>(date.size())) return nullptr;
     std::memcpy(row, date.data(), date.size());
     char* p = row + date.size();
-    // Characters written; the date's may be fewer than its bytes.
-    int length = textLength(date);
     return putEntries(p, length, game, sep, laterColumns) ? p : nullptr;
 }
 

@@ -140,7 +140,8 @@ std::size_t longRowRoom(const GameFigures& game);
 // The same row, up to its line end, built in one piece at `row` as
 // writeLongRow writes it to a line that starts empty; returns its end, or
 // nullptr when an entry reaches the next column's start (writeLongRow then
-// ends the line there and goes on from that column on a new one).
+// ends the line there and goes on from that column on a new one) or the date
+// is not ASCII.
 char* putLongRow(char* row, const GameFigures& game, char decimalSeparator);
 
 }  // namespace scorvale

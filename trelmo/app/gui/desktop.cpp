@@ -8,12 +8,12 @@
 #include <QLocale>
 #include <QStandardPaths>
 
-#include "app/gui/file_choice.h"
-#include "app/gui/help_forms.h"
 #include "app/gui/main_menu.h"
 #include "app/platform/platform.h"
 #include "entry/gui/player_menu.h"
 #include "exchange/gui/exchange_commands.h"
+#include "help/gui/help_forms.h"
+#include "maintenance/gui/file_choice.h"
 #include "maintenance/gui/maintenance_forms.h"
 #include "publish/gui/publish_command.h"
 #include "reports/gui/report_forms.h"
@@ -22,6 +22,8 @@
 static void initManualResource() { Q_INIT_RESOURCE(manual); }
 
 namespace scorvale::gui {
+
+using namespace Qt::Literals::StringLiterals;
 
 void GuiStartup::showTitlePage() { gui::showTitlePage(app_); }
 bool GuiStartup::chooseLeagueFile() { return gui::chooseLeagueFile(app_); }
@@ -42,14 +44,14 @@ Desktop systemDesktop() {
         (void)windowsDir;
         // The Linux installation puts its uninstaller beside the program's
         // shared files.
-        const QString path = QCoreApplication::applicationDirPath() + "/../share/scorvale/scorvale-uninstall";
+        const QString path = QCoreApplication::applicationDirPath() + u"/../share/scorvale/scorvale-uninstall"_s;
         std::pair<std::string, std::vector<std::string> > cmd;
         if (QFile::exists(path)) cmd.first = fromQ(QDir::cleanPath(path));
         return cmd;
 #endif
     };
     d.pickDirectory = []() -> std::optional<std::string> {
-        const QString dir = QFileDialog::getExistingDirectory(nullptr, "Choose a directory for your league files");
+        const QString dir = QFileDialog::getExistingDirectory(nullptr, u"Choose a directory for your league files"_s);
         if (dir.isEmpty()) return std::nullopt;
         return fromQ(QDir::toNativeSeparators(dir));
     };
@@ -62,9 +64,9 @@ Regional systemRegional() {
     const QString point = locale.decimalPoint();
     r.decimalSeparator = point.size() == 1 && point[0].unicode() < 128 ? static_cast<char>(point[0].unicode()) : '.';
     const QString format = locale.dateFormat(QLocale::ShortFormat);
-    const qsizetype d = format.indexOf('d');
-    const qsizetype m = format.indexOf('M');
-    const qsizetype y = format.indexOf('y');
+    const qsizetype d = format.indexOf(u'd');
+    const qsizetype m = format.indexOf(u'M');
+    const qsizetype y = format.indexOf(u'y');
     if (y >= 0 && y < m && y < d) {
         r.dateOrder = DateOrder::YearMonthDay;
     } else if (d >= 0 && d < m) {
@@ -99,7 +101,7 @@ StartupEnv systemStartupEnv() {
 
 std::string shippedManual() {
     initManualResource();
-    QFile file(":/manual/TRELMO.TXT");
+    QFile file(u":/manual/TRELMO.TXT"_s);
     if (!file.open(QIODevice::ReadOnly)) return {};
     return file.readAll().toStdString();
 }

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "app/gui/app.h"
-#include "app/startup.h"
+#include "startup/startup.h"
+#include "ui/app.h"
 
 namespace scorvale::gui {
 

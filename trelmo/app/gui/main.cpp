@@ -1,16 +1,17 @@
 // trelmo: the desktop program.
 #include <QApplication>
 
-#include "app/gui/app.h"
 #include "app/gui/desktop.h"
 #include "app/gui/main_menu.h"
+#include "ui/app.h"
 
 namespace sv = scorvale;
 namespace gui = scorvale::gui;
+using namespace Qt::Literals::StringLiterals;
 
 int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
-    QApplication::setApplicationName("scorvale");
+    QApplication::setApplicationName(u"scorvale"_s);
 
     gui::App app;
     gui::QtMessenger messenger;

@@ -5,12 +5,14 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/gui/file_choice.h"
-#include "app/gui/help_forms.h"
-#include "app/gui/low_scores.h"
+#include "help/gui/help_forms.h"
+#include "maintenance/gui/file_choice.h"
+#include "reports/gui/low_scores.h"
 #include "ui_MainMenu.h"
 
 namespace scorvale::gui {
+
+using namespace Qt::Literals::StringLiterals;
 
 MainMenu::MainMenu(App& app) : app_(app), ui_(std::make_unique<Ui::MainMenu>()) {
     ui_->setupUi(this);
@@ -61,10 +63,10 @@ QAction* MainMenu::fileCommandsEnd() const {
     return end;
 }
 
-void MainMenu::setCurrentFile(const QString& leagueName) { ui_->Label1->setText("Current file: " + leagueName); }
+void MainMenu::setCurrentFile(const QString& leagueName) { ui_->Label1->setText(u"Current file: "_s + leagueName); }
 
 void MainMenu::showMainMenu() {
-    setWindowTitle("Scorvale " + toQ(app_.league.versionText) + " Main Menu");
+    setWindowTitle(u"Scorvale "_s + toQ(app_.league.versionText) + u" Main Menu"_s);
     centreForm(this);
     show();
     centreForm(this);

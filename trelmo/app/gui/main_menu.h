@@ -5,8 +5,9 @@
 #include <functional>
 #include <memory>
 
-#include "app/gui/app.h"
 #include "maintenance/backup.h"
+#include "ui/app.h"
+#include "ui/file_menu.h"
 
 class QAction;
 class QMenu;
@@ -16,18 +17,18 @@ class MainMenu;
 
 namespace scorvale::gui {
 
-class MainMenu : public QMainWindow {
+class MainMenu : public QMainWindow, public FileMenuPlace {
     Q_OBJECT
 public:
     explicit MainMenu(App& app);
     ~MainMenu() override;
 
     // The "&File" menu and its uninstall entry, for commands that add entries.
-    QMenu* fileMenu() const;
+    QMenu* fileMenu() const override;
     QAction* uninstallAction() const;
     // Where the file menu's commands end: the separator before the uninstall
     // entry (the entry itself when there is none). Added commands go before it.
-    QAction* fileCommandsEnd() const;
+    QAction* fileCommandsEnd() const override;
     void setCurrentFile(const QString& leagueName);
     // Caption, placing and showing once start-up is done.
     void showMainMenu();

@@ -9,7 +9,7 @@
 
 namespace scorvale::platform {
 
-// The Windows directory as GetWindowsDirectoryA gives it, with one backslash
+// The Windows directory (UTF-8, as every path of the program), with one backslash
 // after it (C:\WINDOWS\); empty on other systems or when it is not known.
 std::string windowsDirectory();
 

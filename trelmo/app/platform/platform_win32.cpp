@@ -13,12 +13,20 @@ namespace scorvale::platform {
 
 namespace {
 
+std::string narrow(const std::wstring& wide) {
+    const int n =
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), n, nullptr, nullptr);
+    return text;
+}
+
 std::string errorText(DWORD code) {
-    char* buffer = nullptr;
+    wchar_t* buffer = nullptr;
     const DWORD n =
-        FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                       nullptr, code, 0, reinterpret_cast<LPSTR>(&buffer), 0, nullptr);
-    std::string text = n != 0 && buffer != nullptr ? std::string(buffer, n) : std::string();
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, code, 0, reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
+    std::string text = n != 0 && buffer != nullptr ? narrow(std::wstring(buffer, n)) : std::string();
     if (buffer != nullptr) LocalFree(buffer);
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ' || text.back() == '.')) {
         text.pop_back();
@@ -34,26 +42,26 @@ void setError(std::string* error, const std::string& text) {
 // ERROR_ELEVATION_REQUIRED, which mingw-w64's headers lack.
 constexpr DWORD elevationRequired = 740;
 
-// The program's texts are in the ANSI code page, as Qt's local 8-bit texts are.
+// The program's texts are UTF-8 on every system.
 std::wstring widen(const std::string& text) {
     if (text.empty()) return {};
-    const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
     return wide;
 }
 
 }  // namespace
 
 std::string windowsDirectory() {
-    std::vector<char> buffer(MAX_PATH + 1);
-    UINT n = GetWindowsDirectoryA(buffer.data(), static_cast<UINT>(buffer.size()));
+    std::vector<wchar_t> buffer(MAX_PATH + 1);
+    UINT n = GetWindowsDirectoryW(buffer.data(), static_cast<UINT>(buffer.size()));
     if (n >= buffer.size()) {
         buffer.resize(n + 1);
-        n = GetWindowsDirectoryA(buffer.data(), static_cast<UINT>(buffer.size()));
+        n = GetWindowsDirectoryW(buffer.data(), static_cast<UINT>(buffer.size()));
     }
     if (n == 0 || n >= buffer.size()) return {};
-    std::string dir(buffer.data(), n);
+    std::string dir = narrow(std::wstring(buffer.data(), n));
     if (dir.back() != '\\') dir += '\\';  // a root such as C:\ has one already
     return dir;
 }
@@ -96,13 +104,14 @@ bool openUrl(const std::string& url, std::string* error) {
     }
     // The shell may hand the address on through COM.
     const HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-    SHELLEXECUTEINFOA info{};
+    const std::wstring address = widen(url);
+    SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof info;
     info.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
-    info.lpVerb = "open";
-    info.lpFile = url.c_str();
+    info.lpVerb = L"open";
+    info.lpFile = address.c_str();
     info.nShow = SW_SHOWNORMAL;
-    const BOOL ok = ShellExecuteExA(&info);
+    const BOOL ok = ShellExecuteExW(&info);
     const DWORD err = ok ? 0 : GetLastError();
     if (SUCCEEDED(init)) CoUninitialize();
     if (!ok) {

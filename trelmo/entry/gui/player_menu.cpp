@@ -12,6 +12,8 @@
 
 namespace scorvale::gui {
 
+using namespace Qt::Literals::StringLiterals;
+
 PlayerMenuForm::PlayerMenuForm(App& app) : app_(app) {
     ui_ = std::make_unique<Ui::PlayerMenu>();
     ui_->setupUi(this);
@@ -31,14 +33,14 @@ PlayerMenuForm::PlayerMenuForm(App& app) : app_(app) {
 
 void PlayerMenuForm::seeScores() {
     hide();
-    const PlayerChoice choice = choosePlayer(app_, "Displaying player scores", false);
+    const PlayerChoice choice = choosePlayer(app_, u"Displaying player scores"_s, false);
     if (!choice.cancelled()) reportPlayerScores(app_, choice.player);
     show();
 }
 
 void PlayerMenuForm::addScores() {
     hide();
-    if (choosePlayer(app_, "Adding score for player", false).cancelled()) {
+    if (choosePlayer(app_, u"Adding score for player"_s, false).cancelled()) {
         show();
         return;
     }

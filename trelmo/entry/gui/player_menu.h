@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "app/gui/app.h"
-#include "app/gui/dialogs.h"
+#include "ui/app.h"
+#include "ui/dialogs.h"
 
 namespace Ui {
 class PlayerMenu;

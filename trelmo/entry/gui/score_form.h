@@ -7,9 +7,9 @@
 #include <array>
 #include <string>
 
-#include "app/gui/app.h"
-#include "app/gui/dialogs.h"
 #include "entry/score_entry.h"
+#include "ui/app.h"
+#include "ui/dialogs.h"
 
 namespace Ui {
 class PlayerScoreInput;

@@ -14,6 +14,9 @@
 #include "ui_WeekScores.h"
 
 namespace scorvale::gui {
+
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 enum Column { number, name, handicap, score, index, courseHandicap, net, columns };
@@ -43,7 +46,8 @@ WeekScoresForm::WeekScoresForm(App& app) : ui_(std::make_unique<Ui::WeekScores>(
 
     QTableWidget* grid = ui().Grid1;
     grid->setColumnCount(columns);
-    grid->setHorizontalHeaderLabels({"No.", "Name", "Handicap", "Score", "Index", "Course hcp", "Net"});
+    grid->setHorizontalHeaderLabels(
+        {u"No."_s, u"Name"_s, u"Handicap"_s, u"Score"_s, u"Index"_s, u"Course hcp"_s, u"Net"_s});
     grid->verticalHeader()->hide();
     grid->setSelectionMode(QAbstractItemView::NoSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -56,7 +60,7 @@ WeekScoresForm::WeekScoresForm(App& app) : ui_(std::make_unique<Ui::WeekScores>(
         grid->setItem(r, name, fixedItem(toQ(row.name), Qt::AlignLeft | Qt::AlignVCenter));
         grid->setItem(r, handicap, fixedItem(toQ(row.handicap)));
         auto* box = new QLineEdit(grid);
-        box->setObjectName(QString("Score%1").arg(row.player));
+        box->setObjectName(u"Score%1"_s.arg(row.player));
         box->setAlignment(Qt::AlignRight);
         box->setFrame(false);
         box->installEventFilter(this);
@@ -169,9 +173,9 @@ void WeekScoresForm::showSheet() {
             grid->item(r, index)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         }
     }
-    QString status = QString("%1 of %2 players entered").arg(entered).arg(grid->rowCount());
-    if (refused > 0) status += QString("; %1 not entered, see why in the row").arg(refused);
-    ui().Label5->setText(status + ".");
+    QString status = u"%1 of %2 players entered"_s.arg(entered).arg(grid->rowCount());
+    if (refused > 0) status += u"; %1 not entered, see why in the row"_s.arg(refused);
+    ui().Label5->setText(status + u"."_s);
 }
 
 void WeekScoresForm::clearStatus() { ui().Label5->clear(); }

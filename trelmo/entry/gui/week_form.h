@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/gui/app.h"
-#include "app/gui/dialogs.h"
 #include "entry/week_scores.h"
+#include "ui/app.h"
+#include "ui/dialogs.h"
 
 class QLineEdit;
 namespace Ui {

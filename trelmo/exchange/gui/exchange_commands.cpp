@@ -7,11 +7,13 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "app/gui/main_menu.h"
 #include "league/numbers.h"
 #include "ui_ImportPreview.h"
 
 namespace scorvale::gui {
+
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 std::string baseName(const std::string& path) {
@@ -28,17 +30,18 @@ void problem(App& app, const std::string& text) {
 ExchangeFiles systemExchangeFiles() {
     ExchangeFiles f;
     f.exportFile = [](App& app) -> std::pair<std::string, ExportKind> {
-        const QString games = "Every game with its index, handicap and net (*.csv)";
-        const QString handicaps = "Every player's index and handicap (*.csv)";
+        const QString games = u"Every game with its index, handicap and net (*.csv)"_s;
+        const QString handicaps = u"Every player's index and handicap (*.csv)"_s;
         QString chosen = games;
-        const QString path = QFileDialog::getSaveFileName(app.mainMenu, "Export to a CSV file",
+        const QString path = QFileDialog::getSaveFileName(app.mainMenu, u"Export to a CSV file"_s,
                                                           toQ(app.league.dataDir + app.league.leagueName + ".csv"),
-                                                          games + ";;" + handicaps, &chosen);
+                                                          games + u";;"_s + handicaps, &chosen);
         return {fromQ(path), chosen == handicaps ? ExportKind::handicaps : ExportKind::games};
     };
     f.importFile = [](App& app) {
-        return fromQ(QFileDialog::getOpenFileName(app.mainMenu, "Import scores from a CSV file",
-                                                  toQ(app.league.dataDir), "CSV files (*.csv *.CSV);;All files (*)"));
+        return fromQ(QFileDialog::getOpenFileName(app.mainMenu, u"Import scores from a CSV file"_s,
+                                                  toQ(app.league.dataDir),
+                                                  u"CSV files (*.csv *.CSV);;All files (*)"_s));
     };
     return f;
 }
@@ -64,7 +67,7 @@ ImportPreviewForm::ImportPreviewForm(App& app, const ImportPlan& plan, const std
     ui.Label1->setText(toQ("Enter these " + std::to_string(n) + (n == 1 ? " score" : " scores") + " from " + fileName +
                            "? Each is entered as on the score form, in this order, and the league is "
                            "saved once at the end."));
-    const QStringList headings = {"Line", "Player", "Name", "Date", "Gross", "Rating", "Slope"};
+    const QStringList headings = {u"Line"_s, u"Player"_s, u"Name"_s, u"Date"_s, u"Gross"_s, u"Rating"_s, u"Slope"_s};
     ui.Table1->setColumnCount(static_cast<int>(headings.size()));
     ui.Table1->setHorizontalHeaderLabels(headings);
     ui.Table1->setRowCount(static_cast<int>(n));
@@ -116,20 +119,20 @@ int importScoresFile(App& app, const std::string& path) {
     return static_cast<int>(n);
 }
 
-void wireExchange(App& app, MainMenu& menu, ExchangeFiles files) {
+void wireExchange(App& app, FileMenuPlace& menu, ExchangeFiles files) {
     QMenu* fileMenu = menu.fileMenu();
     QAction* before = menu.fileCommandsEnd();
-    auto* exportAction = new QAction(QString::fromUtf8("&Export\u2026"), &menu);
-    auto* importAction = new QAction(QString::fromUtf8("&Import scores\u2026"), &menu);
+    auto* exportAction = new QAction(QString::fromUtf8("&Export\u2026"), fileMenu);
+    auto* importAction = new QAction(QString::fromUtf8("&Import scores\u2026"), fileMenu);
     exportAction->setObjectName("mnuExport");
     importAction->setObjectName("mnuImportScores");
     fileMenu->insertAction(before, exportAction);
     fileMenu->insertAction(before, importAction);
-    QObject::connect(exportAction, &QAction::triggered, &menu, [&app, files] {
+    QObject::connect(exportAction, &QAction::triggered, fileMenu, [&app, files] {
         const auto [path, kind] = files.exportFile(app);
         if (!path.empty()) exportCsvFile(app, kind, path);
     });
-    QObject::connect(importAction, &QAction::triggered, &menu, [&app, files] {
+    QObject::connect(importAction, &QAction::triggered, fileMenu, [&app, files] {
         if (app.league.highestPlayer == 0) {
             app.messages().show({"No players in file!", "Sorry.", Icon::none, Buttons::ok});
             return;

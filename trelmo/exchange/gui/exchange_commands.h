@@ -7,17 +7,16 @@
 #include <memory>
 #include <string>
 
-#include "app/gui/app.h"
-#include "app/gui/dialogs.h"
 #include "exchange/league_csv.h"
+#include "ui/app.h"
+#include "ui/dialogs.h"
+#include "ui/file_menu.h"
 
 namespace Ui {
 class ImportPreview;
 }  // namespace Ui
 
 namespace scorvale::gui {
-
-class MainMenu;
 
 enum class ExportKind { games, handicaps };
 
@@ -31,7 +30,7 @@ struct ExchangeFiles {
 ExchangeFiles systemExchangeFiles();
 
 // Adds the two entries to the main menu's file menu.
-void wireExchange(App& app, MainMenu& menu, ExchangeFiles files = systemExchangeFiles());
+void wireExchange(App& app, FileMenuPlace& menu, ExchangeFiles files = systemExchangeFiles());
 
 // Writes the CSV (replacing the file only when it is whole); false, after a
 // message, when it could not be written.

@@ -20,6 +20,9 @@
 #include "ui_BackupForm.h"
 
 namespace scorvale::gui {
+
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 constexpr int pathRole = Qt::UserRole;
@@ -36,14 +39,14 @@ QStringList drives() {
         const QString root = v.rootPath();
         const QByteArray type = v.fileSystemType();
         // The kernel's own file systems hold no user files.
-        if (root.startsWith("/proc") || root.startsWith("/sys") || root.startsWith("/dev") ||
-            (root.startsWith("/run") && !root.startsWith("/run/media")) || type == "proc" || type == "sysfs" ||
+        if (root.startsWith(u"/proc"_s) || root.startsWith(u"/sys"_s) || root.startsWith(u"/dev"_s) ||
+            (root.startsWith(u"/run"_s) && !root.startsWith(u"/run/media"_s)) || type == "proc" || type == "sysfs" ||
             type == "devpts" || type == "cgroup" || type == "cgroup2" || type == "squashfs") {
             continue;
         }
         if (!roots.contains(root)) roots << root;
     }
-    if (!roots.contains("/")) roots.prepend("/");
+    if (!roots.contains(u"/"_s)) roots.prepend(u"/"_s);
     roots.sort();
 #endif
     return roots;
@@ -55,7 +58,7 @@ public:
         ui_->setupUi(this);
         setCancelButton(ui_->Command2);
         setDefault(ui_->Command1);
-        if (mode == BackupMode::retrieve) ui_->Label1->setText("Select location to copy files from");
+        if (mode == BackupMode::retrieve) ui_->Label1->setText(u"Select location to copy files from"_s);
         ui_->lblFound->hide();
 
         ui_->Drive1->addItems(drives());
@@ -92,7 +95,7 @@ public:
         int depth = 0;
         for (const QString& p : chain) {
             const QString name = QDir(p).isRoot() ? QDir::toNativeSeparators(p) : QDir(p).dirName();
-            auto* item = new QListWidgetItem(openIcon, QString(depth * 2, ' ') + name, ui_->Dir1);
+            auto* item = new QListWidgetItem(openIcon, QString(depth * 2, u' ') + name, ui_->Dir1);
             item->setData(pathRole, p);
             ++depth;
         }
@@ -100,7 +103,7 @@ public:
         const QStringList subdirs =
             QDir(directory_).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
         for (const QString& s : subdirs) {
-            auto* item = new QListWidgetItem(closedIcon, QString(depth * 2, ' ') + s, ui_->Dir1);
+            auto* item = new QListWidgetItem(closedIcon, QString(depth * 2, u' ') + s, ui_->Dir1);
             item->setData(pathRole, QDir(directory_).filePath(s));
         }
         const std::string location = withTrailingSeparator(fromQ(QDir::toNativeSeparators(directory_)));

@@ -6,13 +6,16 @@
 #include <QRadioButton>
 #include <memory>
 
-#include "app/gui/dialogs.h"
 #include "maintenance/change_data.h"
 #include "maintenance/gui/maintenance_forms.h"
 #include "reports/gui/select_player.h"
+#include "ui/dialogs.h"
 #include "ui_ChangeData.h"
 
 namespace scorvale::gui {
+
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 class ChangeDataForm : public Form {
@@ -44,7 +47,7 @@ public:
         ui_->Text1->setEnabled(false);
         ui_->Text1->show();
         ui_->Label3->show();
-        ui_->Command1->setText("&Change");
+        ui_->Command1->setText(u"&Change"_s);
     }
 
     void choose(GameParameter value) {
@@ -54,13 +57,13 @@ public:
             ui_->Text1->setEnabled(false);
             ui_->Text1->hide();
             ui_->Label3->hide();
-            ui_->Command1->setText("&Delete");
+            ui_->Command1->setText(u"&Delete"_s);
             return;
         }
         ui_->Text1->show();
         ui_->Label3->show();
         ui_->Text1->setEnabled(true);
-        ui_->Command1->setText("&Change");
+        ui_->Command1->setText(u"&Change"_s);
         ui_->Text1->setText(toQ(parameterText(league_, league_.currentPlayer, league_.currentGame, value)));
         ui_->Text1->setFocus();
         ui_->Text1->selectAll();

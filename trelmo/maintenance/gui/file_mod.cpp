@@ -22,6 +22,8 @@
 
 namespace scorvale::gui {
 
+using namespace Qt::Literals::StringLiterals;
+
 // ---------------------------------------------------------------- the menu
 
 FileModForm::FileModForm(App& app) : ui_(std::make_unique<Ui::FileMod>()) {
@@ -83,7 +85,7 @@ void showFileModification(App& app) {
 
 void exitFileModification(App& app) {
     {
-        WaitWindow wait(app.wait(), "Working");
+        WaitWindow wait(app.wait(), u"Working"_s);
         recomputeLowScores(app.league);
     }
     // A failure is told by the save itself; the league stays in memory and
@@ -140,7 +142,9 @@ void askHandicapRules(App& app) {
 
 void changePageHeading(App& app) {
     const InputResult r = inputText(app.dialogs, "New page heading label?", app.league.pageHeading);
-    applyPageHeading(app.league, r.text, r.outcome == 1);
+    if (const std::optional<Message> refusal = applyPageHeading(app.league, r.text, r.outcome == 1)) {
+        app.messages().show(*refusal);
+    }
 }
 
 // ---------------------------------------------------------------- game dates
@@ -159,7 +163,7 @@ void sortAllGameDates(App& app) {
     private:
         App& app_;
     } messenger(app);
-    WaitWindow wait(app.wait(), "Saving data to disk.");
+    WaitWindow wait(app.wait(), u"Saving data to disk."_s);
     sortGameDates(app.league, messenger);
 }
 
@@ -236,7 +240,7 @@ bool resizeLeague(App& app, Int16 newMax) {
     try {
         LeagueData reloaded = app.league;
         {
-            WaitWindow wait(app.wait(), "Loading data file");
+            WaitWindow wait(app.wait(), u"Loading data file"_s);
             loadLeagueFile(reloaded, app.messages());
         }
         app.league = std::move(reloaded);

@@ -3,8 +3,8 @@
 
 #include <QWidget>
 
-#include "app/gui/app.h"
 #include "maintenance/backup.h"
+#include "ui/app.h"
 
 namespace scorvale::gui {
 

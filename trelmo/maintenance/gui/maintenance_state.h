@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "app/gui/app.h"
-#include "app/gui/dialogs.h"
+#include "ui/app.h"
+#include "ui/dialogs.h"
 
 namespace Ui {
 class FileMod;

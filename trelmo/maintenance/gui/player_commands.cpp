@@ -8,6 +8,7 @@
 
 #include "entry/gui/score_form.h"
 #include "league/numbers.h"
+#include "league/text_encoding.h"
 #include "maintenance/add_player.h"
 #include "maintenance/gui/maintenance_forms.h"
 #include "maintenance/player.h"
@@ -46,8 +47,8 @@ void addPlayer(App& app) {
             QApplication::beep();
             continue;
         }
-        if (!acceptablePlayerName(r.text)) {
-            app.messages().show(invalidNameMessage());
+        if (const std::optional<Message> refusal = playerNameRefusal(r.text)) {
+            app.messages().show(*refusal);
             continue;
         }
         name = r.text;
@@ -116,6 +117,12 @@ void renamePlayer(App& app) {
     LeagueData& league = app.league;
     const Int16 player = choice->player;
     const InputResult r = inputText(app.dialogs, renamePrompt(choice->name), choice->name);
+    if (r.outcome == 1) {
+        if (const std::optional<Message> refusal = unkeptCharacterMessage(r.text)) {
+            app.messages().show(*refusal);
+            return;
+        }
+    }
     if (r.outcome == 1 && applyRename(league, player, r.text)) {
         saveLeague(app);
     } else {

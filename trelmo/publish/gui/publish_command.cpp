@@ -5,13 +5,14 @@
 #include <QMenu>
 #include <QUrl>
 
-#include "app/gui/dialogs.h"
-#include "app/gui/main_menu.h"
 #include "league/dates.h"
 #include "league/file_system.h"
 #include "publish/site.h"
+#include "ui/dialogs.h"
 
 namespace scorvale::gui {
+
+using namespace Qt::Literals::StringLiterals;
 
 ChoosePublishFolder systemPublishFolder() {
     return [](App& app, const std::string& suggested) {
@@ -19,7 +20,7 @@ ChoosePublishFolder systemPublishFolder() {
         // suggestion, taken away again (while empty) unless it is chosen.
         const bool made = !directoryExists(suggested) && makeDirectory(suggested) == 0;
         const std::string chosen =
-            fromQ(QFileDialog::getExistingDirectory(app.mainMenu, "Publish web pages to a folder", toQ(suggested)));
+            fromQ(QFileDialog::getExistingDirectory(app.mainMenu, u"Publish web pages to a folder"_s, toQ(suggested)));
         if (made && chosen != suggested) removeDirectory(suggested);
         return chosen;
     };
@@ -48,13 +49,13 @@ bool publishWebPages(App& app, const std::string& folder) {
     return true;
 }
 
-void wirePublish(App& app, MainMenu& menu, ChoosePublishFolder choose) {
+void wirePublish(App& app, FileMenuPlace& menu, ChoosePublishFolder choose) {
     QMenu* fileMenu = menu.fileMenu();
     QAction* before = menu.fileCommandsEnd();
-    auto* action = new QAction(QString::fromUtf8("&Publish web pages\u2026"), &menu);
+    auto* action = new QAction(QString::fromUtf8("&Publish web pages\u2026"), fileMenu);
     action->setObjectName("mnuPublishWebPages");
     fileMenu->insertAction(before, action);
-    QObject::connect(action, &QAction::triggered, &menu, [&app, choose] {
+    QObject::connect(action, &QAction::triggered, fileMenu, [&app, choose] {
         const LeagueData& league = app.league;
         const std::string suggested = rememberedPublishFolder(league.dataDir, league.leagueName)
                                           .value_or(league.dataDir + league.leagueName + " web pages");

@@ -5,11 +5,10 @@
 #include <functional>
 #include <string>
 
-#include "app/gui/app.h"
+#include "ui/app.h"
+#include "ui/file_menu.h"
 
 namespace scorvale::gui {
-
-class MainMenu;
 
 // The folder dialog, which tests replace: the folder chosen, starting from
 // `suggested`; empty when cancelled.
@@ -17,7 +16,7 @@ using ChoosePublishFolder = std::function<std::string(App& app, const std::strin
 ChoosePublishFolder systemPublishFolder();
 
 // Adds the entry to the main menu's file menu, after import.
-void wirePublish(App& app, MainMenu& menu, ChoosePublishFolder choose = systemPublishFolder());
+void wirePublish(App& app, FileMenuPlace& menu, ChoosePublishFolder choose = systemPublishFolder());
 
 // Publishes the open league to `folder` and tells how it went; on success
 // the folder is remembered and the user may open the front page. True when

@@ -9,6 +9,8 @@
 
 namespace scorvale::gui {
 
+using namespace Qt::Literals::StringLiterals;
+
 HandicapChartForm::~HandicapChartForm() = default;
 
 HandicapChartForm::HandicapChartForm(App& app, HandicapHistory history)
@@ -21,7 +23,7 @@ HandicapChartForm::HandicapChartForm(App& app, HandicapHistory history)
     ui.Chart1->setHistory(std::move(history));
     pickFile = [this, name] {
         const QString suggested = toQ(app_.league.dataDir + name + " handicap.png");
-        return QFileDialog::getSaveFileName(this, "Save chart as PNG", suggested, "PNG image (*.png)");
+        return QFileDialog::getSaveFileName(this, u"Save chart as PNG"_s, suggested, u"PNG image (*.png)"_s);
     };
     connect(ui.Command1, &QPushButton::clicked, this, [this] {
         const QString path = pickFile ? pickFile() : QString();
@@ -41,7 +43,7 @@ bool HandicapChartForm::saveAs(const std::string& path) {
 }
 
 void showHandicapChart(App& app) {
-    const PlayerChoice choice = choosePlayer(app, "Handicap chart for player", false);
+    const PlayerChoice choice = choosePlayer(app, u"Handicap chart for player"_s, false);
     if (choice.player <= 0) return;
     HandicapChartForm form(app, handicapHistory(app.league, choice.player));
     form.showCentred();

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "app/gui/app.h"
-#include "app/gui/dialogs.h"
 #include "reports/handicap_history.h"
+#include "ui/app.h"
+#include "ui/dialogs.h"
 
 namespace Ui {
 class HandicapChart;

@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/gui/dialogs.h"
 #include "league/dates.h"
 #include "league/numbers.h"
+#include "ui/dialogs.h"
 
 namespace scorvale::gui {
+
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 const QColor lineColour(20, 80, 160);
@@ -19,7 +22,7 @@ const QColor maximumColour(190, 40, 40);
 QString shortDate(const Date& d) {
     static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    return QString("%1 %2").arg(months[(d.month + 11) % 12]).arg(d.day, 2, 10, QChar('0'));
+    return u"%1 %2"_s.arg(QString::fromUtf8(months[(d.month + 11) % 12])).arg(d.day, 2, 10, QChar(u'0'));
 }
 
 }  // namespace
@@ -56,14 +59,14 @@ void HandicapChartView::draw(QPainter& p, const QRect& area) const {
     titleFont.setBold(true);
     p.setFont(titleFont);
     p.drawText(QRect(area.left(), area.top() + 6, area.width(), line), Qt::AlignHCenter,
-               "Handicap index of " + toQ(history_.name));
+               u"Handicap index of "_s + toQ(history_.name));
     p.setFont(QFont(p.font().family(), p.font().pointSize()));
 
-    const QRect plot(area.left() + 10 + fm.horizontalAdvance("00.0") + 8, area.top() + 2 * line + 12,
-                     area.width() - fm.horizontalAdvance("00.0") - 18 - fm.horizontalAdvance("Mar 00"),
+    const QRect plot(area.left() + 10 + fm.horizontalAdvance(u"00.0"_s) + 8, area.top() + 2 * line + 12,
+                     area.width() - fm.horizontalAdvance(u"00.0"_s) - 18 - fm.horizontalAdvance(u"Mar 00"_s),
                      area.height() - 5 * line - 24);
     if (history_.points.empty()) {
-        p.drawText(plot, Qt::AlignCenter, "No games with a date to chart.");
+        p.drawText(plot, Qt::AlignCenter, u"No games with a date to chart."_s);
         return;
     }
 
@@ -74,7 +77,7 @@ void HandicapChartView::draw(QPainter& p, const QRect& area) const {
     float top = history_.currentIndex;
     for (const auto& pt : history_.points) top = std::max(top, pt.indexAfter);
     if (history_.hasMaximum()) top = std::max(top, history_.maxIndex);
-    const double yMax = std::max(5.0, std::ceil((top + 1.0) / 5.0) * 5.0);
+    const double yMax = std::max(5.0, std::ceil((static_cast<double>(top) + 1.0) / 5.0) * 5.0);
     auto xOf = [&](const Date& d) {
         const long days = daysFromCivil(d) - first;
         return history_.points.size() == 1 ? plot.center().x()
@@ -98,7 +101,7 @@ void HandicapChartView::draw(QPainter& p, const QRect& area) const {
     p.drawLine(plot.bottomLeft(), plot.topLeft());
 
     // Date labels, as many as fit.
-    const int labelWidth = fm.horizontalAdvance("Mar 00") + 12;
+    const int labelWidth = fm.horizontalAdvance(u"Mar 00"_s) + 12;
     int lastLabelRight = -100000;
     for (const auto& pt : history_.points) {
         const int x = xOf(pt.when);
@@ -111,7 +114,7 @@ void HandicapChartView::draw(QPainter& p, const QRect& area) const {
     p.drawText(QRect(plot.left(), plot.bottom() + 6 + line, plot.width(), line), Qt::AlignHCenter,
                QString::number(history_.points.front().when.year) +
                    (history_.points.front().when.year != history_.points.back().when.year
-                        ? QString("-") + QString::number(history_.points.back().when.year)
+                        ? u"-"_s + QString::number(history_.points.back().when.year)
                         : QString()));
 
     // The two levels.
@@ -121,9 +124,9 @@ void HandicapChartView::draw(QPainter& p, const QRect& area) const {
         p.drawLine(plot.left(), yOf(v), plot.right(), yOf(v));
         p.drawText(QRect(plot.left() + 4, yOf(v) - line - 1, plot.width() - 8, line), Qt::AlignRight, text);
     };
-    level(history_.currentIndex, todayColour, "Today's index " + toQ(generalText(history_.currentIndex, sep)));
+    level(history_.currentIndex, todayColour, u"Today's index "_s + toQ(generalText(history_.currentIndex, sep)));
     if (history_.hasMaximum()) {
-        level(history_.maxIndex, maximumColour, "Maximum index " + toQ(generalText(history_.maxIndex, sep)));
+        level(history_.maxIndex, maximumColour, u"Maximum index "_s + toQ(generalText(history_.maxIndex, sep)));
     }
 
     // The index after each game.
@@ -152,19 +155,19 @@ void HandicapChartView::draw(QPainter& p, const QRect& area) const {
     p.setBrush(QBrush(lineColour));
     p.drawEllipse(QPointF(lx + 5, ly + line / 2.0), 4.5, 4.5);
     p.setPen(Qt::black);
-    const QString counted = "counts in today's index";
+    const QString counted = u"counts in today's index"_s;
     p.drawText(lx + 14, ly, fm.horizontalAdvance(counted) + 4, line, Qt::AlignVCenter, counted);
     lx += 14 + fm.horizontalAdvance(counted) + 20;
     p.setPen(QPen(lineColour, 1.5));
     p.setBrush(QBrush(Qt::white));
     p.drawEllipse(QPointF(lx + 5, ly + line / 2.0), 4.5, 4.5);
     p.setPen(Qt::black);
-    const QString other = "index after the game";
+    const QString other = u"index after the game"_s;
     p.drawText(lx + 14, ly, fm.horizontalAdvance(other) + 4, line, Qt::AlignVCenter, other);
     if (!history_.undatedSlots.empty()) {
         lx += 14 + fm.horizontalAdvance(other) + 20;
         const QString undated =
-            QString::number(history_.undatedSlots.size()) + " game(s) without a readable date not shown";
+            QString::number(history_.undatedSlots.size()) + u" game(s) without a readable date not shown"_s;
         p.drawText(lx, ly, area.right() - lx, line, Qt::AlignVCenter, undated);
     }
 }

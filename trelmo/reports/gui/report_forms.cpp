@@ -17,6 +17,9 @@
 #include "ui_ShortForm.h"
 
 namespace scorvale::gui {
+
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 constexpr double designedReportPoints = 10;
@@ -24,7 +27,7 @@ constexpr double designedReportPoints = 10;
 // The print heading's lone carriage return is a line break on screen.
 QString shownHeading(const std::string& heading) {
     QString s = toQ(heading);
-    s.replace('\r', '\n');
+    s.replace(u'\r', u'\n');
     return s;
 }
 
@@ -189,7 +192,7 @@ void ShortFormForm::fill(const ShortFormView& view) {
     for (int g = cellCount() + 1; g <= view.gridCells; ++g) {
         const QLabel* prev = cells_.back();
         auto* c = new QLabel(grid);
-        c->setObjectName(QString("txtScores_%1").arg(g));
+        c->setObjectName(u"txtScores_%1"_s.arg(g));
         c->setFont(first->font());
         c->setAlignment(first->alignment());
         c->resize(first->size());
@@ -277,7 +280,7 @@ void reportPlayerScores(App& app, Int16 selection) {
     if (result.end == ReportEnd::completed && printer && !pages->pages().empty()) {
         std::optional<Message> told;
         {
-            WaitWindow wait(app.wait(), "Working");
+            WaitWindow wait(app.wait(), u"Working"_s);
             told = printer->print(pages->pages(), league.dataDir + "Report.pdf");
         }
         if (told) app.messages().show(*told);
@@ -291,7 +294,7 @@ void displayPlayerData(App& app) {
     }
     if (app.mainMenu != nullptr) app.mainMenu->hide();
     for (;;) {
-        const PlayerChoice choice = choosePlayer(app, "Displaying player scores", true);
+        const PlayerChoice choice = choosePlayer(app, u"Displaying player scores"_s, true);
         if (choice.cancelled()) break;
         reportPlayerScores(app, choice.player);
     }

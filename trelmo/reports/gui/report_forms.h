@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/gui/app.h"
-#include "app/gui/dialogs.h"
 #include "reports/report_run.h"
+#include "ui/app.h"
+#include "ui/dialogs.h"
 
 class QLabel;
 

@@ -9,9 +9,12 @@
 #include <QPrinterInfo>
 #include <QSaveFile>
 
-#include "app/gui/dialogs.h"
+#include "ui/dialogs.h"
 
 namespace scorvale::gui {
+
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 PageLayout layoutOf(const QPageLayout& page, int resolution, const QFontMetricsF& metrics) {
@@ -96,7 +99,7 @@ bool writePdf(const std::string& path, const QPageLayout& pageLayout, int resolu
         QPdfWriter writer(&file);
         writer.setResolution(resolution);
         writer.setPageLayout(pageLayout);
-        writer.setCreator("Scorvale");
+        writer.setCreator(u"Scorvale"_s);
         drawn = drawPages(writer, font, pages, error);
     }
     if (drawn && file.error() == QFileDevice::NoError && file.commit()) return true;

@@ -59,7 +59,7 @@ PlayerChoice choosePlayer(App& app) {
     list->clear();
     const bool offerAll = league.offerAllPlayers;
     if (offerAll) {
-        auto* item = new QListWidgetItem(allPlayers, list);
+        auto* item = new QListWidgetItem(QString::fromUtf8(allPlayers), list);
         item->setData(playerRole, 0);
     }
     form.showAllHint(offerAll);

@@ -6,8 +6,8 @@
 #include <QString>
 #include <string>
 
-#include "app/gui/app.h"
-#include "app/gui/dialogs.h"
+#include "ui/app.h"
+#include "ui/dialogs.h"
 
 class QLabel;
 class QListWidget;

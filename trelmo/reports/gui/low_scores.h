@@ -4,7 +4,7 @@
 #include <QString>
 #include <array>
 
-#include "app/gui/app.h"
+#include "ui/app.h"
 
 namespace scorvale::gui {
 

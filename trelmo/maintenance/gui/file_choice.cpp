@@ -1,4 +1,4 @@
-#include "app/gui/file_choice.h"
+#include "maintenance/gui/file_choice.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -12,6 +12,9 @@
 #include "ui_NewFile.h"
 
 namespace scorvale::gui {
+
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 class FileLoadForm : public Form {
@@ -28,7 +31,7 @@ public:
         for (const std::string& entry : entries) ui_->Combo1->addItem(toQ(entry));
         ui_->Combo1->setCurrentIndex(0);
         ui_->Combo1->setEditText(ui_->Combo1->itemText(0));
-        if (!current.empty()) ui_->Label1->setText("Current file: " + toQ(current));
+        if (!current.empty()) ui_->Label1->setText(u"Current file: "_s + toQ(current));
     }
     void focusChoice() {
         ui_->Combo1->setFocus();

@@ -8,17 +8,17 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <utility>
 #include <vector>
 
-#include "app/gui/dialogs.h"
-#include "app/startup.h"
 #include "league/league_data.h"
 #include "league/league_files.h"
 #include "league/league_lock.h"
 #include "league/messages.h"
+#include "ui/dialogs.h"
 
 namespace scorvale::gui {
 

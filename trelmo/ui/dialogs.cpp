@@ -1,4 +1,4 @@
-#include "app/gui/dialogs.h"
+#include "ui/dialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,10 +21,11 @@
 
 namespace scorvale::gui {
 
-QString toQ(const std::string& text) {
-    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
-}
-std::string fromQ(const QString& text) { return text.toLocal8Bit().toStdString(); }
+using namespace Qt::Literals::StringLiterals;
+
+// Every text of the engine is UTF-8 (paths, names, messages) on every system.
+QString toQ(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+std::string fromQ(const QString& text) { return text.toUtf8().toStdString(); }
 
 QFont fixedPitchFont(double pointSize) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -172,7 +173,7 @@ void Form::setVisible(bool visible) {
         fitColoursToPalette(this);
     }
     // A form without a caption still names the program in its title bar.
-    if (visible && windowTitle().isEmpty()) setWindowTitle(programTitle);
+    if (visible && windowTitle().isEmpty()) setWindowTitle(QString::fromUtf8(programTitle));
     QDialog::setVisible(visible);
 }
 
@@ -208,8 +209,10 @@ void Form::keyPressEvent(QKeyEvent* event) {
 
 Answer QtMessenger::show(const Message& m) {
     QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(m.title.empty() ? QString(programTitle) : toQ(m.title));
-    box.setText(toQ(m.text));
+    box.setWindowTitle(m.title.empty() ? QString::fromUtf8(programTitle) : toQ(m.title));
+    // A path's drive ("C:\\...") stays joined to the rest where the box
+    // wraps its lines.
+    box.setText(toQ(m.text).replace(u":\\"_s, u":\u2060\\"_s));
     switch (m.icon) {
         case Icon::none:
             box.setIcon(QMessageBox::NoIcon);
@@ -277,10 +280,10 @@ InputResult inputText(DialogState& state, const std::string& prompt, const std::
 WaitForm::WaitForm(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::WaitForm>()) {
     ui_->setupUi(this);
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
-    setWindowTitle(programTitle);
+    setWindowTitle(QString::fromUtf8(programTitle));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setStyleSheet("WaitForm { border: 2px solid #404040; background: palette(window); }");
+    setStyleSheet(u"WaitForm { border: 2px solid #404040; background: palette(window); }"_s);
     fitColoursToPalette(this);
     setFixedSize(size());
 }

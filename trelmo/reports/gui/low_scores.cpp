@@ -1,4 +1,4 @@
-#include "app/gui/low_scores.h"
+#include "reports/gui/low_scores.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -9,6 +9,9 @@
 #include "ui_HighLow.h"
 
 namespace scorvale::gui {
+
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 class HighLowForm : public Form {
@@ -45,7 +48,7 @@ std::array<QString, 5> lowScoreLines(const LeagueData& league) {
         lines[2] = line(league, "Lowest gross score today is ", league.todayLowGross, league.todayLowGrossPlayer);
         lines[3] = line(league, "Lowest net score today is ", league.todayLowNet, league.todayLowNetPlayer);
     }
-    lines[4] = "Do you want to reset low scores?";
+    lines[4] = u"Do you want to reset low scores?"_s;
     return lines;
 }
 

@@ -1,4 +1,4 @@
-#include "app/gui/help_forms.h"
+#include "help/gui/help_forms.h"
 
 #include <QCursor>
 #include <QFile>
@@ -9,11 +9,15 @@
 #include <QPushButton>
 #include <memory>
 
+#include "league/text_encoding.h"
 #include "ui_AboutBox.h"
 #include "ui_Instform.h"
 #include "ui_TitlePage.h"
 
 namespace scorvale::gui {
+
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 class TitlePageForm : public Form {
@@ -22,9 +26,9 @@ public:
         ui_->setupUi(this);
         setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint);
         setDefault(ui_->Command1);
-        ui_->Label2->setText("Version " + toQ(version));
-        ui_->Label4->setText(makerName);
-        ui_->Label5->setText(legalNotice);
+        ui_->Label2->setText(u"Version "_s + toQ(version));
+        ui_->Label4->setText(QString::fromUtf8(makerName));
+        ui_->Label5->setText(QString::fromUtf8(legalNotice));
         connect(ui_->Command1, &QPushButton::clicked, this, [&state] { state.done(); });
     }
     QPushButton* okButton() const { return ui_->Command1; }
@@ -40,7 +44,7 @@ public:
         setDefault(ui_->Command1);
         setCancelButton(ui_->Command1);
         // The manual lines up its tables in columns.
-        ui_->Text1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        ui_->Text1->setFont(fixedPitchFont(ui_->Text1->font().pointSizeF()));
         connectAccept(ui_->Command1, state);
     }
     void setText(const QString& text) { ui_->Text1->setPlainText(text); }
@@ -76,13 +80,13 @@ public:
         setDefault(ui_->Command1);
         setCancelButton(ui_->Command1);
 #ifndef _WIN32
-        ui_->Label1->setText("Scorvale for Linux");
+        ui_->Label1->setText(u"Scorvale for Linux"_s);
 #endif
         centreForm(this);
-        ui_->Label2->setText("Version " + toQ(app.league.versionText));
-        ui_->Label3->setText(legalNotice);
-        ui_->Label4->setText(makerName);
-        ui_->lblWebSite->setText(webAddress);
+        ui_->Label2->setText(u"Version "_s + toQ(app.league.versionText));
+        ui_->Label3->setText(QString::fromUtf8(legalNotice));
+        ui_->Label4->setText(QString::fromUtf8(makerName));
+        ui_->lblWebSite->setText(QString::fromUtf8(webAddress));
         ui_->lblWebSite->setCursor(Qt::PointingHandCursor);
         ui_->lblWebSite->installEventFilter(new LinkFilter(ui_->lblWebSite, [&app] { openWebSite(app); }));
         connectAccept(ui_->Command1, app.dialogs);
@@ -94,8 +98,9 @@ private:
 };
 
 QString manualText(App& app) {
-    QFile file(toQ(app.league.dataDir) + "TRELMO.TXT");
-    if (file.open(QIODevice::ReadOnly)) return QString::fromLocal8Bit(file.readAll());
+    QFile file(toQ(app.league.dataDir) + u"TRELMO.TXT"_s);
+    // UTF-8, or the code page the league's files are in (an older manual).
+    if (file.open(QIODevice::ReadOnly)) return toQ(textFromLeagueFile(file.readAll().toStdString()));
     return toQ(app.shippedManual);
 }
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/gui/app.h"
+#include "ui/app.h"
 
 namespace scorvale::gui {
 

@@ -1,8 +1,10 @@
-#include "app/gui/app.h"
+#include "ui/app.h"
 
 #include "league/league_files.h"
 
 namespace scorvale::gui {
+
+using namespace Qt::Literals::StringLiterals;
 
 WaitForm& App::wait() {
     if (!waitForm) waitForm = std::make_unique<WaitForm>();
@@ -38,7 +40,7 @@ void loadLeague(App& app) {
     if (!app.lock.acquire(app.league.dataDir, app.league.leagueName)) {
         app.messages().show(lockedMessage(app.league.leagueName, app.lock.refusal()));
     }
-    WaitWindow wait(app.wait(), "Loading data file");
+    WaitWindow wait(app.wait(), u"Loading data file"_s);
     loadLeagueFile(app.league, app.messages());
 }
 
@@ -51,7 +53,7 @@ bool saveLeague(App& app, LowScoreHistory history) {
     }
     std::optional<FileError> failure;
     {
-        WaitWindow wait(app.wait(), "Saving data to disk.");
+        WaitWindow wait(app.wait(), u"Saving data to disk."_s);
         failure = saveLeagueFile(app.league, SavedGames::changed, history);
     }
     tellKeptOriginals(app.league, app.messages());

@@ -1,15 +1,12 @@
-#include "app/startup.h"
+#include "startup/startup.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "handicap/engine.h"
 #include "league/atomic_file.h"
 #include "league/file_system.h"
+#include "league/text_encoding.h"
 
 namespace scorvale {
 
@@ -25,19 +22,22 @@ bool probeProgramDir(const std::string& dir) {
     return realFileOps().remove(moved) == 0;
 }
 
+namespace {
+
+// Far more than a path's line; the rest of a larger file is not read.
+constexpr std::size_t settingsReadBound = 64 * 1024;
+
+}  // namespace
+
 SettingsRead readSettingsFile(const std::string& path) {
     SettingsRead r;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        r.problem = std::strerror(errno);
+    std::string text;
+    if (const int err = readFileStart(path, settingsReadBound, text); err != 0) {
+        r.problem = ioErrorText(err);
         return r;
     }
-    std::string line;
-    std::getline(in, line);
-    if (in.bad()) {
-        r.problem = "the file cannot be read";
-        return r;
-    }
+    // The path is UTF-8; earlier versions wrote it in the Windows code page.
+    std::string line = textFromLeagueFile(std::string_view(text).substr(0, text.find('\n')));
     if (const auto cr = line.find('\r'); cr != std::string::npos) line.erase(cr);
     if (const auto comma = line.find(','); comma != std::string::npos) line.erase(comma);
     const auto first = line.find_first_not_of(" \t");
@@ -66,7 +66,7 @@ StartOutcome startUp(LeagueData& league, const StartupEnv& env, Messenger& messe
     std::string chosen = withTrailingSeparator(useProgramDir ? env.programDir : env.fixedDir);
     if (!isDirectory(chosen)) {
         std::error_code ec;
-        std::filesystem::create_directories(chosen, ec);
+        std::filesystem::create_directories(filesystemPath(chosen), ec);
         if (ec || !isDirectory(chosen)) {
             messenger.show(errorMessage("Scorvale could not create its data directory " + chosen + " (" + ec.message() +
                                         "). Please choose a directory for your league files."));

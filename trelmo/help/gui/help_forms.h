@@ -1,7 +1,7 @@
 // The title page, the instructions window and the about box.
 #pragma once
 
-#include "app/gui/app.h"
+#include "ui/app.h"
 
 namespace scorvale::gui {
 

@@ -43,9 +43,10 @@ struct SettingsRead {
     std::optional<std::string> dataDir;
     std::string problem;  // why there is no directory: the system's reason, or "the file is empty"
 };
-// The first line, without outer blanks and only up to a first comma.
+// The first line, without outer blanks and only up to a first comma: UTF-8,
+// or, when it is not, Windows-1252 (as versions before wrote it).
 SettingsRead readSettingsFile(const std::string& path);
-// Writes dir as the one line (CR LF); the system's reason on failure.
+// Writes dir (UTF-8) as the one line (CR LF); the system's reason on failure.
 std::optional<std::string> writeSettingsFile(const std::string& path, const std::string& dir,
                                              FileOps& ops = realFileOps());
 

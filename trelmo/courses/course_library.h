@@ -1,0 +1,148 @@
+// The courses the leagues of a data directory play, with their tees, kept in
+// one file there (COURSES.DAT) so that a game's rating and slope are chosen,
+// not typed. A data directory without the file has an empty library.
+//
+// The file is UTF-8 text of our own: a first line naming the format and its
+// version, then "key value" lines, a course followed by its tees:
+//
+//   Scorvale courses 1
+//   course Pine Hills
+//   tee White
+//   holes 18
+//   rating 71.2
+//   slope 128
+//   front 35.4 126          (18-hole tee, when known: the nine's rating and slope)
+//   back 35.8 130
+//   par 4 4 3 5 4 4 3 4 5 4 4 3 5 4 4 3 4 5
+//   index 7 11 15 1 9 5 17 13 3 8 12 16 2 10 6 18 14 4
+//
+// It is read within fixed bounds and every value is checked as the form
+// checks it; a damaged file is reported with its line and never written over.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "league/file_reader.h"
+#include "league/file_system.h"
+#include "league/league_files.h"
+#include "league/messages.h"
+
+namespace scorvale {
+
+inline constexpr const char* courseLibraryFileName = "COURSES.DAT";
+
+// Bounds of what the library holds, far above any league's needs.
+inline constexpr int maxCourses = 500;
+inline constexpr int maxTeesPerCourse = 20;
+inline constexpr int maxCourseNameLength = 60;  // characters
+inline constexpr int maxTeeNameLength = 30;
+// The rules' slope ratings.
+inline constexpr int lowestSlope = 55;
+inline constexpr int highestSlope = 155;
+// Course ratings, in tenths: wide of every rated tee, narrow enough to
+// catch a slope typed as a rating.
+inline constexpr int lowestRating18 = 400;  // 40.0
+inline constexpr int highestRating18 = 900;
+inline constexpr int lowestRating9 = 200;
+inline constexpr int highestRating9 = 450;
+inline constexpr int lowestPar = 3;
+inline constexpr int highestPar = 6;
+
+// A nine's own rating and slope.
+struct NineRating {
+    int ratingTenths = 0;
+    int slope = 0;
+    bool operator==(const NineRating&) const = default;
+};
+
+struct Tee {
+    std::string name;
+    int holes = 18;                         // 18 or 9
+    int ratingTenths = 0;                   // course rating, 71.2 is 712
+    int slope = 0;                          // slope rating
+    std::optional<NineRating> front, back;  // an 18-hole tee's nines, where known
+    std::vector<int> par;                   // per hole in playing order
+    std::vector<int> strokeIndex;           // per hole: 1..holes, each once
+    bool operator==(const Tee&) const = default;
+};
+
+struct Course {
+    std::string name;
+    std::vector<Tee> tees;
+    bool operator==(const Course&) const = default;
+};
+
+struct CourseLibrary {
+    std::vector<Course> courses;
+    bool operator==(const CourseLibrary&) const = default;
+};
+
+// What a problem concerns, for the form to put the cursor there.
+enum class CourseField {
+    courseName,
+    teeName,
+    holes,
+    rating,
+    slope,
+    frontRating,
+    frontSlope,
+    backRating,
+    backSlope,
+    par,
+    strokeIndex,
+    tees,     // a course's tees as a whole (none, too many)
+    courses,  // the library as a whole (too many)
+};
+
+struct CourseProblem {
+    CourseField field = CourseField::courseName;
+    int hole = 0;      // 1..holes for par and stroke index; 0 for the list as a whole
+    int course = -1;   // which course of a library (0-based); -1 when checked alone
+    int tee = -1;      // which tee of its course; -1 for the course itself
+    std::string text;  // the message, naming the field
+};
+
+// The first problem of a tee, a course (its name, its tees, their names
+// distinct) and a library (its courses, their names distinct), or nullopt.
+std::optional<CourseProblem> teeProblem(const Tee& tee);
+std::optional<CourseProblem> courseProblem(const Course& course);
+std::optional<CourseProblem> libraryProblem(const CourseLibrary& library);
+
+// 71.2 from 712.
+std::string ratingText(int ratingTenths);
+// The sum of the tee's pars.
+int teePar(const Tee& tee);
+
+// ---------------------------------------------------------------- the file
+
+// The library file's text; the library must have no problem.
+std::string courseLibraryText(const CourseLibrary& library);
+
+// Reads a library file (through the reader's file or bytes). On damage the
+// reader's failure names the line and `out` is left empty.
+void readCourseLibrary(FileReader& in, CourseLibrary& out);
+
+// The library of a data directory: empty without the file; the file's
+// damage, when it has any, as the message to show.
+struct LoadedCourseLibrary {
+    CourseLibrary library;
+    std::optional<Message> damage;
+};
+LoadedCourseLibrary loadCourseLibrary(const std::string& dataDir);
+// The same, the damage shown; an empty library then.
+CourseLibrary loadCourseLibrary(const std::string& dataDir, Messenger& messenger);
+
+// Replaces the data directory's library file in one step. Refused (the file
+// left as it is) when the library has a problem, or when the file there is
+// one this program cannot read (damaged, or of a later version).
+std::optional<FileError> saveCourseLibrary(const std::string& dataDir, const CourseLibrary& library,
+                                           FileOps& ops = realFileOps());
+
+// One line per tee for the command line:
+// "Pine Hills | White | 18 holes | par 72 | 71.2/128 | front 35.4/126 | back 35.8/130".
+std::string courseListText(const CourseLibrary& library);
+
+}  // namespace scorvale
