@@ -1,5 +1,6 @@
 // TRELM.INI fed any bytes: the data directory read from it is one line,
-// without outer blanks, cut at a first comma, and never empty.
+// without outer blanks, cut at a first comma, never empty, in UTF-8 (a line
+// that is not UTF-8 read as Windows-1252).
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -24,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const SettingsRead read = readSettingsFile(path);
     if (read.dataDir) {
         const std::string& dir = *read.dataDir;
-        require(!dir.empty() && dir.size() <= size);
+        // A byte of the old code page is at most three bytes of UTF-8.
+        require(!dir.empty() && dir.size() <= 3 * size);
         require(dir.find_first_of(",\r\n") == std::string::npos);
         require(dir.front() != ' ' && dir.front() != '\t' && dir.back() != ' ' && dir.back() != '\t');
         // Written back, the line reads as the same directory.
