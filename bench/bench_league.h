@@ -72,8 +72,8 @@ inline void generateLeague(const std::string& dir, int players, int games, Leagu
         }
     }
     league.highestPlayer = static_cast<sv::Int16>(players);
-    if (auto e = sv::saveLeagueFile(league)) {
-        std::cerr << "generate: could not write " << e->fileName << ": " << e->reason << "\n";
+    if (const sv::Result<> saved = sv::saveLeagueFile(league); !saved) {
+        std::cerr << "generate: could not write " << saved.failure().fileName << ": " << saved.failure().reason << "\n";
         std::exit(1);
     }
 }

@@ -128,10 +128,10 @@ int main(int argc, char** argv) {
     }
 
     t0 = Clock::now();
-    auto err = sv::saveLeagueFile(league);
+    const sv::Result<> saved = sv::saveLeagueFile(league);
     t1 = Clock::now();
     const double save = seconds(t0, t1);
-    if (err) std::cerr << "save failed: " << err->reason << "\n";
+    if (!saved) std::cerr << "save failed: " << saved.failure().reason << "\n";
 
     const double bytesPerGame = (static_cast<double>(peakKb - restKb) * 1024.0) / storedGames;
     std::printf("best of %d runs each\n", runs);
@@ -144,5 +144,5 @@ int main(int argc, char** argv) {
                 restKb, peakKb, bytesPerGame);
     std::printf("damage messages: %d\n", messenger.count);
     fs::remove_all(dir);
-    return messenger.count == 0 && !err ? 0 : 1;
+    return messenger.count == 0 && saved ? 0 : 1;
 }

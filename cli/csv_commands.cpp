@@ -10,19 +10,18 @@
 #include "league/numbers.h"
 
 namespace scorvale::cli {
-namespace {
 
-int saveFailure(const FileError& e) {
+int saveFailure(const Failure& e) {
     std::cerr << "trelmo-cli: could not write " << e.fileName << " (" << e.path << "): " << e.reason << "\n";
     return 1;
 }
 
-}  // namespace
-
-int writeFailure(const std::string& target, int err) {
-    std::cerr << "trelmo-cli: could not write " << target << ": " << ioErrorText(err != 0 ? err : -1) << "\n";
+int writeFailure(const std::string& target, const std::string& reason) {
+    std::cerr << "trelmo-cli: could not write " << target << ": " << reason << "\n";
     return 1;
 }
+
+int standardOutputFailure(int err) { return writeFailure("standard output", ioErrorText(err != 0 ? err : -1)); }
 
 bool standardOutputWritten() {
     // A write that failed part way left its reason behind; a failing push
@@ -32,7 +31,7 @@ bool standardOutputWritten() {
         if (std::cout.flush() && std::fflush(stdout) == 0) return true;
         err = errno;
     }
-    writeFailure("standard output", err);
+    standardOutputFailure(err);
     return false;
 }
 
@@ -42,17 +41,19 @@ int exportCsv(LeagueData& league, const std::string& what, const std::optional<s
         scorvale::exportCsv(league, table, std::cout);
         return standardOutputWritten() ? 0 : 1;
     }
-    if (const int e = exportCsvFile(league, table, *output); e != 0) return writeFailure(*output, e);
+    if (const Result<> written = exportCsvFile(league, table, *output); !written) {
+        return writeFailure(*output, written.failure().reason);
+    }
     return 0;
 }
 
 int importCsv(LeagueData& league, const std::string& path) {
-    const ImportFile file = readImportFile(path);
-    if (file.problem) {
-        std::cerr << "trelmo-cli: cannot read " << path << ": " << *file.problem << "\n";
+    const Result<std::string> file = readImportFile(path);
+    if (!file) {
+        std::cerr << "trelmo-cli: cannot read " << path << ": " << file.failure().reason << "\n";
         return 1;
     }
-    const ImportPlan plan = planImport(league, file.text);
+    const ImportPlan plan = planImport(league, file.value());
     if (!plan.ok()) {
         std::cerr << "trelmo-cli: " << path << " refused, nothing entered:\n";
         for (const ImportProblem& p : plan.problems) std::cerr << "  " << problemText(p) << "\n";
@@ -61,8 +62,8 @@ int importCsv(LeagueData& league, const std::string& path) {
     const std::vector<StoredGame> stored = enterImport(league, plan);
     // One save for the whole file, as leaving the player's menu saves, the
     // history in the same commit: the games are entered wholly or not at all.
-    if (auto e = saveLeagueFile(league, SavedGames::changed, LowScoreHistory::updated)) {
-        saveFailure(*e);
+    if (Result<> saved = saveLeagueFile(league, SavedGames::changed, LowScoreHistory::updated); !saved) {
+        saveFailure(saved.failure());
         std::cerr << "trelmo-cli: " << path << ": nothing was entered; " << league.leagueName
                   << "'s files are as they were\n";
         return 1;

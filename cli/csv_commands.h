@@ -6,12 +6,18 @@
 #include <string>
 
 #include "league/league_data.h"
+#include "league/result.h"
 
 namespace scorvale::cli {
 
-// Tells on standard error that `target` could not be written and why (an
-// error code; 0 or -1 when there is none); gives the exit code 1.
-int writeFailure(const std::string& target, int err);
+// Tells on standard error that `target` could not be written and why; gives
+// the exit code 1.
+int writeFailure(const std::string& target, const std::string& reason);
+// The same for standard output, from the error code its write left (0 or -1
+// when there is none).
+int standardOutputFailure(int err);
+// The same for a league or program file that a save could not write.
+int saveFailure(const Failure& e);
 
 // Pushes out what a command wrote to standard output; false, with the reason
 // told, when that or a write before it failed.

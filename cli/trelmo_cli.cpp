@@ -219,7 +219,7 @@ private:
         std::cout.flush();
         if (std::fwrite(block.data(), 1, block.size(), stdout) == block.size() && std::fflush(stdout) == 0) return;
         failed_ = true;
-        sv::cli::writeFailure("standard output", errno);
+        sv::cli::standardOutputFailure(errno);
     }
 
     bool failed_ = false;
@@ -268,7 +268,7 @@ int cmdHandicaps(sv::LeagueData& league) {
 
 int cmdGames(const sv::LeagueData& league, int only) {
     BlockOutput out;
-    out << "player\tslot\tdate\tgross\trating\tslope\tindex\thandicap\tnet\tcounted\tlow\n";
+    out << "player\tslot\tdate\tgross\trating\tslope\tindex\thandicap\tnet\tcounted\tlow\tadjusted\n";
     sv::PlayerHandicaps pass;
     for (int p = 1; p <= league.highestPlayer; ++p) {
         if (!league.inUse(p) || (only != 0 && p != only)) continue;
@@ -287,7 +287,7 @@ int cmdGames(const sv::LeagueData& league, int only) {
             const sv::Game& game = games[static_cast<std::size_t>(g)];
             const sv::GameHandicap& h = pass.games[static_cast<std::size_t>(g)];
             const std::string index = league.whs() ? indexColumn(league, h.index, h.noIndex) : std::string();
-            char* const row = out.room(player.size() + game.date.size() + index.size() + 8 * sv::maxNumberText);
+            char* const row = out.room(player.size() + game.date.size() + index.size() + 9 * sv::maxNumberText);
             char* q = row;
             const auto put = [&q](std::string_view text) {
                 std::memcpy(q, text.data(), text.size());
@@ -299,7 +299,9 @@ int cmdGames(const sv::LeagueData& league, int only) {
             *q++ = '\t';
             put(game.date);
             *q++ = '\t';
+            char* const gross = q;
             q = sv::putPlainText(q, game.score);
+            const auto grossLength = q - gross;
             *q++ = '\t';
             q = sv::putPlainText(q, game.rating);
             *q++ = '\t';
@@ -318,6 +320,16 @@ int cmdGames(const sv::LeagueData& league, int only) {
             *q++ = h.counted ? '1' : '0';
             *q++ = '\t';
             *q++ = g == low ? '1' : '0';
+            // The score the handicap counted: the gross unless played hole by
+            // hole. The gross's text (at most "-32768") is copied in one move
+            // of 8 bytes; the row has room past it.
+            *q++ = '\t';
+            if (h.adjusted == game.score) {
+                std::memcpy(q, gross, 8);
+                q += grossLength;
+            } else {
+                q = sv::putPlainText(q, h.adjusted);
+            }
             *q++ = '\n';
             out.done(q);
         }
@@ -342,11 +354,6 @@ int cmdRecords(const sv::LeagueData& league) {
     return sv::cli::standardOutputWritten() ? 0 : 1;
 }
 
-int reportFailure(const sv::FileError& e) {
-    std::cerr << "trelmo-cli: could not write " << e.fileName << " (" << e.path << "): " << e.reason << "\n";
-    return 1;
-}
-
 // A league whose load reported damage is saved only with --force, and then
 // only after the damaged files are kept aside (the save does that).
 bool maySave(const sv::LeagueData& league, const Args& a) {
@@ -362,20 +369,20 @@ int cmdRecompute(sv::LeagueData& league, const Args& a, sv::Messenger& messenger
     sv::recomputeLowScores(league);
     // The records are worked out from the games; the games themselves are
     // as loaded. The history goes in the same commit.
-    if (auto e = sv::saveLeagueFile(league, sv::SavedGames::asLoaded, sv::LowScoreHistory::updated)) {
-        reportFailure(*e);
+    if (sv::Result<> saved = sv::saveLeagueFile(league, sv::SavedGames::asLoaded, sv::LowScoreHistory::updated);
+        !saved) {
+        sv::cli::saveFailure(saved.failure());
         std::cerr << "trelmo-cli: " << league.leagueName << " was not saved; its files are as they were\n";
         return 1;
     }
-    sv::tellKeptOriginals(league, messenger);
+    for (const sv::Message& m : sv::keptOriginalMessages(league)) messenger.show(m);
     return 0;
 }
 
 // backup / retrieve: the league's files, all together or none.
-int cmdCopy(const Args& a) {
+int cmdCopy(const Args& a, sv::BackupMode mode) {
     sv::LeagueData league;
     setLeaguePath(league, a.league);
-    const sv::BackupMode mode = a.command == "backup" ? sv::BackupMode::backUp : sv::BackupMode::retrieve;
     const std::string location = sv::withTrailingSeparator(a.directory);
     if (!sv::isDirectory(league.dataDir)) throw UsageError{"directory " + league.dataDir + " does not exist"};
     if (!sv::isDirectory(location)) throw UsageError{"directory " + a.directory + " does not exist"};
@@ -422,9 +429,7 @@ int cmdReport(const sv::LeagueData& league, const Args& a, int only) {
     if (file.open() && sv::writeReportText(league, selection, options, file).end == sv::ReportEnd::completed &&
         file.commit())
         return 0;
-    std::cerr << "trelmo-cli: could not write " << out->second << ": "
-              << sv::ioErrorText(file.error() != 0 ? file.error() : -1) << "\n";
-    return 1;
+    return sv::cli::writeFailure(out->second, file.failure().reason);
 }
 
 int cmdExport(sv::LeagueData& league, const Args& a) {
@@ -440,8 +445,8 @@ int cmdExport(sv::LeagueData& league, const Args& a) {
 int cmdPublish(const sv::LeagueData& league, const Args& a) {
     const auto today = sv::readTodayText(league.today);
     const std::string published = today ? sv::scoreFormDate(*today, league.regional) : league.today;
-    if (auto e = sv::publishSite(league, a.directory, published)) {
-        std::cerr << "trelmo-cli: " << *e << "\n";
+    if (const sv::Result<> done = sv::publishSite(league, a.directory, published); !done) {
+        std::cerr << "trelmo-cli: " << done.failure().reason << "\n";
         return 1;
     }
     std::cout << "published " << sv::withTrailingSeparator(a.directory) << "index.html\n";
@@ -477,52 +482,53 @@ struct Command {
     const char* name;
     const char* usage;  // its lines of --help
     After after;
-    bool loads;        // false: works on the league's files without loading them (backup, retrieve)
-    bool saves;        // holds the league for the whole run and keeps its own rules
-    bool computes;     // works out figures by --rules and --par, and its output must be written
-    bool takesPlayer;  // --player is checked against the league
+    bool loads;         // false: works on the league's files without loading them (backup, retrieve)
+    const char* saves;  // what it saves by the league's own rules, holding the league all along; nullptr: nothing
+    bool computes;      // works out figures by --rules and --par, and its output must be written
+    bool takesPlayer;   // --player is checked against the league
     int (*run)(Run&);
 };
 
 const Command commands[] = {
     {"handicaps", "  handicaps LEAGUE                 current index and handicap of every player\n", After::nothing,
-     true, false, true, true, [](Run& r) { return cmdHandicaps(r.league); }},
+     true, nullptr, true, true, [](Run& r) { return cmdHandicaps(r.league); }},
     {"games", "  games LEAGUE [--player N]        every stored game with its index, handicap, net and marks\n",
-     After::nothing, true, false, true, true, [](Run& r) { return cmdGames(r.league, r.only); }},
+     After::nothing, true, nullptr, true, true, [](Run& r) { return cmdGames(r.league, r.only); }},
     {"report",
      "  report LEAGUE --form handicaps|short|long [--player N] [--alphabetical] [--output FILE]\n"
      "                                   the text a saved report holds\n",
-     After::nothing, true, false, true, true, [](Run& r) { return cmdReport(r.league, r.args, r.only); }},
-    {"records", "  records LEAGUE                   the season's and today's low scores\n", After::nothing, true, false,
-     true, true, [](Run& r) { return cmdRecords(r.league); }},
+     After::nothing, true, nullptr, true, true, [](Run& r) { return cmdReport(r.league, r.args, r.only); }},
+    {"records", "  records LEAGUE                   the season's and today's low scores\n", After::nothing, true,
+     nullptr, true, true, [](Run& r) { return cmdRecords(r.league); }},
     {"recompute",
      "  recompute LEAGUE [--force]       recompute the low scores from all games, save, update the history\n",
-     After::nothing, true, true, false, true, [](Run& r) { return cmdRecompute(r.league, r.args, r.messenger); }},
+     After::nothing, true, "saves the low scores", false, true,
+     [](Run& r) { return cmdRecompute(r.league, r.args, r.messenger); }},
     {"check", "  check LEAGUE                     load the league and print every damage message; exit 1 if any\n",
-     After::nothing, true, false, false, false, [](Run& r) { return r.messenger.count > 0 ? 1 : 0; }},
+     After::nothing, true, nullptr, false, false, [](Run& r) { return r.messenger.count > 0 ? 1 : 0; }},
     {"export",
      "  export LEAGUE --what games|handicaps [--output FILE]\n"
      "                                   CSV of every game or of every player's handicap\n",
-     After::nothing, true, false, true, false, [](Run& r) { return cmdExport(r.league, r.args); }},
+     After::nothing, true, nullptr, true, false, [](Run& r) { return cmdExport(r.league, r.args); }},
     {"import",
      "  import LEAGUE FILE               enter the scores of a CSV file (player,date,gross[,rating,slope]),\n"
      "                                   all or none, and save\n",
-     After::file, true, true, false, false,
+     After::file, true, "enters scores", false, false,
      [](Run& r) {
          if (!maySave(r.league, r.args)) return 1;
          const int code = sv::cli::importCsv(r.league, r.args.file);
-         sv::tellKeptOriginals(r.league, r.messenger);
+         for (const sv::Message& m : sv::keptOriginalMessages(r.league)) r.messenger.show(m);
          return code;
      }},
     {"publish",
      "  publish LEAGUE DIR               the league as web pages in the folder DIR (made or replaced whole)\n",
-     After::directory, true, false, true, false, [](Run& r) { return cmdPublish(r.league, r.args); }},
+     After::directory, true, nullptr, true, false, [](Run& r) { return cmdPublish(r.league, r.args); }},
     {"courses", "  courses LEAGUE                   the courses and tees of the league's data directory\n",
-     After::nothing, false, false, false, false, [](Run& r) { return cmdCourses(r.args); }},
+     After::nothing, false, nullptr, false, false, [](Run& r) { return cmdCourses(r.args); }},
     {"backup", "  backup LEAGUE DIR                copy the league's files to the directory DIR, all or none\n",
-     After::directory, false, false, false, false, [](Run& r) { return cmdCopy(r.args); }},
+     After::directory, false, nullptr, false, false, [](Run& r) { return cmdCopy(r.args, sv::BackupMode::backUp); }},
     {"retrieve", "  retrieve LEAGUE DIR              copy the league's files back from DIR, all or none\n",
-     After::directory, false, false, false, false, [](Run& r) { return cmdCopy(r.args); }},
+     After::directory, false, nullptr, false, false, [](Run& r) { return cmdCopy(r.args, sv::BackupMode::retrieve); }},
 };
 
 const Command* findCommand(const std::string& name) {
@@ -570,13 +576,11 @@ int run(int argc, char** argv) {
     // saves follows the league's own rules; a run that computes by others
     // only reads.
     sv::LeagueLock lock;
-    if (command->saves && (a.values.count("--rules") || a.values.count("--par"))) {
-        throw UsageError{a.command == "import"
-                             ? "import enters scores by the league's own rules; --rules and --par do not apply"
-                             : "recompute saves the low scores by the league's own rules; --rules and --par do not "
-                               "apply"};
+    if (command->saves != nullptr && (a.values.count("--rules") || a.values.count("--par"))) {
+        throw UsageError{a.command + " " + command->saves +
+                         " by the league's own rules; --rules and --par do not apply"};
     }
-    if (command->saves && !lock.acquire(league.dataDir, league.leagueName)) {
+    if (command->saves != nullptr && !lock.acquire(league.dataDir, league.leagueName)) {
         std::cerr << "trelmo-cli: " << lock.refusal() << "; nothing was changed\n";
         return 1;
     }
@@ -592,7 +596,7 @@ int run(int argc, char** argv) {
     const bool written = std::cout && !std::ferror(stdout);
     const bool pushed = std::cout.flush() && std::fflush(stdout) == 0;
     if (command->computes) {
-        if (written && !pushed) sv::cli::writeFailure("standard output", errno);
+        if (written && !pushed) sv::cli::standardOutputFailure(errno);
         if (code == 0 && !(written && pushed)) code = 1;
     }
     std::cerr.flush();

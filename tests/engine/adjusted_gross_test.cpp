@@ -116,7 +116,7 @@ TEST(EquitableStrokeControl, EveryBandEdgeOverEighteenAndNineHoles) {
     }
 }
 
-TEST(EquitableStrokeControl, TheManualsExampleOfThreeBadHoles) {
+TEST(EquitableStrokeControl, ThreeBadHolesAtCourseHandicap23) {
     // Course handicap 23: a 9, a 10 and an 11 each count 8, six strokes less.
     std::vector<int> scores{4, 4, 3, 9, 4, 4, 3, 4, 10, 4, 4, 3, 11, 4, 4, 3, 4, 5};
     const RoundHolesView round{par18, index18, scores};
@@ -240,6 +240,18 @@ TEST(CombineNines, RatingsAddedSlopesAveragedHalfUp) {
     EXPECT_EQ(combineNines({40, 354, 126}, {44, 358, 131}), (CombinedScore{84, 712, 129}));  // 128.5 goes up
     EXPECT_EQ(combineNines({45, 360, 126}, {47, 352, 130}), (CombinedScore{92, 712, 128}));
     EXPECT_EQ(combineNines({38, 341, 55}, {41, 349, 56}), (CombinedScore{79, 690, 56}));
+}
+
+// The manual's worked example: course handicap 12, a 9 on hole 7 (par 4,
+// stroke index 5) and an 8 on hole 12 (par 3, stroke index 16), 95 in all.
+TEST(AdjustedGross, TheManualsWorkedExampleUnderBothRules) {
+    const std::vector<int> par = {4, 4, 3, 5, 4, 3, 4, 5, 4, 4, 4, 3, 5, 4, 3, 4, 5, 4};
+    const std::vector<int> index = {1, 9, 17, 3, 11, 15, 5, 7, 13, 2, 10, 16, 4, 12, 18, 6, 8, 14};
+    const std::vector<int> scores = {6, 6, 3, 5, 6, 3, 9, 5, 4, 6, 6, 8, 5, 5, 3, 6, 5, 4};
+    ASSERT_EQ(std::accumulate(scores.begin(), scores.end(), 0), 95);
+    const RoundHolesView round{par, index, scores};
+    EXPECT_EQ(adjustedGross(round, 12, HoleLimit::equitableStrokeControl), 92);
+    EXPECT_EQ(adjustedGross(round, 12, HoleLimit::netDoubleBogey), 90);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ TEST_F(CliTest, GamesCarryTheReportMarks) {
     const Result r = run("games " + league + " --player 3");
     ASSERT_EQ(r.code, 0) << r.err;
     const auto out = lines(r.out);
-    EXPECT_EQ(out[0], "player\tslot\tdate\tgross\trating\tslope\tindex\thandicap\tnet\tcounted\tlow");
+    EXPECT_EQ(out[0], "player\tslot\tdate\tgross\trating\tslope\tindex\thandicap\tnet\tcounted\tlow\tadjusted");
     LeagueData l = loaded();
     const PlayerFigures f = workOutPlayer(l, 3);
     ASSERT_EQ(out.size(), f.games.size() + 1);
@@ -63,12 +63,47 @@ TEST_F(CliTest, GamesCarryTheReportMarks) {
         EXPECT_EQ(out[i + 1], "3\t" + std::to_string(g.slot) + "\t" + g.date + "\t" + plainText(g.gross) + "\t" +
                                   plainText(g.rating) + "\t" + plainText(g.slope) + "\t" + plainText(g.index) + "\t" +
                                   plainText(g.courseHandicap) + "\t" + plainText(g.net) + "\t" +
-                                  (g.counted ? "1" : "0") + "\t" + (g.lowMark ? "1" : "0"));
+                                  (g.counted ? "1" : "0") + "\t" + (g.lowMark ? "1" : "0") + "\t" + plainText(g.gross));
         lows += g.lowMark;
         counted += g.counted;
     }
     EXPECT_EQ(lows, 1);
     EXPECT_EQ(counted, 10);  // 20 games stored: the 10 lowest of the latest 20 count
+}
+
+// A game played hole by hole shows the score its handicap counted last;
+// every other game its gross.
+TEST_F(CliTest, GamesEndWithTheAdjustedGross) {
+    LeagueData l = loaded();
+    const Game played = l.player(3).games[9];
+    GameHoles holes;
+    holes.player = l.playerName(3);
+    holes.date = played.date.str();
+    holes.par.assign(18, 4);
+    for (int i = 1; i <= 18; ++i) holes.strokeIndex.push_back(i);
+    holes.scores.assign(18, 2);
+    // The gross, the most of it on the first holes: a disaster there.
+    for (int rest = played.score - 36, i = 0; rest > 0; ++i) {
+        const int more = std::min(rest, maxHoleScore - 2);
+        holes.scores[static_cast<std::size_t>(i)] += more;
+        rest -= more;
+    }
+    l.holes.games = {holes};
+    ASSERT_TRUE(saveLeagueFile(l));
+
+    const Result r = run("games " + league + " --player 3");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto out = lines(r.out);
+    PlayerHandicaps pass;
+    playerHandicaps(loaded(), 3, pass);
+    ASSERT_EQ(out.size(), pass.games.size() + 1);
+    const auto& games = l.player(3).games;
+    for (std::size_t i = 0; i < pass.games.size(); ++i) {
+        const std::string& row = out[i + 1];
+        const Int16 expected = i == 9 ? pass.games[i].adjusted : games[i].score;
+        EXPECT_EQ(row.substr(row.rfind('\t') + 1), plainText(expected)) << "game " << i + 1;
+    }
+    EXPECT_LT(pass.games[9].adjusted, played.score);
 }
 
 TEST_F(CliTest, ReportIsTheSavedReportsBytes) {
@@ -149,7 +184,7 @@ TEST_F(CliTest, GamesUnderWhsKeepTheColumns) {
     const Result r = run("games " + league + " --player 3 --rules whs --par 71");
     ASSERT_EQ(r.code, 0) << r.err;
     const auto out = lines(r.out);
-    EXPECT_EQ(out[0], "player\tslot\tdate\tgross\trating\tslope\tindex\thandicap\tnet\tcounted\tlow");
+    EXPECT_EQ(out[0], "player\tslot\tdate\tgross\trating\tslope\tindex\thandicap\tnet\tcounted\tlow\tadjusted");
     LeagueData l = loaded();
     l.rules = HandicapRules::whs;
     l.par = 71.0F;
@@ -161,7 +196,7 @@ TEST_F(CliTest, GamesUnderWhsKeepTheColumns) {
         EXPECT_EQ(out[i + 1], "3\t" + std::to_string(g.slot) + "\t" + g.date + "\t" + plainText(g.gross) + "\t" +
                                   plainText(g.rating) + "\t" + plainText(g.slope) + "\t" + whsIndex(g) + "\t" +
                                   plainText(g.courseHandicap) + "\t" + plainText(g.net) + "\t" +
-                                  (g.counted ? "1" : "0") + "\t" + (g.lowMark ? "1" : "0"));
+                                  (g.counted ? "1" : "0") + "\t" + (g.lowMark ? "1" : "0") + "\t" + plainText(g.gross));
         EXPECT_EQ(g.net, g.gross - g.courseHandicap);
         counted += g.counted;
     }
@@ -215,6 +250,25 @@ TEST_F(CliTest, TheLeaguesOwnRulesAndTheirOverride) {
     EXPECT_EQ(slurp(dir / "GOLF.SET"), settings);
 }
 
+// Each saving command refuses other rules in its own words, before it reads
+// anything (import's file need not exist).
+TEST_F(CliTest, SavingCommandsRefuseOtherRulesInTheirOwnWords) {
+    const struct {
+        std::string command;
+        std::string told;
+    } cases[] = {
+        {"recompute " + league + " --par 60",
+         "trelmo-cli: recompute saves the low scores by the league's own rules; --rules and --par do not apply\n"},
+        {"import " + league + " no-such.csv --rules whs",
+         "trelmo-cli: import enters scores by the league's own rules; --rules and --par do not apply\n"},
+    };
+    for (const auto& c : cases) {
+        const Result r = run(c.command);
+        EXPECT_EQ(r.code, 2) << c.command;
+        EXPECT_EQ(r.err, c.told);
+    }
+}
+
 // The courses of the league's data directory: none without the library
 // file, one line per tee with it, and a damaged file told with its line.
 TEST_F(CliTest, CoursesListTheDataDirectorysLibrary) {
@@ -237,7 +291,7 @@ TEST_F(CliTest, CoursesListTheDataDirectorysLibrary) {
     red.front.reset();
     red.par.resize(9);
     red.strokeIndex = {4, 6, 8, 1, 5, 3, 9, 7, 2};
-    ASSERT_FALSE(saveCourseLibrary(dir.string() + "/", CourseLibrary{{Course{"Pine Hills", {white, red}}}}));
+    ASSERT_TRUE(saveCourseLibrary(dir.string() + "/", CourseLibrary{{Course{"Pine Hills", {white, red}}}}));
     r = run("courses " + league);
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out,

@@ -9,47 +9,24 @@
 #include <string>
 #include <vector>
 
+#include "course_fixture.h"
 #include "courses/course_library.h"
-#include "courses/hole_scores.h"
 #include "fake_disk.h"
+#include "handicap/adjusted_gross.h"
 #include "league/atomic_file.h"
 #include "league/file_reader.h"
+#include "league/hole_scores.h"
 #include "league/text_compare.h"
 #include "league_fixture.h"
 
 namespace scorvale {
 namespace {
 
+using test::nineHoleTee;
+using test::sampleLibrary;
+using test::whiteTee;
+
 namespace fs = std::filesystem;
-
-Tee whiteTee() {
-    return Tee{"White",
-               18,
-               712,
-               128,
-               NineRating{354, 126},
-               NineRating{358, 130},
-               {4, 4, 3, 5, 4, 4, 3, 4, 5, 4, 4, 3, 5, 4, 4, 3, 4, 5},
-               {7, 11, 15, 1, 9, 5, 17, 13, 3, 8, 12, 16, 2, 10, 6, 18, 14, 4}};
-}
-
-Tee nineHoleTee() {
-    return Tee{
-        "Red", 9, 331, 112, std::nullopt, std::nullopt, {4, 3, 4, 5, 4, 3, 4, 4, 5}, {5, 9, 1, 7, 3, 8, 2, 6, 4}};
-}
-
-CourseLibrary sampleLibrary() {
-    CourseLibrary library;
-    Tee blue = whiteTee();
-    blue.name = "Blue";
-    blue.ratingTenths = 734;
-    blue.slope = 135;
-    blue.front.reset();
-    blue.back.reset();
-    library.courses.push_back(Course{"Pine Hills", {whiteTee(), blue}});
-    library.courses.push_back(Course{"Lakeside Nine", {nineHoleTee()}});
-    return library;
-}
 
 const char* const sampleText =
     "Scorvale courses 1\r\n"
@@ -230,7 +207,8 @@ std::optional<std::string> readText(std::string_view bytes, CourseLibrary& out) 
     FileReader in;
     in.openMemory(bytes);
     readCourseLibrary(in, out);
-    return in.failure();
+    if (in.failure()) return in.failure()->reason;
+    return std::nullopt;
 }
 
 TEST(CourseLibraryFile, WritesTheSampleAndReadsItBack) {
@@ -321,6 +299,7 @@ TEST(CourseLibraryFile, DamageIsReportedWithItsLineAndNothingIsKept) {
         {sampleWith(20, "yardage 3120"), "line 20: \"yardage\" is no entry of a course library."},
         {sampleWith(20, "rating 33.1\x01"), "line 20: the line is not text (UTF-8)."},
         {sampleWith(20, "rating 3\xFF"), "line 20: the line is not text (UTF-8)."},
+        {sampleWith(18, "tee\tRed"), "line 18: the line is not text (UTF-8)."},  // tabs are the settings file's only
         {sampleWith(20, "rating " + std::string(600, '3')), "line 20: the line is too long."},
         {std::string(sampleText) + "course Empty\r\n", "line 24: A course needs at least one tee."},
         {std::string(sampleText, 200), "line 10: Stroke index is needed for each of the 18 holes."},  // cut short
@@ -397,25 +376,25 @@ protected:
 };
 
 TEST_F(CourseLibraryDisk, NoFileIsAnEmptyLibraryAndNoMessage) {
-    test::RecordingMessenger messenger;
-    EXPECT_TRUE(loadCourseLibrary(dataDir_, messenger).courses.empty());
-    EXPECT_TRUE(messenger.shown.empty());
+    const LoadedCourseLibrary loaded = loadCourseLibrary(dataDir_);
+    EXPECT_TRUE(loaded.library.courses.empty());
+    EXPECT_FALSE(loaded.damage);
     EXPECT_TRUE(names().empty());
 }
 
 TEST_F(CourseLibraryDisk, SavesAndLoadsBack) {
-    ASSERT_EQ(saveCourseLibrary(dataDir_, sampleLibrary()), std::nullopt);
+    ASSERT_TRUE(saveCourseLibrary(dataDir_, sampleLibrary()));
     EXPECT_EQ(bytes(), sampleText);
     EXPECT_EQ(names(), std::vector<std::string>{courseLibraryFileName});
-    test::RecordingMessenger messenger;
-    EXPECT_EQ(loadCourseLibrary(dataDir_, messenger), sampleLibrary());
-    EXPECT_TRUE(messenger.shown.empty());
+    const LoadedCourseLibrary loaded = loadCourseLibrary(dataDir_);
+    EXPECT_EQ(loaded.library, sampleLibrary());
+    EXPECT_FALSE(loaded.damage);
     // Without the separator, and in another letter case on disk.
     fs::rename(path(), dir_ / "courses.dat");
     EXPECT_EQ(loadCourseLibrary(dir_.string()).library, sampleLibrary());
     CourseLibrary smaller = sampleLibrary();
     smaller.courses.pop_back();
-    ASSERT_EQ(saveCourseLibrary(dir_.string(), smaller), std::nullopt);
+    ASSERT_TRUE(saveCourseLibrary(dir_.string(), smaller));
 #ifdef _WIN32
     // Windows names a replaced file as the name it was replaced by.
     ASSERT_EQ(names().size(), 1U);
@@ -429,39 +408,39 @@ TEST_F(CourseLibraryDisk, SavesAndLoadsBack) {
 TEST_F(CourseLibraryDisk, ADamagedFileIsToldAndNeverWrittenOver) {
     const std::string damaged = sampleWith(6, "slope 300");
     put(damaged);
-    test::RecordingMessenger messenger;
-    EXPECT_TRUE(loadCourseLibrary(dataDir_, messenger).courses.empty());
-    ASSERT_EQ(messenger.shown.size(), 1U);
-    EXPECT_EQ(messenger.shown[0].text, "The course library " + path() +
-                                           " could not be read: line 6: Slope rating must be from 55 to 155. Its "
-                                           "courses cannot be chosen until the file is mended or removed; Scorvale "
-                                           "does not write over it.");
-    EXPECT_EQ(messenger.shown[0].icon, Icon::exclamation);
+    const LoadedCourseLibrary loaded = loadCourseLibrary(dataDir_);
+    EXPECT_TRUE(loaded.library.courses.empty());
+    ASSERT_TRUE(loaded.damage);
+    EXPECT_EQ(loaded.damage->text, "The course library " + path() +
+                                       " could not be read: line 6: Slope rating must be from 55 to 155. Its "
+                                       "courses cannot be chosen until the file is mended or removed; Scorvale "
+                                       "does not write over it.");
+    EXPECT_EQ(loaded.damage->icon, Icon::exclamation);
 
-    const std::optional<FileError> refused = saveCourseLibrary(dataDir_, sampleLibrary());
-    ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->fileName, courseLibraryFileName);
-    EXPECT_EQ(refused->reason, messenger.shown[0].text);
+    const Result<> refused = saveCourseLibrary(dataDir_, sampleLibrary());
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.failure().fileName, courseLibraryFileName);
+    EXPECT_EQ(refused.failure().reason, loaded.damage->text);
     EXPECT_EQ(bytes(), damaged);
     EXPECT_EQ(names(), std::vector<std::string>{courseLibraryFileName});
 
     // A later version's file is not ours to replace either.
     put(sampleWith(1, "Scorvale courses 2"));
-    EXPECT_TRUE(saveCourseLibrary(dataDir_, sampleLibrary()));
+    EXPECT_FALSE(saveCourseLibrary(dataDir_, sampleLibrary()));
     EXPECT_EQ(bytes(), sampleWith(1, "Scorvale courses 2"));
 }
 
 TEST_F(CourseLibraryDisk, ALibraryWithAProblemIsNotSaved) {
     CourseLibrary library = sampleLibrary();
     library.courses[0].tees[0].par[2] = 8;
-    const std::optional<FileError> refused = saveCourseLibrary(dataDir_, library);
-    ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->reason, "Course \"Pine Hills\": Tee \"White\": Par of hole 3 must be from 3 to 6.");
+    const Result<> refused = saveCourseLibrary(dataDir_, library);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.failure().reason, "Course \"Pine Hills\": Tee \"White\": Par of hole 3 must be from 3 to 6.");
     EXPECT_TRUE(names().empty());
 }
 
 TEST_F(CourseLibraryDisk, AFailedSaveLeavesTheOldFileWhole) {
-    ASSERT_EQ(saveCourseLibrary(dataDir_, sampleLibrary()), std::nullopt);
+    ASSERT_TRUE(saveCourseLibrary(dataDir_, sampleLibrary()));
     CourseLibrary changed = sampleLibrary();
     changed.courses[0].tees[0].slope = 131;
     const std::function<void(test::FakeDisk&)> failures[] = {
@@ -473,9 +452,9 @@ TEST_F(CourseLibraryDisk, AFailedSaveLeavesTheOldFileWhole) {
     for (const auto& fail : failures) {
         test::FakeDisk disk;
         fail(disk);
-        const std::optional<FileError> e = saveCourseLibrary(dataDir_, changed, disk);
-        ASSERT_TRUE(e);
-        EXPECT_EQ(e->fileName, courseLibraryFileName);
+        const Result<> e = saveCourseLibrary(dataDir_, changed, disk);
+        ASSERT_FALSE(e);
+        EXPECT_EQ(e.failure().fileName, courseLibraryFileName);
         EXPECT_EQ(bytes(), sampleText);
         EXPECT_EQ(names(), std::vector<std::string>{courseLibraryFileName}) << "no temporary is left";
     }
@@ -541,7 +520,8 @@ std::optional<std::string> readHoles(std::string_view bytes, HoleScores& out) {
     FileReader in;
     in.openMemory(bytes);
     readHoleScores(in, out);
-    return in.failure();
+    if (in.failure()) return in.failure()->reason;
+    return std::nullopt;
 }
 
 const char* const holesText =
@@ -591,12 +571,14 @@ TEST(HoleScoresFile, EachProblemOfALineIsNamed) {
         {[](GameHoles& g) { g.strokeIndex[1] = 7; }, "Stroke index of hole 2 must be from 1 to 18, each once."},
         {[](GameHoles& g) { g.part = TeePart::all; }, "Stroke index of hole 2 must be from 1 to 9, each once."},
     };
-    EXPECT_FALSE(gameHolesProblem(frontNine()));
-    EXPECT_FALSE(gameHolesProblem(wholeRound()));
+    EXPECT_TRUE(checkGameHoles(frontNine()));
+    EXPECT_TRUE(checkGameHoles(wholeRound()));
     for (const Case& c : cases) {
         GameHoles g = frontNine();
         c.change(g);
-        EXPECT_EQ(gameHolesProblem(g), std::optional<std::string>(c.text));
+        const Result<> checked = checkGameHoles(g);
+        ASSERT_FALSE(checked) << c.text;
+        EXPECT_EQ(checked.failure().reason, c.text);
     }
 }
 

@@ -55,28 +55,32 @@ TEST(Csv, WhatIsWrittenReadsBack) {
     std::ostringstream out;
     for (const auto& r : records) writeCsvRecord(out, r);
     const CsvRead read = readCsv(out.str());
-    ASSERT_FALSE(read.problem) << *read.problem;
-    ASSERT_EQ(read.records.size(), records.size());
-    for (std::size_t i = 0; i < records.size(); ++i) EXPECT_EQ(read.records[i].fields, records[i]) << i;
+    ASSERT_TRUE(read) << read.failure().reason;
+    ASSERT_EQ(read.value().size(), records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) EXPECT_EQ(read.value()[i].fields, records[i]) << i;
     // The record after the quoted line break starts two lines further on.
-    EXPECT_EQ(read.records[3].line, 5);
+    EXPECT_EQ(read.value()[3].line, 5);
 }
 
 TEST(Csv, ReaderTakesWhatSpreadsheetsWrite) {
     // Byte order mark, LF line ends, blank lines, no line end at the close.
     const CsvRead read = readCsv("\xEF\xBB\xBFplayer,date\n\n1,\"Mar 05, 2026\"\r\n2,x");
-    ASSERT_FALSE(read.problem);
-    ASSERT_EQ(read.records.size(), 3U);
-    EXPECT_EQ(read.records[0].fields, (std::vector<std::string>{"player", "date"}));
-    EXPECT_EQ(read.records[1].line, 3);
-    EXPECT_EQ(read.records[1].fields, (std::vector<std::string>{"1", "Mar 05, 2026"}));
-    EXPECT_EQ(read.records[2].fields, (std::vector<std::string>{"2", "x"}));
-    EXPECT_EQ(read.records[2].line, 4);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read.value().size(), 3U);
+    EXPECT_EQ(read.value()[0].fields, (std::vector<std::string>{"player", "date"}));
+    EXPECT_EQ(read.value()[1].line, 3);
+    EXPECT_EQ(read.value()[1].fields, (std::vector<std::string>{"1", "Mar 05, 2026"}));
+    EXPECT_EQ(read.value()[2].fields, (std::vector<std::string>{"2", "x"}));
+    EXPECT_EQ(read.value()[2].line, 4);
 }
 
 TEST(Csv, BrokenQuotingMakesTheTextUnreadable) {
-    EXPECT_EQ(readCsv("a,b\n\"open,c\n").problem.value_or(""), "line 2: a quote is opened and never closed");
-    EXPECT_EQ(readCsv("a,\"b\"x\n").problem.value_or(""), "line 1: text after a closing quote");
+    const CsvRead open = readCsv("a,b\n\"open,c\n");
+    ASSERT_FALSE(open);
+    EXPECT_EQ(open.failure().reason, "line 2: a quote is opened and never closed");
+    const CsvRead after = readCsv("a,\"b\"x\n");
+    ASSERT_FALSE(after);
+    EXPECT_EQ(after.failure().reason, "line 1: text after a closing quote");
 }
 
 TEST(Csv, EveryKindOfLineEndEndsARecord) {
@@ -95,11 +99,11 @@ TEST(Csv, EveryKindOfLineEndEndsARecord) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         const CsvRead read = readCsv(c.text);
-        ASSERT_FALSE(read.problem) << *read.problem;
-        ASSERT_EQ(read.records.size(), c.fields.size());
+        ASSERT_TRUE(read) << read.failure().reason;
+        ASSERT_EQ(read.value().size(), c.fields.size());
         for (std::size_t i = 0; i < c.fields.size(); ++i) {
-            EXPECT_EQ(read.records[i].fields, c.fields[i]);
-            EXPECT_EQ(read.records[i].line, c.lines[i]);
+            EXPECT_EQ(read.value()[i].fields, c.fields[i]);
+            EXPECT_EQ(read.value()[i].line, c.lines[i]);
         }
     }
 }
@@ -144,15 +148,15 @@ TEST(CsvExport, GamesCarryTheReportsFiguresWithPointsAndIsoDates) {
     std::ostringstream out;
     exportGamesCsv(league, out);
     const CsvRead read = readCsv(out.str());
-    ASSERT_FALSE(read.problem);
-    ASSERT_EQ(read.records.size(), 1U + 7U + 1U);
-    EXPECT_EQ(read.records[0].fields,
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read.value().size(), 1U + 7U + 1U);
+    EXPECT_EQ(read.value()[0].fields,
               (std::vector<std::string>{"player", "name", "slot", "date", "iso_date", "gross", "rating", "slope",
                                         "index", "handicap", "net", "counted", "lowest_net"}));
 
     const PlayerFigures ann = workOutPlayer(league, 1);
     for (int g = 0; g < 7; ++g) {
-        const auto& f = read.records[1 + g].fields;
+        const auto& f = read.value()[1 + g].fields;
         const GameFigures& x = ann.games[g];
         ASSERT_EQ(f.size(), 13U);
         EXPECT_EQ(f[0], "1");
@@ -167,16 +171,16 @@ TEST(CsvExport, GamesCarryTheReportsFiguresWithPointsAndIsoDates) {
         EXPECT_EQ(f[11], x.counted ? "1" : "0");
         EXPECT_EQ(f[12], x.lowMark ? "1" : "0");
     }
-    EXPECT_EQ(read.records[1].fields[4], "2026-03-01");
-    EXPECT_EQ(read.records[7].fields[4], "");  // "not a date" has no ISO form
-    const auto& jay = read.records[8].fields;
+    EXPECT_EQ(read.value()[1].fields[4], "2026-03-01");
+    EXPECT_EQ(read.value()[7].fields[4], "");  // "not a date" has no ISO form
+    const auto& jay = read.value()[8].fields;
     EXPECT_EQ(jay[1], "J\xC3\xBCrgen \"Jay\"");
     EXPECT_EQ(jay[3], "2026-04-01");
     EXPECT_EQ(jay[4], "2026-04-01");
     EXPECT_EQ(jay[6], "70.2");
     // Somewhere a game has a real index, and it is written with a point.
     bool someIndex = false;
-    for (int g = 1; g <= 7; ++g) someIndex = someIndex || read.records[g].fields[8].find('.') != std::string::npos;
+    for (int g = 1; g <= 7; ++g) someIndex = someIndex || read.value()[g].fields[8].find('.') != std::string::npos;
     EXPECT_TRUE(someIndex);
 }
 
@@ -185,13 +189,13 @@ TEST(CsvExport, HandicapsListEveryPlayerInUse) {
     std::ostringstream out;
     exportHandicapsCsv(league, out);
     const CsvRead read = readCsv(out.str());
-    ASSERT_FALSE(read.problem);
-    ASSERT_EQ(read.records.size(), 3U);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read.value().size(), 3U);
     const PlayerFigures ann = workOutPlayer(league, 1);
-    EXPECT_EQ(read.records[1].fields, (std::vector<std::string>{"1", "Baker, Ann", "7", csvNumber(ann.currentIndex),
+    EXPECT_EQ(read.value()[1].fields, (std::vector<std::string>{"1", "Baker, Ann", "7", csvNumber(ann.currentIndex),
                                                                 std::to_string(ann.currentHandicap), "0"}));
-    EXPECT_EQ(read.records[2].fields[0], "3");
-    EXPECT_EQ(read.records[2].fields[5], "18.4");
+    EXPECT_EQ(read.value()[2].fields[0], "3");
+    EXPECT_EQ(read.value()[2].fields[5], "18.4");
     EXPECT_EQ(csvNumber(0.4F), "0.4");
     EXPECT_EQ(csvNumber(-2.0F), "-2");
 }
@@ -206,13 +210,13 @@ TEST(CsvExport, FormulaCellsAreTextAndNumbersStayNumbers) {
     std::ostringstream games;
     exportGamesCsv(league, games);
     const CsvRead g = readCsv(games.str());
-    ASSERT_FALSE(g.problem);
-    ASSERT_EQ(g.records.size(), 1U + played.size() * names.size());
+    ASSERT_TRUE(g);
+    ASSERT_EQ(g.value().size(), 1U + played.size() * names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
-        const auto& first = g.records[1 + played.size() * i].fields;
+        const auto& first = g.value()[1 + played.size() * i].fields;
         EXPECT_EQ(first[1], "'" + names[i]);
         EXPECT_EQ(first[3], "'=1+1");
-        const auto& last = g.records[played.size() * (i + 1)].fields;
+        const auto& last = g.value()[played.size() * (i + 1)].fields;
         EXPECT_EQ(last[3], "Mar 08, 2026");
         ASSERT_FALSE(last[8].empty());
         EXPECT_EQ(last[8].front(), '-') << last[8];  // the index, a plain negative number
@@ -220,11 +224,11 @@ TEST(CsvExport, FormulaCellsAreTextAndNumbersStayNumbers) {
     std::ostringstream handicaps;
     exportHandicapsCsv(league, handicaps);
     const CsvRead h = readCsv(handicaps.str());
-    ASSERT_FALSE(h.problem);
-    ASSERT_EQ(h.records.size(), 1U + names.size());
+    ASSERT_TRUE(h);
+    ASSERT_EQ(h.value().size(), 1U + names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
-        EXPECT_EQ(h.records[1 + i].fields[1], "'" + names[i]);
-        EXPECT_EQ(h.records[1 + i].fields[5], "-2");
+        EXPECT_EQ(h.value()[1 + i].fields[1], "'" + names[i]);
+        EXPECT_EQ(h.value()[1 + i].fields[5], "-2");
     }
 
     // The names as exported name their players on import.

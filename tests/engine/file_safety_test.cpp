@@ -116,28 +116,27 @@ TEST_F(FileSafety, ASaveAfterADamagedLoadKeepsTheOriginalBytesAside) {
         ASSERT_EQ(messages.size(), 1U);
         EXPECT_EQ(l.damagedFiles, std::vector<std::string>{c.ext});
 
-        ASSERT_FALSE(saveLeagueFile(l));
+        ASSERT_TRUE(saveLeagueFile(l));
         const std::string kept = data_ + "GOLF" + c.ext + ".damaged-2026-12-12";
         EXPECT_EQ(read(kept), damaged);
         EXPECT_EQ(l.keptOriginals, std::vector<std::string>{kept});
-        test::RecordingMessenger told;
-        tellKeptOriginals(l, told);
-        ASSERT_EQ(told.shown.size(), 1U);
-        EXPECT_NE(told.shown[0].text.find(kept), std::string::npos);
-        EXPECT_NE(told.shown[0].text.find("GOLF" + std::string(c.ext)), std::string::npos);
+        const std::vector<Message> told = keptOriginalMessages(l);
+        ASSERT_EQ(told.size(), 1U);
+        EXPECT_NE(told[0].text.find(kept), std::string::npos);
+        EXPECT_NE(told[0].text.find("GOLF" + std::string(c.ext)), std::string::npos);
         EXPECT_TRUE(l.keptOriginals.empty());
 
         // The saved league is sound now; the next save keeps nothing more.
         LeagueData again = blank();
         EXPECT_TRUE(loadLeagueFileCollect(again).empty());
-        ASSERT_FALSE(saveLeagueFile(l));
+        ASSERT_TRUE(saveLeagueFile(l));
         EXPECT_TRUE(l.keptOriginals.empty());
 
         // A second damaged load the same day keeps its copy under a new name.
         write(path, damaged + "more");
         LeagueData third = blank();
         loadLeagueFileCollect(third);
-        ASSERT_FALSE(saveLeagueFile(third));
+        ASSERT_TRUE(saveLeagueFile(third));
         EXPECT_EQ(read(kept), damaged);
         EXPECT_EQ(read(kept + "-2"), damaged + "more");
     }
@@ -150,7 +149,7 @@ TEST_F(FileSafety, ASoundLeagueKeepsNothingAndSavesByteForByte) {
     l.today = "04-20-2026";  // the sample's today file date
     EXPECT_TRUE(loadLeagueFileCollect(l).empty());
     EXPECT_TRUE(l.damagedFiles.empty());
-    ASSERT_FALSE(saveLeagueFile(l));
+    ASSERT_TRUE(saveLeagueFile(l));
     EXPECT_EQ(leagueSet(data_)[".NAM"], before.at(".NAM"));
     EXPECT_EQ(leagueSet(data_)[".SCR"], before.at(".SCR"));
     EXPECT_EQ(entries(data_), (std::vector<std::string>{"GOLF.HLD", "GOLF.NAM", "GOLF.SCR"}));
@@ -164,10 +163,10 @@ TEST_F(FileSafety, AnOriginalThatCannotBeKeptStopsTheSave) {
     test::FakeDisk disk;
     disk.failOn = ".damaged-";
     disk.failCreate = true;
-    const std::optional<FileError> e = saveLeagueFile(l, disk);
-    ASSERT_TRUE(e);
-    EXPECT_EQ(e->fileName, "GOLF.SCR");
-    EXPECT_EQ(e->reason, systemErrorText(EACCES));
+    const Result<> e = saveLeagueFile(l, disk);
+    ASSERT_FALSE(e);
+    EXPECT_EQ(e.failure().fileName, "GOLF.SCR");
+    EXPECT_EQ(e.failure().reason, systemErrorText(EACCES));
     EXPECT_EQ(leagueSet(data_), before);
     // Still owed: the next save tries again.
     EXPECT_EQ(l.damagedFiles, std::vector<std::string>{".SCR"});
@@ -187,22 +186,22 @@ TEST_F(FileSafety, PlantedLinksAtTemporaryNamesAreNeverWrittenThrough) {
          [&] {
              LeagueData l = blank();
              loadLeagueFileCollect(l);
-             return !saveLeagueFile(l);
+             return saveLeagueFile(l).ok();
          }},
         {"history", data_ + "GOLF.TEM",
          [&] {
              LeagueData l = blank();
              loadLeagueFileCollect(l);
              l.todayLowGross = 70;
-             return !updateLowScoreHistory(l);
+             return updateLowScoreHistory(l).ok();
          }},
         {"Report.txt", data_ + "Report.tmp",
          [&] {
              ReportFileSink sink(data_);
              return sink.open() && sink.write("report\r\n") && sink.commit();
          }},
-        {"TRELM.INI", data_ + "TRELM.INI.new", [&] { return !writeSettingsFile(data_ + "TRELM.INI", data_); }},
-        {"UseAll.dat", data_ + "UseAll.dat.new", [&] { return setUseAllGamesFlag(data_, true); }},
+        {"TRELM.INI", data_ + "TRELM.INI.new", [&] { return writeSettingsFile(data_ + "TRELM.INI", data_).ok(); }},
+        {"UseAll.dat", data_ + "UseAll.dat.new", [&] { return setUseAllGamesFlag(data_, true).ok(); }},
         {"backup copy", (root_ / "disk" / "GOLF.NAM.copying").string(),
          [&] {
              const CopyResult r =
@@ -232,7 +231,7 @@ TEST_F(FileSafety, ALeagueFileThatIsALinkIsSavedThroughItAndKeepsItsPermissions)
     LeagueData l = blank();
     ASSERT_TRUE(loadLeagueFileCollect(l).empty());
     l.player(1).games.pop_back();
-    ASSERT_FALSE(saveLeagueFile(l));
+    ASSERT_TRUE(saveLeagueFile(l));
 
     EXPECT_TRUE(fs::is_symlink(data_ + "GOLF.SCR"));
     LeagueData back = blank();

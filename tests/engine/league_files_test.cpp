@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "league/file_reader.h"
 #include "league/file_system.h"
 #include "league/league_files.h"
 #include "league/league_lock.h"
@@ -129,7 +130,7 @@ protected:
         fs::create_directories(twin);
         LeagueData copy = l;
         copy.dataDir = twin.string() + directorySeparator();
-        EXPECT_FALSE(saveLeagueFile(copy));
+        EXPECT_TRUE(saveLeagueFile(copy));
         const std::string scores = get("twin/GOLF.SCR");
         fs::remove_all(twin);
         return scores;
@@ -168,8 +169,35 @@ void expectUsable(const LeagueData& l) {
 
 // ---------------------------------------------------------------- saving
 
+// What stops a reader is told as the one failure type: the file's own name,
+// its path and the damage's description, the first failure kept.
+TEST_F(LeagueFilesTest, AReadersFailureNamesTheFileItRead) {
+    put("GOLF.TDY", "12\r\nnot a number\r\n");
+    const struct {
+        std::string name, description;
+        std::function<void(FileReader&)> read;
+    } cases[] = {
+        {"GOLF.NAM", fileNotFoundText, [](FileReader&) {}},
+        {"GOLF.TDY", pastEndText, [](FileReader& in) { (void)in.text(), (void)in.text(), (void)in.text(); }},
+        {"GOLF.TDY", typeMismatchText, [](FileReader& in) { (void)in.text(), (void)in.field(), (void)in.text(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description);
+        FileReader in;
+        in.open(path(c.name));
+        c.read(in);
+        ASSERT_TRUE(in.failure());
+        EXPECT_EQ(in.failure()->fileName, c.name);
+        EXPECT_EQ(in.failure()->path, path(c.name));
+        EXPECT_EQ(in.failure()->reason, c.description);
+        // Later reads fail on the first failure.
+        EXPECT_FALSE(in.text());
+        EXPECT_EQ(in.failure()->reason, c.description);
+    }
+}
+
 TEST_F(LeagueFilesTest, SaveWritesTheExactBytesOfTheSet) {
-    ASSERT_FALSE(saveLeagueFile(sample()));
+    ASSERT_TRUE(saveLeagueFile(sample()));
     EXPECT_EQ(get("GOLF.NAM"), sampleNames);
     EXPECT_EQ(get("GOLF.SCR"), sampleScores);
     EXPECT_EQ(get("GOLF.HLD"), sampleToday);
@@ -178,7 +206,7 @@ TEST_F(LeagueFilesTest, SaveWritesTheExactBytesOfTheSet) {
 }
 
 TEST_F(LeagueFilesTest, CommaSettingsWriteCommasInPrintFormOnly) {
-    ASSERT_FALSE(saveLeagueFile(sample(',')));
+    ASSERT_TRUE(saveLeagueFile(sample(',')));
     EXPECT_EQ(get("GOLF.NAM"),
               " 4 \r\n 6 \r\n-1,5 \r\n 3 \r\n 71,5 \r\n 125 \r\nSpring League\r\n ,8 \r\n"
               "Ann\r\n\r\nBob\r\n 18,4 \r\n 0 \r\n 0 \r\n");
@@ -222,7 +250,7 @@ TEST_F(LeagueFilesTest, GameLinesAreThePlainAndPrintTexts) {
     for (const char separator : {'.', ','}) {
         LeagueData l = sample(separator);
         l.player(1).games = games;
-        ASSERT_FALSE(saveLeagueFile(l));
+        ASSERT_TRUE(saveLeagueFile(l));
         std::string expected = "82\r\n1\r\n32000\r\n0\r\n" + plainText(static_cast<Int16>(games.size())) + "\r\n";
         for (const Game& g : games) {
             expected += plainText(g.score) + "\r\n" + std::string(g.date) + "\r\n" + printForm(g.slope, separator) +
@@ -298,8 +326,8 @@ TEST_F(LeagueFilesTest, AScoresFileWrittenExactlyStaysInPlace) {
         const std::string keptScores = path("kept/GOLF.SCR");
         const std::optional<FileStamp> before = fileStamp(keptScores);
         ASSERT_TRUE(before);
-        ASSERT_FALSE(saveLeagueFile(leagues[0], SavedGames::asLoaded));
-        ASSERT_FALSE(saveLeagueFile(leagues[1]));
+        ASSERT_TRUE(saveLeagueFile(leagues[0], SavedGames::asLoaded));
+        ASSERT_TRUE(saveLeagueFile(leagues[1]));
         EXPECT_EQ(fileStamp(keptScores) == before, c.stays);
         for (const char* file : {"GOLF.NAM", "GOLF.SCR", "GOLF.HLD"}) {
             EXPECT_EQ(get(std::string("kept/") + file), get(std::string("full/") + file)) << file;
@@ -356,7 +384,7 @@ TEST_F(LeagueFilesTest, AScoresFileIsWrittenWhenWhatItHoldsHasChanged) {
         ASSERT_TRUE(l.loadedScores.exact);
         c.change(l);
         const std::string full = fullSaveScores(l);
-        ASSERT_FALSE(saveLeagueFile(l, SavedGames::asLoaded));
+        ASSERT_TRUE(saveLeagueFile(l, SavedGames::asLoaded));
         EXPECT_EQ(get("GOLF.SCR"), full);
         EXPECT_NE(get("GOLF.SCR"), otherScores);
     }
@@ -374,7 +402,7 @@ TEST_F(LeagueFilesTest, AGameAcrossTheBufferEdgeIsCheckedAlike) {
     // edge falls in its date.
     l.player(1).games.assign(4000, test::game(82, 71.5F, 125.0F, "Mar 05, 2026"));
     l.highestPlayer = 1;
-    ASSERT_FALSE(saveLeagueFile(l));
+    ASSERT_TRUE(saveLeagueFile(l));
     const std::string names = get("GOLF.NAM");
     const std::string scores = get("GOLF.SCR");
     const std::size_t across = 23 + 31 * 2113;
@@ -401,7 +429,7 @@ TEST_F(LeagueFilesTest, AGameAcrossTheBufferEdgeIsCheckedAlike) {
         ASSERT_TRUE(loadLeagueFileCollect(loaded).empty());
         EXPECT_EQ(loaded.loadedScores.exact, c.stays);
         const std::string full = fullSaveScores(loaded);
-        ASSERT_FALSE(saveLeagueFile(loaded, SavedGames::asLoaded));
+        ASSERT_TRUE(saveLeagueFile(loaded, SavedGames::asLoaded));
         EXPECT_EQ(get("GOLF.SCR"), full);
         EXPECT_EQ(get("GOLF.SCR") == c.scores, c.stays);
     }
@@ -439,7 +467,7 @@ TEST_F(LeagueFilesTest, EveryScoresFileTheProgramWritesReadsAsExact) {
         l.highestPlayer = 60;
         l.seasonLowNet = -40;
         l.seasonLowNetPlayer = 7;
-        ASSERT_FALSE(saveLeagueFile(l));
+        ASSERT_TRUE(saveLeagueFile(l));
         const std::string written = get("GOLF.SCR");
         ASSERT_GT(written.size(), 3U * 64 * 1024);
 
@@ -448,7 +476,7 @@ TEST_F(LeagueFilesTest, EveryScoresFileTheProgramWritesReadsAsExact) {
         ASSERT_TRUE(loadLeagueFileCollect(loaded).empty());
         EXPECT_TRUE(loaded.loadedScores.exact);
         const std::optional<FileStamp> before = fileStamp(path("GOLF.SCR"));
-        ASSERT_FALSE(saveLeagueFile(loaded, SavedGames::asLoaded));
+        ASSERT_TRUE(saveLeagueFile(loaded, SavedGames::asLoaded));
         EXPECT_EQ(fileStamp(path("GOLF.SCR")), before);
         EXPECT_EQ(get("GOLF.SCR"), written);
 
@@ -469,7 +497,7 @@ TEST_F(LeagueFilesTest, SaveThenLoadGivesBackTheLeague) {
     original.seasonLowNetPlayer = 3;
     original.todayLowNet = 70;
     original.todayLowNetPlayer = 1;
-    ASSERT_FALSE(saveLeagueFile(original));
+    ASSERT_TRUE(saveLeagueFile(original));
 
     LeagueData loaded = blank();
     loaded.maxPlayers = 50;  // an earlier league's lists do not survive
@@ -487,7 +515,7 @@ TEST_F(LeagueFilesTest, SavingReplacesTheFileInAnyLetterCase) {
 #ifndef _WIN32
     put("golf.nam", "old");
     put("Golf.Scr", "old");
-    ASSERT_FALSE(saveLeagueFile(sample()));
+    ASSERT_TRUE(saveLeagueFile(sample()));
     EXPECT_EQ(get("golf.nam"), sampleNames);
     EXPECT_EQ(get("Golf.Scr"), sampleScores);
     EXPECT_EQ(entries(), (std::vector<std::string>{"GOLF.HLD", "Golf.Scr", "golf.nam"}));
@@ -1117,7 +1145,7 @@ TEST_F(LeagueFilesTest, ADamagedLeagueCanBeSavedAndLoadedAgain) {
     put("GOLF.SCR", "82\r\n1\r\n32000\r\n0\r\n1\r\n82\r\nA\r\n 125 \r\n70\r\n");
     LeagueData l = blank();
     EXPECT_EQ(loadLeagueFileCollect(l).size(), 3U);
-    ASSERT_FALSE(saveLeagueFile(l));
+    ASSERT_TRUE(saveLeagueFile(l));
     LeagueData again = blank();
     EXPECT_TRUE(loadLeagueFileCollect(again).empty());
     EXPECT_EQ(test::stored(again), test::stored(l));
@@ -1283,7 +1311,7 @@ TEST_F(LeagueFilesTest, LinesBeyondTheCountsAreDamage) {
         put("GOLF.SCR", c.scores);
 
         // The save keeps each damaged file as it was, and only those.
-        ASSERT_FALSE(saveLeagueFile(l));
+        ASSERT_TRUE(saveLeagueFile(l));
         std::vector<std::string> kept;
         for (const std::string& name : entries()) {
             if (name.find(".damaged-") != std::string::npos) kept.push_back(name);
@@ -1319,7 +1347,7 @@ TEST_F(LeagueFilesTest, GarbageNeverBreaksTheLoader) {
         return s;
     };
     UnsyncedOps unsynced;
-    ASSERT_FALSE(saveLeagueFile(sample()));
+    ASSERT_TRUE(saveLeagueFile(sample()));
     const std::string good[3] = {get("GOLF.NAM"), get("GOLF.SCR"), get("GOLF.HLD")};
     const char* names[3] = {"GOLF.NAM", "GOLF.SCR", "GOLF.HLD"};
 
@@ -1351,7 +1379,7 @@ TEST_F(LeagueFilesTest, GarbageNeverBreaksTheLoader) {
         if (HasFatalFailure()) return;
         // Whatever was loaded can be written again.
         if (round % 10 == 0) {
-            ASSERT_FALSE(saveLeagueFile(l, unsynced));
+            ASSERT_TRUE(saveLeagueFile(l, unsynced));
         }
     }
 
@@ -1411,7 +1439,7 @@ TEST_F(HistoryTest, HistoryKeepsOneRecordPerDayWithTodaysLast) {
         std::error_code ec;
         fs::remove(dir_ / "GOLF.LSD", ec);
         if (c.before != "-") put("GOLF.LSD", c.before);
-        ASSERT_FALSE(updateLowScoreHistory(withLowScores()));
+        ASSERT_TRUE(updateLowScoreHistory(withLowScores()));
         EXPECT_EQ(get("GOLF.LSD"), c.after);
         EXPECT_FALSE(has("GOLF.TEM"));
     }
@@ -1420,10 +1448,10 @@ TEST_F(HistoryTest, HistoryKeepsOneRecordPerDayWithTodaysLast) {
 TEST_F(HistoryTest, NoLowGrossForTodayLeavesTheHistoryAlone) {
     LeagueData l = withLowScores();
     l.todayLowGross = noScore;
-    EXPECT_FALSE(updateLowScoreHistory(l));
+    EXPECT_TRUE(updateLowScoreHistory(l));
     EXPECT_FALSE(has("GOLF.LSD"));
     put("GOLF.LSD", "untouched");
-    EXPECT_FALSE(updateLowScoreHistory(l));
+    EXPECT_TRUE(updateLowScoreHistory(l));
     EXPECT_EQ(get("GOLF.LSD"), "untouched");
     EXPECT_FALSE(has("GOLF.TEM"));
 }
@@ -1432,7 +1460,7 @@ TEST_F(HistoryTest, NegativeScoresAndFreeSlotsInTheRecord) {
     LeagueData l = withLowScores();
     l.todayLowNet = -2;
     l.todayLowNetPlayer = 2;  // a deleted player: empty name
-    ASSERT_FALSE(updateLowScoreHistory(l));
+    ASSERT_TRUE(updateLowScoreHistory(l));
     EXPECT_EQ(get("GOLF.LSD"),
               "03-19-2026:\r\nLowest gross score= 72 earned by Ann\r\nLowest net score=-2 earned by \r\n");
 }
@@ -1449,7 +1477,7 @@ struct FaultyOps : test::FakeDisk {
 };
 
 TEST_F(LeagueFilesTest, AFailedSaveLeavesTheOldFilesWhole) {
-    ASSERT_FALSE(saveLeagueFile(sample()));
+    ASSERT_TRUE(saveLeagueFile(sample()));
     const auto oldSet = leagueSet();
     LeagueData changed = sample();
     changed.player(3).name = "Bobby";
@@ -1505,28 +1533,28 @@ TEST_F(LeagueFilesTest, AFailedSaveLeavesTheOldFilesWhole) {
         SCOPED_TRACE(c.label);
         FaultyOps ops;
         c.setup(ops);
-        const std::optional<FileError> e = saveLeagueFile(changed, ops);
-        ASSERT_TRUE(e);
-        EXPECT_EQ(e->fileName, c.fileName);
-        EXPECT_EQ(e->path, path(c.fileName));
-        EXPECT_EQ(e->reason, systemErrorText(c.reasonOf == "disk" ? diskFull : accessDenied));
+        const Result<> e = saveLeagueFile(changed, ops);
+        ASSERT_FALSE(e);
+        EXPECT_EQ(e.failure().fileName, c.fileName);
+        EXPECT_EQ(e.failure().path, path(c.fileName));
+        EXPECT_EQ(e.failure().reason, systemErrorText(c.reasonOf == "disk" ? diskFull : accessDenied));
         EXPECT_EQ(leagueSet(), oldSet);
         EXPECT_EQ(entries(), (std::vector<std::string>{"GOLF.HLD", "GOLF.NAM", "GOLF.SCR"}));
     }
 }
 
 TEST_F(LeagueFilesTest, AFailedRenameAfterTheCommitIsFinishedByTheNextLoad) {
-    ASSERT_FALSE(saveLeagueFile(sample()));
+    ASSERT_TRUE(saveLeagueFile(sample()));
     LeagueData changed = sample();
     changed.player(1).name = "Anne";
     changed.seasonLowGross = 80;
     FaultyOps ops;
     ops.failOn = ".SCR";
     ops.failRename = true;
-    const std::optional<FileError> e = saveLeagueFile(changed, ops);
-    ASSERT_TRUE(e);
-    EXPECT_EQ(e->fileName, "GOLF.SCR");
-    EXPECT_EQ(e->reason, systemErrorText(accessDenied));
+    const Result<> e = saveLeagueFile(changed, ops);
+    ASSERT_FALSE(e);
+    EXPECT_EQ(e.failure().fileName, "GOLF.SCR");
+    EXPECT_EQ(e.failure().reason, systemErrorText(accessDenied));
     EXPECT_TRUE(has("GOLF.commit"));
 
     // The next program that opens the league.
@@ -1540,12 +1568,12 @@ TEST_F(LeagueFilesTest, AFailedRenameAfterTheCommitIsFinishedByTheNextLoad) {
 }
 
 TEST_F(LeagueFilesTest, CrashRecoveryFinishesACommittedSaveOrDiscardsAnUncommittedOne) {
-    ASSERT_FALSE(saveLeagueFile(sample()));
+    ASSERT_TRUE(saveLeagueFile(sample()));
     const auto oldSet = leagueSet();
     LeagueData changed = sample();
     changed.player(2).name = "Cy";
     changed.highestPlayer = 3;
-    ASSERT_FALSE(saveLeagueFile(changed));
+    ASSERT_TRUE(saveLeagueFile(changed));
     const auto newSet = leagueSet();
     ASSERT_NE(oldSet, newSet);
 
@@ -1599,14 +1627,14 @@ TEST_F(LeagueFilesTest, CrashRecoveryFinishesACommittedSaveOrDiscardsAnUncommitt
     {
         SCOPED_TRACE("a save first finishes the committed one, then writes its own");
         crashState(true, 1);
-        ASSERT_FALSE(saveLeagueFile(sample()));
+        ASSERT_TRUE(saveLeagueFile(sample()));
         EXPECT_EQ(leagueSet(), oldSet);
         EXPECT_EQ(withoutLock(), (std::vector<std::string>{"GOLF.HLD", "GOLF.NAM", "GOLF.SCR"}));
     }
     {
         SCOPED_TRACE("the public recovery alone");
         crashState(true, 2);
-        EXPECT_FALSE(recoverInterruptedSave(dataDir_, "GOLF"));
+        EXPECT_TRUE(recoverInterruptedSave(dataDir_, "GOLF"));
         EXPECT_EQ(leagueSet(), newSet);
     }
 }
@@ -1652,11 +1680,11 @@ TEST_F(HistoryTest, AFailedHistoryWriteLeavesTheOldHistoryWhole) {
         put("GOLF.LSD", old);
         FaultyOps ops;
         c.setup(ops);
-        const std::optional<FileError> e = updateLowScoreHistory(withLowScores(), ops);
-        ASSERT_TRUE(e);
-        EXPECT_EQ(e->fileName, c.fileName);
-        EXPECT_EQ(e->path, path(c.fileName));
-        EXPECT_EQ(e->reason, systemErrorText(c.reason));
+        const Result<> e = updateLowScoreHistory(withLowScores(), ops);
+        ASSERT_FALSE(e);
+        EXPECT_EQ(e.failure().fileName, c.fileName);
+        EXPECT_EQ(e.failure().path, path(c.fileName));
+        EXPECT_EQ(e.failure().reason, systemErrorText(c.reason));
         EXPECT_EQ(get("GOLF.LSD"), old);
         if (std::string(c.label) != "rename fails") {
             EXPECT_FALSE(has("GOLF.TEM"));
@@ -1666,7 +1694,7 @@ TEST_F(HistoryTest, AFailedHistoryWriteLeavesTheOldHistoryWhole) {
         EXPECT_TRUE(has("GOLF.commit"));
         LeagueLock holder;
         ASSERT_TRUE(holder.acquire(dataDir_, "GOLF"));
-        EXPECT_FALSE(recoverInterruptedSave(dataDir_, "GOLF"));
+        EXPECT_TRUE(recoverInterruptedSave(dataDir_, "GOLF"));
         EXPECT_NE(get("GOLF.LSD"), old);
         EXPECT_FALSE(has("GOLF.TEM"));
     }
@@ -1678,7 +1706,7 @@ TEST_F(LeagueFilesTest, AWhsLeagueKeepsItsSettingsFileInTheSameCommit) {
     LeagueData whs = sample();
     whs.rules = HandicapRules::whs;
     whs.par = 70.5F;
-    ASSERT_FALSE(saveLeagueFile(whs));
+    ASSERT_TRUE(saveLeagueFile(whs));
     EXPECT_EQ(get("GOLF.SET"), "rules = whs\r\npar = 70.5\r\n");
     // The classic files are the same as a classic league's.
     EXPECT_EQ(get("GOLF.NAM"), sampleNames);
@@ -1694,7 +1722,7 @@ TEST_F(LeagueFilesTest, AWhsLeagueKeepsItsSettingsFileInTheSameCommit) {
 
     // Back to the classic rule: the file stays and says so.
     loaded.rules = HandicapRules::classic;
-    ASSERT_FALSE(saveLeagueFile(loaded));
+    ASSERT_TRUE(saveLeagueFile(loaded));
     EXPECT_EQ(get("GOLF.SET"), "rules = classic\r\npar = 70.5\r\n");
 
     // A league without a settings file is classic, whatever was open before.
@@ -1707,12 +1735,12 @@ TEST_F(LeagueFilesTest, AWhsLeagueKeepsItsSettingsFileInTheSameCommit) {
     EXPECT_EQ(again.rules, HandicapRules::classic);
     EXPECT_EQ(again.par, defaultPar);
     EXPECT_FALSE(again.settingsFile);
-    ASSERT_FALSE(saveLeagueFile(again));
+    ASSERT_TRUE(saveLeagueFile(again));
     EXPECT_FALSE(has("GOLF.SET"));
 }
 
 TEST_F(LeagueFilesTest, TheSettingsFileFailsAndRecoversWithTheSet) {
-    ASSERT_FALSE(saveLeagueFile(sample()));
+    ASSERT_TRUE(saveLeagueFile(sample()));
     const auto oldSet = leagueSet();
     LeagueData whs = sample();
     whs.rules = HandicapRules::whs;
@@ -1723,9 +1751,9 @@ TEST_F(LeagueFilesTest, TheSettingsFileFailsAndRecoversWithTheSet) {
         FaultyOps ops;
         ops.failOn = ".SET";
         ops.failCreate = true;
-        const std::optional<FileError> e = saveLeagueFile(whs, ops);
-        ASSERT_TRUE(e);
-        EXPECT_EQ(e->fileName, "GOLF.SET");
+        const Result<> e = saveLeagueFile(whs, ops);
+        ASSERT_FALSE(e);
+        EXPECT_EQ(e.failure().fileName, "GOLF.SET");
         EXPECT_EQ(leagueSet(), oldSet);
         EXPECT_EQ(entries(), (std::vector<std::string>{"GOLF.HLD", "GOLF.NAM", "GOLF.SCR"}));
     }
@@ -1734,7 +1762,7 @@ TEST_F(LeagueFilesTest, TheSettingsFileFailsAndRecoversWithTheSet) {
         FaultyOps ops;
         ops.failOn = ".SET";
         ops.failRename = true;
-        ASSERT_TRUE(saveLeagueFile(whs, ops));
+        ASSERT_FALSE(saveLeagueFile(whs, ops));
         EXPECT_TRUE(has("GOLF.commit"));
         EXPECT_NE(get("GOLF.commit").find("GOLF.SET"), std::string::npos);
         LeagueLock holder;

@@ -246,18 +246,18 @@ LeagueData smallLeague(int players) {
 
 TEST_F(PublishTest, MakesTheFolderThenReplacesTheSiteWhole) {
     const LeagueData three = smallLeague(3);
-    ASSERT_EQ(publishSite(three, site_, "Mar 05, 2026"), std::nullopt);
+    ASSERT_TRUE(publishSite(three, site_, "Mar 05, 2026"));
     EXPECT_EQ(folder(site_), expected(three));
 
     // Player 3 gone: his page goes with the old site.
     const LeagueData two = smallLeague(2);
-    ASSERT_EQ(publishSite(two, site_ + "/", "Mar 05, 2026"), std::nullopt);
+    ASSERT_TRUE(publishSite(two, site_ + "/", "Mar 05, 2026"));
     EXPECT_EQ(folder(site_), expected(two));
     EXPECT_EQ(besideSite(), std::vector<std::string>{"site"});
 
     // An empty folder the user made is taken.
     fs::create_directory(root_ / "empty");
-    ASSERT_EQ(publishSite(two, (root_ / "empty").string(), "Mar 05, 2026"), std::nullopt);
+    ASSERT_TRUE(publishSite(two, (root_ / "empty").string(), "Mar 05, 2026"));
     EXPECT_EQ(folder((root_ / "empty").string()), expected(two));
 }
 
@@ -277,7 +277,7 @@ TEST_F(PublishTest, RefusesAFolderItDidNotWriteAndChangesNothing) {
          "it holds thesis.doc, which Scorvale did not publish"},
         {"a site with a file added",
          [&](const fs::path& p) {
-             ASSERT_EQ(publishSite(league, p.string(), "x"), std::nullopt);
+             ASSERT_TRUE(publishSite(league, p.string(), "x"));
              std::ofstream(p / "photo.jpg") << "jpeg";
          },
          "it holds photo.jpg"},
@@ -305,10 +305,11 @@ TEST_F(PublishTest, RefusesAFolderItDidNotWriteAndChangesNothing) {
         c.make(root_ / "site");
         const auto before =
             fs::is_directory(fs::symlink_status(root_ / "site")) ? folder(site_) : std::map<std::string, std::string>{};
-        const auto result = publishSite(league, site_, "Mar 05, 2026");
-        ASSERT_TRUE(result.has_value());
-        EXPECT_NE(result->find("The web pages cannot be published to " + site_ + ": " + c.says), std::string::npos)
-            << *result;
+        const Result<> result = publishSite(league, site_, "Mar 05, 2026");
+        ASSERT_FALSE(result);
+        const std::string& says = result.failure().reason;
+        EXPECT_NE(says.find("The web pages cannot be published to " + site_ + ": " + c.says), std::string::npos)
+            << says;
         if (fs::is_directory(fs::symlink_status(root_ / "site"))) {
             EXPECT_EQ(folder(site_), before);
         }
@@ -319,14 +320,14 @@ TEST_F(PublishTest, RefusesAFolderItDidNotWriteAndChangesNothing) {
 
 TEST_F(PublishTest, AFailedWriteKeepsTheOldSiteAndLeavesNothingBeside) {
     const LeagueData before = smallLeague(2);
-    ASSERT_EQ(publishSite(before, site_, "Mar 05, 2026"), std::nullopt);
+    ASSERT_TRUE(publishSite(before, site_, "Mar 05, 2026"));
     test::FakeDisk disk;
     disk.failOn = "player-3.html";
     disk.failCreate = true;
     disk.error = ENOSPC;
-    const auto result = publishSite(smallLeague(3), site_, "Mar 05, 2026", disk);
-    ASSERT_TRUE(result.has_value());
-    EXPECT_EQ(*result,
+    const Result<> result = publishSite(smallLeague(3), site_, "Mar 05, 2026", disk);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.failure().reason,
               "The web pages cannot be published to " + site_ + ": player-3.html: " + systemErrorText(ENOSPC) + ".");
     EXPECT_EQ(folder(site_), expected(before));
     EXPECT_EQ(besideSite(), std::vector<std::string>{"site"});
@@ -346,14 +347,14 @@ TEST_F(PublishTest, AKillAtAnyStepLeavesOneWholeSite) {
         SCOPED_TRACE(step);
         fs::remove_all(root_);
         fs::create_directories(root_);
-        ASSERT_EQ(publishSite(old, site_, "Mar 05, 2026", unsynced), std::nullopt);
+        ASSERT_TRUE(publishSite(old, site_, "Mar 05, 2026", unsynced));
         const pid_t child = fork();
         if (child == 0) {
             test::UnsyncedOps disk;
             disk.beforeOperation = [step](long n) {
                 if (n == step) _exit(9);
             };
-            _exit(publishSite(next, site_, "Mar 05, 2026", disk) ? 1 : 0);
+            _exit(publishSite(next, site_, "Mar 05, 2026", disk) ? 0 : 1);
         }
         int status = 0;
         waitpid(child, &status, 0);
@@ -361,7 +362,7 @@ TEST_F(PublishTest, AKillAtAnyStepLeavesOneWholeSite) {
         EXPECT_TRUE(now == oldSite || now == newSite);
         sawOld = sawOld || now == oldSite;
         sawNew = sawNew || now == newSite;
-        ASSERT_EQ(publishSite(next, site_, "Mar 05, 2026", unsynced), std::nullopt);
+        ASSERT_TRUE(publishSite(next, site_, "Mar 05, 2026", unsynced));
         EXPECT_EQ(folder(site_), newSite);
         EXPECT_EQ(besideSite(), std::vector<std::string>{"site"});
         if (WIFEXITED(status) && WEXITSTATUS(status) == 0) break;  // ran to its end

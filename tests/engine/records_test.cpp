@@ -20,7 +20,6 @@ using test::addPlayer;
 using test::game;
 using test::gamesDated;
 using test::makeLeague;
-using test::RecordingMessenger;
 
 struct Records {
     Int16 seasonGross, seasonGrossPlayer, seasonNet, seasonNetPlayer;
@@ -292,9 +291,7 @@ TEST(SortGameDates, OrdersByCalendarAndMovesWholeGames) {
     addPlayer(league, 1, "Ann",
               {game(90, 70.0F, 120.0F, "05-03-2026"), game(85, 71.0F, 121.0F, "Mar 04, 2026"),
                game(88, 72.0F, 122.0F, "3/2/2026")});
-    RecordingMessenger messenger;
-    EXPECT_TRUE(sortGameDates(league, messenger));
-    EXPECT_TRUE(messenger.shown.empty());
+    EXPECT_TRUE(sortGameDates(league));
     EXPECT_EQ(datesOf(league, 1), (std::vector<std::string>{"3/2/2026", "Mar 04, 2026", "05-03-2026"}));
     const auto& g = league.player(1).games;
     EXPECT_EQ(g[0].score, 88);
@@ -320,8 +317,7 @@ TEST(SortGameDates, SortedGamesAndSameDayOrder) {
     for (const Case& c : cases) {
         LeagueData league = makeLeague(1, 20);
         addPlayer(league, 1, "Ann", gamesDated(c.before));
-        RecordingMessenger messenger;
-        EXPECT_TRUE(sortGameDates(league, messenger));
+        EXPECT_TRUE(sortGameDates(league));
         EXPECT_EQ(datesOf(league, 1), c.after);
     }
 }
@@ -331,13 +327,12 @@ TEST(SortGameDates, InvalidDateStopsTheSort) {
     addPlayer(league, 1, "Ann", gamesDated({"03-03-2026", "03-01-2026", "03-02-2026"}));
     addPlayer(league, 2, "Bob", gamesDated({"03-03-2026", "03-01-2026", "03/45/2026"}));
     addPlayer(league, 3, "Cy", gamesDated({"03-03-2026", "03-01-2026"}));
-    RecordingMessenger messenger;
-    EXPECT_FALSE(sortGameDates(league, messenger));
+    const Result<> sorted = sortGameDates(league);
+    ASSERT_FALSE(sorted);
     EXPECT_EQ(datesOf(league, 1), (std::vector<std::string>{"03-01-2026", "03-02-2026", "03-03-2026"}));
     EXPECT_EQ(datesOf(league, 2), (std::vector<std::string>{"03-03-2026", "03-01-2026", "03/45/2026"}));
     EXPECT_EQ(datesOf(league, 3), (std::vector<std::string>{"03-03-2026", "03-01-2026"}));
-    ASSERT_EQ(messenger.shown.size(), 1U);
-    const Message& m = messenger.shown[0];
+    const Message m = dateSortAbortMessage(sorted.failure());
     EXPECT_EQ(m.text, "Player Bob has an invalid date: 03/45/2026. Please correct this date.");
     EXPECT_EQ(m.title, "Error! Date sort aborting!");
     EXPECT_EQ(m.icon, Icon::stop);
@@ -347,11 +342,10 @@ TEST(SortGameDates, InvalidDateStopsTheSort) {
 TEST(SortGameDates, ExchangesBeforeTheInvalidDateRemain) {
     LeagueData league = makeLeague(1, 20);
     addPlayer(league, 1, "Ann", gamesDated({"03-10-2026", "someday", "03-01-2026"}));
-    RecordingMessenger messenger;
-    EXPECT_FALSE(sortGameDates(league, messenger));
+    const Result<> sorted = sortGameDates(league);
+    ASSERT_FALSE(sorted);
     EXPECT_EQ(datesOf(league, 1), (std::vector<std::string>{"03-01-2026", "someday", "03-10-2026"}));
-    ASSERT_EQ(messenger.shown.size(), 1U);
-    EXPECT_EQ(messenger.shown[0].text, "Player Ann has an invalid date: someday. Please correct this date.");
+    EXPECT_EQ(sorted.failure().reason, "Player Ann has an invalid date: someday. Please correct this date.");
 }
 
 TEST(SortGameDates, FewGamesAndSlotsAfterAnEmptySlotAreNotTouched) {
@@ -361,9 +355,7 @@ TEST(SortGameDates, FewGamesAndSlotsAfterAnEmptySlotAreNotTouched) {
     // A damaged list: the games end at the first score of 0.
     addPlayer(league, 3, "Cy", gamesDated({"03-05-2026", "03-04-2026", "bad", "03-01-2026"}));
     league.player(3).games[2].score = 0;
-    RecordingMessenger messenger;
-    EXPECT_TRUE(sortGameDates(league, messenger));
-    EXPECT_TRUE(messenger.shown.empty());
+    EXPECT_TRUE(sortGameDates(league));
     EXPECT_EQ(datesOf(league, 3), (std::vector<std::string>{"03-04-2026", "03-05-2026", "bad", "03-01-2026"}));
 }
 

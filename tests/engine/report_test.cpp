@@ -183,6 +183,27 @@ TEST(ReportTextTest, LongRowWritesToColumns) {
     EXPECT_EQ(sink.text, "05-01-2024    72       0         72         70,5           113,0       12,3\r\n");
 }
 
+// A round entered hole by hole shows the adjusted score its handicap counted:
+// on a line of its own under the score on paper and in the file, so a row
+// keeps within 80 columns, and after the index in the window's list.
+TEST(ReportTextTest, AnAdjustedScoreIsMarkedUnderItsGross) {
+    GameFigures game = figures("05-01-2024", 95, true, 12, 83, false, 70.5F, 113.0F, 12.3F);
+    game.adjusted = 92;
+    StringSink sink;
+    TextLines lines(sink);
+    writeLongRow(lines, game, '.');
+    EXPECT_EQ(sink.text,
+              "05-01-2024    95#      12        83         70.5           113.0       12.3\r\n"
+              "              AGS 92\r\n");
+    EXPECT_EQ(adjustedMark(game), "AGS 92");
+    const std::string row = screenRow(game, '.');
+    EXPECT_EQ(row.substr(row.size() - 8), "  AGS 92");
+
+    game.adjusted = 0;  // a game entered by its total keeps its row as it was
+    EXPECT_EQ(adjustedMark(game), "");
+    EXPECT_EQ(screenRow(game, '.').find("AGS"), std::string::npos);
+}
+
 // Report.txt builds each Long Form row in one piece; every row must come out
 // as writeLongRow writes it a piece at a time, also where a piece overruns
 // its column or the date is not plain ASCII.
@@ -205,6 +226,9 @@ TEST(SavedReportTest, RowsBuiltInOnePieceMatchTheColumnWriter) {
     GameFigures noIndex = figures("2024-05-01", 85, false, 3, 82, false, 70.0F, 120.0F, 0.0F);
     noIndex.noIndex = true;
     rows.push_back(noIndex);
+    GameFigures adjusted = figures("2024-05-02", 95, true, 12, 83, false, 70.0F, 120.0F, 11.8F);
+    adjusted.adjusted = 92;
+    rows.push_back(adjusted);
     for (const char separator : {'.', ','}) {
         for (const GameFigures& row : rows) {
             StringSink expected;
@@ -812,7 +836,7 @@ TEST_F(ReportFileTest, AnyFileTakesTheReportWhole) {
     ASSERT_TRUE(result.fileError.has_value());
     EXPECT_EQ(result.fileError->fileName, "out.txt");
     EXPECT_EQ(result.fileError->path, path);
-    EXPECT_EQ(full.error(), ENOSPC);
+    EXPECT_EQ(full.failure().reason, systemErrorText(ENOSPC));
     EXPECT_FALSE(full.commit());
     EXPECT_EQ(read("out.txt"), savedReport(league_, ReportKind::longForm, false));
 }
@@ -841,7 +865,7 @@ TEST_F(ReportFileTest, MissingDataDirectoryEndsTheReportBeforeThePrintout) {
 class FullSink : public ByteSink {
 public:
     explicit FullSink(std::size_t room) : ByteSink(0), room_(room) {}
-    FileError failure() const override { return {"Report.txt", "Report.txt", systemErrorText(ENOSPC)}; }
+    Failure failure() const override { return {"Report.txt", "Report.txt", systemErrorText(ENOSPC)}; }
     std::string text;
 
 private:

@@ -166,7 +166,7 @@ void killAtEveryCall(const std::string& judged, const FileSet& before, const std
             // The next program that opens the league there.
             LeagueLock holder;
             ASSERT_TRUE(holder.acquire(judged, "GOLF"));
-            ASSERT_FALSE(recoverInterruptedSave(judged, "GOLF"));
+            ASSERT_TRUE(recoverInterruptedSave(judged, "GOLF"));
         }
         const FileSet now = Store::onDisk(judged);
         ASSERT_EQ(now, seen);
@@ -203,7 +203,7 @@ TEST_F(Store, AKilledRecomputeImportBackupOrRetrievalLeavesAllFiveFilesOldOrNew)
         LeagueData l = blank();
         loadLeagueFileCollect(l);
         change(l);
-        if (saveLeagueFile(l, games, LowScoreHistory::updated, ops)) ::_exit(5);
+        if (!saveLeagueFile(l, games, LowScoreHistory::updated, ops)) ::_exit(5);
     };
     struct Case {
         const char* label;
@@ -257,7 +257,7 @@ TEST_F(Store, AReaderReadsAWholeLeagueAndChangesNothing) {
     const FileSet old = onDisk(data_);
     // A save's temporaries before its marker, and after it.
     LeagueData changed = changedLeague("Ann Walsh", 61);
-    ASSERT_FALSE(saveLeagueFile(changed, SavedGames::changed, LowScoreHistory::updated));
+    ASSERT_TRUE(saveLeagueFile(changed, SavedGames::changed, LowScoreHistory::updated));
     const FileSet fresh = onDisk(data_);
     put(data_, old);
 
@@ -348,7 +348,7 @@ TEST_F(Store, ReadersAndBackupsBesideASavingProgramAlwaysSeeOneWholeState) {
     };
     constexpr long saves = 120;
     LeagueData first = state(0);
-    ASSERT_FALSE(saveLeagueFile(first, SavedGames::changed, LowScoreHistory::updated));
+    ASSERT_TRUE(saveLeagueFile(first, SavedGames::changed, LowScoreHistory::updated));
     ASSERT_TRUE(whole(onDisk(data_))) << onDisk(data_)[".SET"];
 
     std::vector<pid_t> children;
@@ -360,7 +360,7 @@ TEST_F(Store, ReadersAndBackupsBesideASavingProgramAlwaysSeeOneWholeState) {
         test::UnsyncedOps ops;
         for (long i = 1; i <= saves; ++i) {
             LeagueData l = state(i);
-            if (saveLeagueFile(l, SavedGames::changed, LowScoreHistory::updated, ops)) ::_exit(5);
+            if (!saveLeagueFile(l, SavedGames::changed, LowScoreHistory::updated, ops)) ::_exit(5);
         }
         lock.release();
         ::_exit(0);
@@ -458,7 +458,7 @@ TEST_F(Store, APlantedMarkerIsNeverFollowed) {
             << told[0].text;
         EXPECT_FALSE(fs::exists(fs::symlink_status(data_ + "GOLF.commit")));
         EXPECT_EQ(onDisk(data_), before);
-        ASSERT_FALSE(saveLeagueFile(h));
+        ASSERT_TRUE(saveLeagueFile(h));
         EXPECT_EQ(onDisk(data_), before);
         EXPECT_EQ(read(outside + "victim"), "the user's own file");
         EXPECT_EQ(read(outside + "bait"), "planted bytes");
@@ -507,14 +507,15 @@ TEST_F(Store, ALockThatCannotBeTakenRefusesTheSave) {
         LeagueData l = blank();
         loadLeagueFileCollect(l);
         l.player(1).name = "Changed";
-        const std::optional<FileError> e = saveLeagueFile(l, SavedGames::changed, LowScoreHistory::updated);
-        ASSERT_TRUE(e);
-        EXPECT_EQ(e->reason, "GOLF cannot be locked: its lock file " + path + " cannot be used (" + c.reason + ")");
+        const Result<> e = saveLeagueFile(l, SavedGames::changed, LowScoreHistory::updated);
+        ASSERT_FALSE(e);
+        EXPECT_EQ(e.failure().reason,
+                  "GOLF cannot be locked: its lock file " + path + " cannot be used (" + c.reason + ")");
         EXPECT_EQ(onDisk(data_), before);
         if (std::string(c.file) == "GOLF.LCK") {
             LeagueLock lock;
             EXPECT_FALSE(lock.acquire(data_, "GOLF"));
-            EXPECT_EQ(lock.refusal(), e->reason);
+            EXPECT_EQ(lock.refusal(), e.failure().reason);
         }
         fs::remove_all(path);
         if (fs::exists(root_ / "target")) {
@@ -574,7 +575,7 @@ TEST_F(Store, NoCopyIsMoreReadableThanItsLeague) {
     loadLeagueFileCollect(l);
     l.todayLowGross = 70;
     l.todayLowGrossPlayer = 1;
-    ASSERT_FALSE(saveLeagueFile(l, SavedGames::changed, LowScoreHistory::updated));
+    ASSERT_TRUE(saveLeagueFile(l, SavedGames::changed, LowScoreHistory::updated));
     EXPECT_EQ(mode(data_ + "GOLF.LSD"), ownerOnly);
     // Copies in a new backup directory.
     ASSERT_TRUE(copyLeagueFiles(BackupMode::backUp, disk_, data_, [](const std::string&) {}).failures.empty());
@@ -585,7 +586,7 @@ TEST_F(Store, NoCopyIsMoreReadableThanItsLeague) {
     LeagueData d = blank();
     loadLeagueFileCollect(d);
     ASSERT_FALSE(d.damagedFiles.empty());
-    ASSERT_FALSE(saveLeagueFile(d));
+    ASSERT_TRUE(saveLeagueFile(d));
     ASSERT_EQ(d.keptOriginals.size(), 1U);
     EXPECT_EQ(mode(d.keptOriginals[0]), ownerOnly);
 }
@@ -598,9 +599,9 @@ TEST_F(Store, AHistoryThatCannotBeWrittenLeavesTheWholeLeagueAsItWas) {
     test::FakeDisk disk;
     disk.failOn = "GOLF.TEM";
     disk.failCreate = true;
-    const std::optional<FileError> e = saveLeagueFile(l, SavedGames::changed, LowScoreHistory::updated, disk);
-    ASSERT_TRUE(e);
-    EXPECT_EQ(e->fileName, "GOLF.TEM");
+    const Result<> e = saveLeagueFile(l, SavedGames::changed, LowScoreHistory::updated, disk);
+    ASSERT_FALSE(e);
+    EXPECT_EQ(e.failure().fileName, "GOLF.TEM");
     EXPECT_EQ(onDisk(data_), before);
     EXPECT_EQ(entries(data_), (std::vector<std::string>{"GOLF.HLD", "GOLF.LSD", "GOLF.NAM", "GOLF.SCR", "GOLF.SET"}));
 }

@@ -237,14 +237,14 @@ const std::string linuxNames =
 
 TEST_F(NamesOnDisk, ALeagueKeepsItsNamesByteForByteFromEitherProgram) {
     LeagueData made = accented();
-    ASSERT_FALSE(saveLeagueFile(made));
+    ASSERT_TRUE(saveLeagueFile(made));
     EXPECT_EQ(read(data_ + "GOLF.NAM"), windowsNames);
     const std::string scores = read(data_ + "GOLF.SCR");
 
     // Written by the Windows program: read as the same names, saved unchanged.
     LeagueData windows = loaded();
     EXPECT_EQ(test::stored(windows), test::stored(made));
-    ASSERT_FALSE(saveLeagueFile(windows));
+    ASSERT_TRUE(saveLeagueFile(windows));
     EXPECT_EQ(read(data_ + "GOLF.NAM"), windowsNames);
     EXPECT_EQ(read(data_ + "GOLF.SCR"), scores);
 
@@ -253,7 +253,7 @@ TEST_F(NamesOnDisk, ALeagueKeepsItsNamesByteForByteFromEitherProgram) {
     write(data_ + "GOLF.NAM", linuxNames);
     LeagueData legacy = loaded();
     EXPECT_EQ(test::stored(legacy), test::stored(made));
-    ASSERT_FALSE(saveLeagueFile(legacy));
+    ASSERT_TRUE(saveLeagueFile(legacy));
     EXPECT_EQ(read(data_ + "GOLF.NAM"), windowsNames);
 
     // The low-score history, a league file too, names today's players alike.
@@ -261,7 +261,7 @@ TEST_F(NamesOnDisk, ALeagueKeepsItsNamesByteForByteFromEitherProgram) {
     legacy.todayLowGrossPlayer = 3;
     legacy.todayLowNet = 82;
     legacy.todayLowNetPlayer = 1;
-    ASSERT_FALSE(saveLeagueFile(legacy, SavedGames::changed, LowScoreHistory::updated));
+    ASSERT_TRUE(saveLeagueFile(legacy, SavedGames::changed, LowScoreHistory::updated));
     EXPECT_EQ(read(data_ + "GOLF.LSD"),
               "03-19-2026:\r\nLowest gross score= 95 earned by M\xFCller \x80\r\n"
               "Lowest net score= 82 earned by Jos\xE9\r\n");
@@ -276,7 +276,7 @@ TEST_F(NamesOnDisk, RegionalDatesKeepTheFilesCodePage) {
                                               "5 d\xC3\xA9"
                                               "c. 2024"));
     made.player(3).games.push_back(test::game(90, 70.0F, 120.0F, "M\xC3\xA4r 7, 2025"));
-    ASSERT_FALSE(saveLeagueFile(made));
+    ASSERT_TRUE(saveLeagueFile(made));
     const std::string scores = read(data_ + "GOLF.SCR");
     EXPECT_NE(scores.find("\r\n5 d\xE9"
                           "c. 2024\r\n"),
@@ -285,7 +285,7 @@ TEST_F(NamesOnDisk, RegionalDatesKeepTheFilesCodePage) {
 
     LeagueData windows = loaded();
     EXPECT_EQ(test::stored(windows), test::stored(made));
-    ASSERT_FALSE(saveLeagueFile(windows));
+    ASSERT_TRUE(saveLeagueFile(windows));
     EXPECT_EQ(read(data_ + "GOLF.SCR"), scores);
 
     std::string utf8Scores = scores;
@@ -298,15 +298,15 @@ TEST_F(NamesOnDisk, RegionalDatesKeepTheFilesCodePage) {
     write(data_ + "GOLF.SCR", utf8Scores);
     LeagueData legacy = loaded();
     EXPECT_EQ(test::stored(legacy), test::stored(made));
-    ASSERT_FALSE(saveLeagueFile(legacy));
+    ASSERT_TRUE(saveLeagueFile(legacy));
     EXPECT_EQ(read(data_ + "GOLF.SCR"), scores);
 }
 
 TEST_F(NamesOnDisk, CsvCarriesNamesOutInUtf8AndBackToTheLeague) {
     LeagueData league = accented();
-    ASSERT_FALSE(saveLeagueFile(league));
+    ASSERT_TRUE(saveLeagueFile(league));
     const std::string csv = root_ + directorySeparator() + "Wyniki \xE6\x9D\xB1\xE4\xBA\xAC.csv";
-    ASSERT_EQ(exportCsvFile(league, CsvTable::handicaps, csv), 0);
+    ASSERT_TRUE(exportCsvFile(league, CsvTable::handicaps, csv));
     const std::string out = read(csv);
     EXPECT_NE(out.find("1,Jos\xC3\xA9,"), std::string::npos) << out;
     EXPECT_NE(out.find("3,M\xC3\xBC"
@@ -317,16 +317,16 @@ TEST_F(NamesOnDisk, CsvCarriesNamesOutInUtf8AndBackToTheLeague) {
     // Named in UTF-8 (as exported) and in the Windows code page (as a
     // spreadsheet saves it).
     write(csv, "player,date,gross\r\nJos\xC3\xA9,Mar 12 2026,88\r\n");
-    ImportFile in = readImportFile(csv);
-    ASSERT_FALSE(in.problem);
-    ImportPlan plan = planImport(league, in.text);
+    const Result<std::string> in = readImportFile(csv);
+    ASSERT_TRUE(in);
+    ImportPlan plan = planImport(league, in.value());
     ASSERT_TRUE(plan.ok()) << problemText(plan.problems.front());
     EXPECT_EQ(plan.rows.front().player, 1);
     plan = planImport(league, "M\xFCller \x80,Mar 12 2026,91\r\n");
     ASSERT_TRUE(plan.ok()) << problemText(plan.problems.front());
     EXPECT_EQ(plan.rows.front().player, 3);
     enterImport(league, plan);
-    ASSERT_FALSE(saveLeagueFile(league));
+    ASSERT_TRUE(saveLeagueFile(league));
     EXPECT_EQ(read(data_ + "GOLF.NAM"), windowsNames);
     EXPECT_EQ(loaded().player(3).games.size(), 2U);
 
@@ -342,7 +342,7 @@ TEST_F(NamesOnDisk, CsvCarriesNamesOutInUtf8AndBackToTheLeague) {
 TEST_F(NamesOnDisk, TheDataDirectoryIsReadFromTheSettingsFileInEitherEncoding) {
     const std::string programDir = withTrailingSeparator(root_);
     const std::string ini = programDir + settingsFileName;
-    ASSERT_EQ(writeSettingsFile(ini, data_), std::nullopt);
+    ASSERT_TRUE(writeSettingsFile(ini, data_));
     EXPECT_EQ(read(ini), data_ + "\r\n");
 
     struct Ui : StartupUi {
@@ -367,7 +367,9 @@ TEST_F(NamesOnDisk, TheDataDirectoryIsReadFromTheSettingsFileInEitherEncoding) {
     const std::string spanish = pathText(top_) + directorySeparator() + "Liga Espa\xC3\xB1ola";
     fs::create_directories(filesystemPath(spanish));
     write(ini, pathText(top_) + directorySeparator() + "Liga Espa\xF1ola\r\n");
-    EXPECT_EQ(readSettingsFile(ini).dataDir, spanish);
+    const Result<std::string> named = readSettingsFile(ini);
+    ASSERT_TRUE(named);
+    EXPECT_EQ(named.value(), spanish);
     EXPECT_EQ(start(), withTrailingSeparator(spanish));
 }
 
@@ -409,7 +411,7 @@ TEST_F(NamesOnDisk, TheSavedReportHoldsNamesInTheFilesCodePage) {
 // folders: the second write replaces the first on every system.
 TEST_F(NamesOnDisk, EveryKindOfFileIsWrittenTwiceInFoldersOfAnyName) {
     LeagueData league = accented();
-    ASSERT_FALSE(saveLeagueFile(league));
+    ASSERT_TRUE(saveLeagueFile(league));
     const std::string disk = withTrailingSeparator(root_ + directorySeparator() +
                                                    "Kopia \xC5\x81\xC3\xB3"
                                                    "d\xC5\xBA");
@@ -427,7 +429,7 @@ TEST_F(NamesOnDisk, EveryKindOfFileIsWrittenTwiceInFoldersOfAnyName) {
          [&](int round) {
              league.rules = HandicapRules::whs;
              league.player(1).name = round == 1 ? "Jos\xC3\xA9" : "Ren\xC3\xA9";
-             return !saveLeagueFile(league);
+             return saveLeagueFile(league).ok();
          },
          [&](int) {
              return loaded().player(1).name == "Ren\xC3\xA9" && loaded().whs() && fileExists(data_ + "GOLF.SET");
@@ -438,12 +440,15 @@ TEST_F(NamesOnDisk, EveryKindOfFileIsWrittenTwiceInFoldersOfAnyName) {
              return sink.open() && sink.write("report " + std::to_string(round) + "\r\n") && sink.commit();
          },
          [&](int) { return read(report) == "report 2\r\n"; }},
-        {"TRELM.INI", [&](int) { return !writeSettingsFile(data_ + settingsFileName, data_); },
-         [&](int) { return readSettingsFile(data_ + settingsFileName).dataDir == data_; }},
-        {"UseAll.dat", [&](int) { return setUseAllGamesFlag(data_, true); },
+        {"TRELM.INI", [&](int) { return writeSettingsFile(data_ + settingsFileName, data_).ok(); },
+         [&](int) {
+             const Result<std::string> named = readSettingsFile(data_ + settingsFileName);
+             return named && named.value() == data_;
+         }},
+        {"UseAll.dat", [&](int) { return setUseAllGamesFlag(data_, true).ok(); },
          [&](int) { return useAllGamesFlag(data_); }},
         {"CSV export",
-         [&](int round) { return exportCsvFile(league, round == 1 ? CsvTable::games : CsvTable::handicaps, csv) == 0; },
+         [&](int round) { return exportCsvFile(league, round == 1 ? CsvTable::games : CsvTable::handicaps, csv).ok(); },
          [&](int) { return read(csv).find("player,name,games,") != std::string::npos; }},
         {"backup and retrieval",
          [&](int round) {
@@ -453,9 +458,9 @@ TEST_F(NamesOnDisk, EveryKindOfFileIsWrittenTwiceInFoldersOfAnyName) {
          },
          [&](int) { return read(disk + "GOLF.NAM") == read(data_ + "GOLF.NAM"); }},
         {"web pages",
-         [&](int round) { return !publishSite(league, site, round == 1 ? "Mar 05, 2026" : "Mar 12, 2026"); },
+         [&](int round) { return publishSite(league, site, round == 1 ? "Mar 05, 2026" : "Mar 12, 2026").ok(); },
          [&](int) { return fileExists(withTrailingSeparator(site) + "index.html"); }},
-        {"remembered publish folder", [&](int) { return rememberPublishFolder(data_, "GOLF", site) == 0; },
+        {"remembered publish folder", [&](int) { return rememberPublishFolder(data_, "GOLF", site).ok(); },
          [&](int) { return rememberedPublishFolder(data_, "GOLF") == site; }},
     };
     for (const Case& c : cases) {

@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // What was read is written back whole and reads back the same.
     test::FakeDisk ops;
     ops.sync = false;
-    require(!saveLeagueFile(league, ops));
+    require(saveLeagueFile(league, ops).ok());
     require(league.damagedFiles.empty());
     if (exact) require(fuzz::readBytes(dir + "FUZZ.SCR") == scoresRead);
     LeagueData again = fuzz::freshLeague(separator);
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Saved again with its games as loaded (the scores file may stay), it
     // still reads back the same.
-    require(!saveLeagueFile(again, SavedGames::asLoaded, ops));
+    require(saveLeagueFile(again, SavedGames::asLoaded, ops).ok());
     LeagueData third = fuzz::freshLeague(separator);
     third.dataDir = dir;
     require(loadLeagueFileCollect(third).empty());
@@ -80,9 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const Handicap& h : handicaps) require(h.course >= -3 && h.course <= 40);
     }
     if (league.todayLowGross == noScore) league.todayLowGross = 80;
-    require(!updateLowScoreHistory(league, ops));
-    fuzz::QuietMessenger quiet;
-    sortGameDates(league, quiet);
+    require(updateLowScoreHistory(league, ops).ok());
+    (void)sortGameDates(league);
     checkModel(league);
     return 0;
 }

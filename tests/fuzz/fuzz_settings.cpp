@@ -22,19 +22,19 @@ void require(bool ok) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string path = fuzz::scratchDir() + "TRELM.INI";
     fuzz::writeBytes(path, std::string_view(reinterpret_cast<const char*>(data), size));
-    const SettingsRead read = readSettingsFile(path);
-    if (read.dataDir) {
-        const std::string& dir = *read.dataDir;
+    const Result<std::string> read = readSettingsFile(path);
+    if (read) {
+        const std::string& dir = read.value();
         // A byte of the old code page is at most three bytes of UTF-8.
         require(!dir.empty() && dir.size() <= 3 * size);
         require(dir.find_first_of(",\r\n") == std::string::npos);
         require(dir.front() != ' ' && dir.front() != '\t' && dir.back() != ' ' && dir.back() != '\t');
         // Written back, the line reads as the same directory.
-        require(!writeSettingsFile(path, dir));
-        const SettingsRead again = readSettingsFile(path);
-        require(again.dataDir == read.dataDir);
+        require(writeSettingsFile(path, dir).ok());
+        const Result<std::string> again = readSettingsFile(path);
+        require(again && again.value() == dir);
     } else {
-        require(!read.problem.empty());
+        require(!read.failure().reason.empty());
     }
     return 0;
 }

@@ -93,16 +93,16 @@ void ExchangeTest::fileMenuExportsTheChosenCsv() {
 
     menuEntry(menu, "mnuExport")->trigger();
     CsvRead read = readCsv(readFile(fx.path("out.csv")));
-    QVERIFY(!read.problem);
-    QCOMPARE(read.records.size(), std::size_t(1 + 7 + 3));
-    QCOMPARE(read.records[8].fields[1], std::string("Anna, B."));
-    QCOMPARE(read.records[1].fields[4], std::string("2026-02-01"));
+    QVERIFY(read.ok());
+    QCOMPARE(read.value().size(), std::size_t(1 + 7 + 3));
+    QCOMPARE(read.value()[8].fields[1], std::string("Anna, B."));
+    QCOMPARE(read.value()[1].fields[4], std::string("2026-02-01"));
 
     kind = ExportKind::handicaps;
     menuEntry(menu, "mnuExport")->trigger();
     read = readCsv(readFile(fx.path("out.csv")));
-    QCOMPARE(read.records.size(), std::size_t(3));
-    QCOMPARE(read.records[0].fields[3], std::string("index"));
+    QCOMPARE(read.value().size(), std::size_t(3));
+    QCOMPARE(read.value()[0].fields[3], std::string("index"));
     QVERIFY(!QFile::exists(QString::fromStdString(fx.path("out.csv.part"))));
 
     // A file that cannot be written is told, and nothing is left behind.
@@ -185,6 +185,7 @@ void ExchangeTest::chartFromThePlayersMenuSavesAPng() {
     });
     HandicapHistory shown;
     const std::string png = fx.path("carl.png");
+    fx.write("carl.png", "an earlier file of that name");  // replaced whole, as every file is
     fx.driver.then("HandicapChart", [&](QWidget* f) {
         auto* view = child<HandicapChartView>(f, "Chart1");
         shown = view->history();
@@ -201,6 +202,13 @@ void ExchangeTest::chartFromThePlayersMenuSavesAPng() {
     QVERIFY(!image.isNull());
     QCOMPARE(image.size(), QSize(1000, 600));
     QVERIFY(playerMenu->isVisible());
+
+    // A folder that is not there: told, and nothing written.
+    HandicapChartForm form(fx.app, shown);
+    const std::string nowhere = fx.path("no such folder/carl.png");
+    QVERIFY(!form.saveAs(nowhere));
+    QCOMPARE(fx.messenger.texts().back(), "The chart could not be saved as " + nowhere + ".");
+    QVERIFY(!QFile::exists(toQ(nowhere)));
 }
 
 void ExchangeTest::publishRemembersTheFolderAndOffersTheFrontPage() {

@@ -920,7 +920,7 @@ void MaintenanceTest::backupAndRetrieveRoundTrip() {
     LeagueData other = s.app.league;
     other.leagueName = "AAA";
     other.player(1).name = "Zoe";
-    QVERIFY(!saveLeagueFile(other));
+    QVERIFY(saveLeagueFile(other).ok());
     QTemporaryDir disk;
     const std::string diskDir = slashed(disk.path());
 

@@ -74,7 +74,7 @@ def main():
             if figures not in front:
                 failures.append("front page lacks %r" % figures)
         player = shown_text(chromium("--dump-dom", "file://" + site + "/player-1.html"))
-        for _, slot, date, gross, rating, slope, index, handicap, net, counted, low in games:
+        for _, slot, date, gross, rating, slope, index, handicap, net, counted, low, _adjusted in games:
             # The Long Form's row: rating and slope with one decimal, the marks beside gross and net.
             row = "%s %s%s %s %s%s %.1f %.1f" % (date, gross, "#" if counted == "1" else "", handicap, net,
                                                  "*" if low == "1" else "", float(rating), float(slope))

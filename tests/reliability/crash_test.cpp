@@ -115,8 +115,8 @@ protected:
 };
 
 TEST_F(CrashTest, AKilledSaveLeavesTheOldOrTheNewLeague) {
-    ASSERT_FALSE(saveLeagueFile(state(0)));
-    const auto save = [this](long i) { return !saveLeagueFile(state(i)); };
+    ASSERT_TRUE(saveLeagueFile(state(0)));
+    const auto save = [this](long i) { return saveLeagueFile(state(i)).ok(); };
     const std::chrono::microseconds typical = typicalWrite(save);
     long onDisk = 10;
     std::mt19937 rng(1506);
@@ -200,7 +200,7 @@ protected:
 };
 
 TEST_F(HistoryCrashTest, AKilledHistoryUpdateLeavesTheOldOrTheNewHistory) {
-    const auto write = [this](long i) { return !updateLowScoreHistory(update(i)); };
+    const auto write = [this](long i) { return updateLowScoreHistory(update(i)).ok(); };
     const std::chrono::microseconds typical = typicalWrite([&](long i) {
         const bool ok = write(i);
         std::remove((dir_.dataDir() + "GOLF.LSD").c_str());
@@ -219,7 +219,7 @@ TEST_F(HistoryCrashTest, AKilledHistoryUpdateLeavesTheOldOrTheNewHistory) {
             // The next program that opens the league finishes a committed update.
             LeagueLock holder;
             ASSERT_TRUE(holder.acquire(dir_.dataDir(), "GOLF"));
-            ASSERT_FALSE(recoverInterruptedSave(dir_.dataDir(), "GOLF"));
+            ASSERT_TRUE(recoverInterruptedSave(dir_.dataDir(), "GOLF"));
         }
         const std::string onDisk = dir_.read("GOLF.LSD");
         if (started > finished && onDisk != text(model)) {

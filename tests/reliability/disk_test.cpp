@@ -71,7 +71,7 @@ protected:
 TEST_F(DiskTest, ASaveOnAFullDiskFailsWholeAndALaterSaveSucceeds) {
     const LeagueData oldLeague = league(0);
     const LeagueData newLeague = league(5);
-    ASSERT_FALSE(saveLeagueFile(oldLeague));
+    ASSERT_TRUE(saveLeagueFile(oldLeague));
     const std::set<std::string> leagueFiles = filesOnDisk();
 
     // How many bytes each file of the new save takes, in the order written.
@@ -81,7 +81,7 @@ TEST_F(DiskTest, ASaveOnAFullDiskFailsWholeAndALaterSaveSucceeds) {
         LeagueData probe = newLeague;
         probe.dataDir = other.dataDir();
         FillingDisk counting;
-        ASSERT_FALSE(saveLeagueFile(probe, counting));
+        ASSERT_TRUE(saveLeagueFile(probe, counting));
         long inFiles = 0;
         for (const char* name : {"GOLF.NAM", "GOLF.SCR", "GOLF.HLD"}) {
             files.emplace_back(name, static_cast<long>(other.read(name).size()));
@@ -118,11 +118,11 @@ TEST_F(DiskTest, ASaveOnAFullDiskFailsWholeAndALaterSaveSucceeds) {
         FillingDisk disk;
         disk.byteBudget = budget;
         const LeagueData inMemory = newLeague;
-        const std::optional<FileError> error = saveLeagueFile(inMemory, disk);
-        ASSERT_TRUE(error) << "a save that did not fit was reported as done";
-        EXPECT_EQ(error->fileName, expectedFile);
-        EXPECT_EQ(error->reason, systemErrorText(ENOSPC));
-        EXPECT_NE(error->path.find(expectedFile), std::string::npos) << error->path;
+        const Result<> error = saveLeagueFile(inMemory, disk);
+        ASSERT_FALSE(error) << "a save that did not fit was reported as done";
+        EXPECT_EQ(error.failure().fileName, expectedFile);
+        EXPECT_EQ(error.failure().reason, systemErrorText(ENOSPC));
+        EXPECT_NE(error.failure().path.find(expectedFile), std::string::npos) << error.failure().path;
         EXPECT_EQ(test::stored(inMemory), test::stored(newLeague));
         // Nothing of the new state reached the league files, and no
         // temporary is left lying about.
@@ -131,7 +131,7 @@ TEST_F(DiskTest, ASaveOnAFullDiskFailsWholeAndALaterSaveSucceeds) {
         if (HasFatalFailure()) return;
     }
 
-    ASSERT_FALSE(saveLeagueFile(newLeague));
+    ASSERT_TRUE(saveLeagueFile(newLeague));
     expectOnDisk({&newLeague});
     EXPECT_EQ(filesOnDisk(), leagueFiles);
 }
@@ -140,7 +140,7 @@ TEST_F(DiskTest, EveryRefusedFileOperationOfASaveIsReported) {
     const LeagueData oldLeague = league(0);
     const LeagueData newLeague = league(3);
     FillingDisk counting;
-    ASSERT_FALSE(saveLeagueFile(oldLeague, counting));
+    ASSERT_TRUE(saveLeagueFile(oldLeague, counting));
     const long operations = counting.operations;
     ASSERT_GT(operations, 4);
     const std::set<std::string> leagueFiles = filesOnDisk();
@@ -148,14 +148,14 @@ TEST_F(DiskTest, EveryRefusedFileOperationOfASaveIsReported) {
     for (const int err : {EIO, EACCES, ENOSPC}) {
         for (long k = 0; k < operations; ++k) {
             SCOPED_TRACE("operation " + std::to_string(k) + " fails with " + systemErrorText(err));
-            ASSERT_FALSE(saveLeagueFile(oldLeague));
+            ASSERT_TRUE(saveLeagueFile(oldLeague));
             FillingDisk disk;
             disk.failOperation = k;
             disk.operationError = err;
-            const std::optional<FileError> error = saveLeagueFile(newLeague, disk);
-            ASSERT_TRUE(error) << "a refused operation was reported as a finished save";
-            EXPECT_EQ(error->reason, systemErrorText(err));
-            EXPECT_FALSE(error->fileName.empty());
+            const Result<> error = saveLeagueFile(newLeague, disk);
+            ASSERT_FALSE(error) << "a refused operation was reported as a finished save";
+            EXPECT_EQ(error.failure().reason, systemErrorText(err));
+            EXPECT_FALSE(error.failure().fileName.empty());
             // Before the commit the old league stands; after it the next
             // load finishes the new one.
             expectOnDisk({&oldLeague, &newLeague});
@@ -163,7 +163,7 @@ TEST_F(DiskTest, EveryRefusedFileOperationOfASaveIsReported) {
             if (HasFatalFailure()) return;
         }
     }
-    ASSERT_FALSE(saveLeagueFile(newLeague));
+    ASSERT_TRUE(saveLeagueFile(newLeague));
     expectOnDisk({&newLeague});
 }
 
@@ -181,10 +181,10 @@ TEST_F(DiskTest, AHistoryUpdateOnAFullDiskLeavesTheHistoryAsItWas) {
         dir_.write("GOLF.LSD", history);
         FillingDisk disk;
         disk.byteBudget = budget;
-        const std::optional<FileError> error = updateLowScoreHistory(l, disk);
-        ASSERT_TRUE(error);
-        EXPECT_EQ(error->fileName, "GOLF.TEM");
-        EXPECT_EQ(error->reason, systemErrorText(ENOSPC));
+        const Result<> error = updateLowScoreHistory(l, disk);
+        ASSERT_FALSE(error);
+        EXPECT_EQ(error.failure().fileName, "GOLF.TEM");
+        EXPECT_EQ(error.failure().reason, systemErrorText(ENOSPC));
         EXPECT_EQ(dir_.read("GOLF.LSD"), history);
         EXPECT_FALSE(dir_.has("GOLF.TEM"));
     }
@@ -193,13 +193,13 @@ TEST_F(DiskTest, AHistoryUpdateOnAFullDiskLeavesTheHistoryAsItWas) {
         dir_.write("GOLF.LSD", history);
         FillingDisk disk;
         disk.failOperation = k;
-        const std::optional<FileError> error = updateLowScoreHistory(l, disk);
-        ASSERT_TRUE(error);
-        EXPECT_EQ(error->reason, systemErrorText(EIO));
+        const Result<> error = updateLowScoreHistory(l, disk);
+        ASSERT_FALSE(error);
+        EXPECT_EQ(error.failure().reason, systemErrorText(EIO));
         EXPECT_EQ(dir_.read("GOLF.LSD"), history);
         EXPECT_FALSE(dir_.has("GOLF.TEM"));
     }
-    ASSERT_FALSE(updateLowScoreHistory(l));
+    ASSERT_TRUE(updateLowScoreHistory(l));
     EXPECT_EQ(dir_.read("GOLF.LSD"), updated);
 }
 

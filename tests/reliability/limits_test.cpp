@@ -99,7 +99,7 @@ TEST_P(LimitsTest, LoadsOrIsRefusedWithinBoundedMemory) {
         if (c.check) c.check(l);
         // Whatever was read is written back and reads back whole.
         UnsyncedOps ops;
-        EXPECT_FALSE(saveLeagueFile(l, ops));
+        EXPECT_TRUE(saveLeagueFile(l, ops));
         LeagueData again;
         again.leagueName = "GOLF";
         again.dataDir = dir.dataDir();

@@ -21,15 +21,6 @@
 namespace scorvale::reliability {
 namespace {
 
-class SilentMessenger : public Messenger {
-public:
-    Answer show(const Message& m) override {
-        shown.push_back(m);
-        return Answer::ok;
-    }
-    std::vector<Message> shown;
-};
-
 struct Lowest {
     Int16 seasonGross = noScore, seasonNet = noScore, todayGross = noScore, todayNet = noScore;
 };
@@ -288,9 +279,7 @@ private:
     std::string sortByDate() {
         std::vector<std::vector<Game>> before;
         for (const Player& pl : league_.players) before.push_back(pl.games);
-        SilentMessenger messenger;
-        EXPECT_TRUE(sortGameDates(league_, messenger));
-        EXPECT_TRUE(messenger.shown.empty());
+        EXPECT_TRUE(sortGameDates(league_));
         for (std::size_t p = 1; p < league_.players.size(); ++p) {
             const std::vector<Game>& games = league_.players[p].games;
             for (std::size_t g = 1; g < games.size(); ++g) {
@@ -323,7 +312,7 @@ private:
     }
 
     LeagueData roundTrip() {
-        EXPECT_FALSE(saveLeagueFile(league_, ops_));
+        EXPECT_TRUE(saveLeagueFile(league_, ops_));
         LeagueData loaded = blank();
         const std::vector<Message> messages = loadLeagueFileCollect(loaded);
         EXPECT_TRUE(messages.empty()) << messages.front().text;

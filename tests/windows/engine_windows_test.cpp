@@ -86,7 +86,7 @@ TEST_F(WindowsLeagueFiles, SavedUnderABackslashPathWithCrLfAndCommasAndReadBack)
     const LeagueData saved = league("GOLF", ',');
     EXPECT_EQ(directorySeparator(), '\\');
     EXPECT_EQ(leagueFilePath(saved, namesExtension), dataDir_ + "GOLF.NAM");
-    ASSERT_FALSE(saveLeagueFile(saved));
+    ASSERT_TRUE(saveLeagueFile(saved));
 
     const std::string names = bytes("GOLF.NAM");
     expectCrLfOnly(names);
@@ -110,7 +110,7 @@ TEST_F(WindowsLeagueFiles, SavedUnderABackslashPathWithCrLfAndCommasAndReadBack)
 }
 
 TEST_F(WindowsLeagueFiles, NamesMatchWithoutRegardToCase) {
-    ASSERT_FALSE(saveLeagueFile(league("golf", '.')));
+    ASSERT_TRUE(saveLeagueFile(league("golf", '.')));
     LeagueData loaded = test::makeLeague(1, 1);
     loaded.leagueName = "GOLF";
     loaded.dataDir = dataDir_;
@@ -118,7 +118,7 @@ TEST_F(WindowsLeagueFiles, NamesMatchWithoutRegardToCase) {
     EXPECT_EQ(loaded.player(3).name, "Bob");
 
     // Saving under the other spelling replaces the set: one file of each kind.
-    ASSERT_FALSE(saveLeagueFile(loaded));
+    ASSERT_TRUE(saveLeagueFile(loaded));
     EXPECT_EQ(listFilesWithExtension(dataDir_, ".nam").size(), 1U);
     EXPECT_EQ(listFilesWithExtension(dataDir_, ".SCR").size(), 1U);
     EXPECT_EQ(names().size(), 3U);
@@ -129,10 +129,10 @@ TEST_F(WindowsLeagueFiles, NamesMatchWithoutRegardToCase) {
 
 TEST_F(WindowsLeagueFiles, TodaysLowScoresReplaceTheirRecordInTheHistory) {
     LeagueData l = league("GOLF", ',');
-    ASSERT_FALSE(updateLowScoreHistory(l));
+    ASSERT_TRUE(updateLowScoreHistory(l));
     l.todayLowGross = 80;
     l.todayLowGrossPlayer = 1;
-    ASSERT_FALSE(updateLowScoreHistory(l));
+    ASSERT_TRUE(updateLowScoreHistory(l));
     const std::string history = bytes("GOLF.LSD");
     expectCrLfOnly(history);
     EXPECT_EQ(history.rfind("03-05-2026:\r\n"), 0U) << history;
@@ -163,16 +163,16 @@ TEST_F(WindowsLeagueFiles, TheStoreLocksAndChecksItsMarkerOnWindows) {
         LeagueLock lock;
         EXPECT_FALSE(lock.acquire(dataDir_, "GOLF"));
         EXPECT_EQ(lock.refusal().rfind("GOLF cannot be locked: its lock file ", 0), 0U) << lock.refusal();
-        EXPECT_TRUE(saveLeagueFile(league("GOLF", '.')));
+        EXPECT_FALSE(saveLeagueFile(league("GOLF", '.')));
     }
     ASSERT_TRUE(RemoveDirectoryA((dataDir_ + "GOLF.LCK").c_str()));
 
     const LeagueData oldLeague = league("GOLF", '.');
-    ASSERT_FALSE(saveLeagueFile(oldLeague));
+    ASSERT_TRUE(saveLeagueFile(oldLeague));
     const std::string oldNames = bytes("GOLF.NAM");
     LeagueData newLeague = oldLeague;
     newLeague.player(1).name = "Anne";
-    ASSERT_FALSE(saveLeagueFile(newLeague));
+    ASSERT_TRUE(saveLeagueFile(newLeague));
     const std::string newNames = bytes("GOLF.NAM");
     {
         std::ofstream(dataDir_ + "GOLF.NAM", std::ios::binary | std::ios::trunc) << oldNames;

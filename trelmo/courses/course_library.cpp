@@ -283,16 +283,6 @@ std::optional<NineRating> nineValue(std::string_view text) {
     return NineRating{*rating, *slope};
 }
 
-bool isText(std::string_view line) {
-    for (std::size_t i = 0; i < line.size();) {
-        const auto b = static_cast<unsigned char>(line[i]);
-        const std::size_t n = utf8SequenceLength(line, i);
-        if (b < 0x20 || b == 0x7F || n == 0) return false;
-        i += n;
-    }
-    return true;
-}
-
 // Where each part of a tee was read, for the message that names its line.
 struct TeeLines {
     int tee = 0, holes = 0, rating = 0, slope = 0, front = 0, back = 0, par = 0, index = 0;
@@ -358,7 +348,7 @@ private:
 
     bool take(int number, std::string_view line) {
         if (line.size() > longestLine) return damage(number, "the line is too long.");
-        if (!isText(line)) return damage(number, "the line is not text (UTF-8).");
+        if (!isPlainText(line, Tabs::refused)) return damage(number, "the line is not text (UTF-8).");
         if (number == 1) {
             if (line == formatLine) return true;
             if (line.substr(0, formatPrefix.size()) == formatPrefix) {
@@ -485,33 +475,26 @@ LoadedCourseLibrary loadCourseLibrary(const std::string& dataDir) {
     FileReader in;
     if (!in.open(path)) {
         // No file: no courses, as before there was a library.
-        if (*in.failure() != fileNotFoundText) loaded.damage = damageMessage(path, *in.failure());
+        if (in.failure()->reason != fileNotFoundText) loaded.damage = damageMessage(path, in.failure()->reason);
         return loaded;
     }
     readCourseLibrary(in, loaded.library);
-    if (in.failure()) loaded.damage = damageMessage(path, *in.failure());
+    if (in.failure()) loaded.damage = damageMessage(path, in.failure()->reason);
     return loaded;
 }
 
-CourseLibrary loadCourseLibrary(const std::string& dataDir, Messenger& messenger) {
-    LoadedCourseLibrary loaded = loadCourseLibrary(dataDir);
-    if (loaded.damage) messenger.show(*loaded.damage);
-    return std::move(loaded.library);
-}
-
-std::optional<FileError> saveCourseLibrary(const std::string& dataDir, const CourseLibrary& library, FileOps& ops) {
+Result<> saveCourseLibrary(const std::string& dataDir, const CourseLibrary& library, FileOps& ops) {
     const std::string path = libraryPath(dataDir);
-    if (std::optional<CourseProblem> p = libraryProblem(library))
-        return FileError{courseLibraryFileName, path, p->text};
+    if (std::optional<CourseProblem> p = libraryProblem(library)) return Failure{courseLibraryFileName, path, p->text};
     // What this program cannot read stays: it may hold courses typed by hand
     // or by a later version.
     if (LoadedCourseLibrary onDisk = loadCourseLibrary(dataDir); onDisk.damage) {
-        return FileError{courseLibraryFileName, path, onDisk.damage->text};
+        return Failure{courseLibraryFileName, path, onDisk.damage->text};
     }
     if (const int err = writeFileAtomically(path, courseLibraryText(library), ops); err != 0) {
         return fileError(courseLibraryFileName, path, err);
     }
-    return std::nullopt;
+    return {};
 }
 
 std::string courseListText(const CourseLibrary& library) {
@@ -529,6 +512,86 @@ std::string courseListText(const CourseLibrary& library) {
         }
     }
     return out;
+}
+
+// ---------------------------------------------------------------- the forms
+
+namespace {
+
+// What no check takes, for a typed number that does not read.
+constexpr int unreadable = -1;
+
+int typedWholeValue(std::string_view text) { return wholeValue(text).value_or(unreadable); }
+
+// A typed rating may have the regional comma.
+int typedRatingValue(std::string_view text) { return ratingValue(toDecimalPoint(text)).value_or(unreadable); }
+
+bool isBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+
+std::optional<NineRating> typedNine(const std::string& rating, const std::string& slope) {
+    if (isBlank(rating) && isBlank(slope)) return std::nullopt;
+    return NineRating{typedRatingValue(rating), typedWholeValue(slope)};
+}
+
+std::vector<int> typedList(const std::vector<std::string>& texts) {
+    std::vector<int> values;
+    values.reserve(texts.size());
+    for (const std::string& t : texts) values.push_back(typedWholeValue(t));
+    return values;
+}
+
+std::vector<std::string> listTexts(const std::vector<int>& values) {
+    std::vector<std::string> texts;
+    texts.reserve(values.size());
+    for (const int v : values) texts.push_back(std::to_string(v));
+    return texts;
+}
+
+}  // namespace
+
+Tee typedTee(const TeeFields& typed) {
+    Tee tee;
+    tee.name = typed.name;
+    tee.holes = typed.holes;
+    tee.ratingTenths = typedRatingValue(typed.rating);
+    tee.slope = typedWholeValue(typed.slope);
+    tee.front = typedNine(typed.frontRating, typed.frontSlope);
+    tee.back = typedNine(typed.backRating, typed.backSlope);
+    tee.par = typedList(typed.par);
+    tee.strokeIndex = typedList(typed.strokeIndex);
+    return tee;
+}
+
+TeeFields teeFields(const Tee& tee) {
+    TeeFields typed;
+    typed.name = tee.name;
+    typed.holes = tee.holes;
+    typed.rating = ratingText(tee.ratingTenths);
+    typed.slope = std::to_string(tee.slope);
+    if (tee.front) {
+        typed.frontRating = ratingText(tee.front->ratingTenths);
+        typed.frontSlope = std::to_string(tee.front->slope);
+    }
+    if (tee.back) {
+        typed.backRating = ratingText(tee.back->ratingTenths);
+        typed.backSlope = std::to_string(tee.back->slope);
+    }
+    typed.par = listTexts(tee.par);
+    typed.strokeIndex = listTexts(tee.strokeIndex);
+    return typed;
+}
+
+std::vector<TeeChoice> teeChoices(const CourseLibrary& library) {
+    std::vector<TeeChoice> choices;
+    for (std::size_t c = 0; c < library.courses.size(); ++c) {
+        const Course& course = library.courses[c];
+        for (std::size_t t = 0; t < course.tees.size(); ++t) {
+            const Tee& tee = course.tees[t];
+            choices.push_back({course.name + " \u2013 " + tee.name, static_cast<int>(c), static_cast<int>(t),
+                               static_cast<float>(tee.ratingTenths) / 10.0F, static_cast<float>(tee.slope)});
+        }
+    }
+    return choices;
 }
 
 }  // namespace scorvale

@@ -27,6 +27,7 @@
 
 #include "league/file_reader.h"
 #include "league/file_system.h"
+#include "league/hole_scores.h"
 #include "league/league_files.h"
 #include "league/messages.h"
 
@@ -37,8 +38,7 @@ inline constexpr const char* courseLibraryFileName = "COURSES.DAT";
 // Bounds of what the library holds, far above any league's needs.
 inline constexpr int maxCourses = 500;
 inline constexpr int maxTeesPerCourse = 20;
-inline constexpr int maxCourseNameLength = 60;  // characters
-inline constexpr int maxTeeNameLength = 30;
+// The name lengths and pars are in league/hole_scores.h: the hole scores check them too.
 // The rules' slope ratings.
 inline constexpr int lowestSlope = 55;
 inline constexpr int highestSlope = 155;
@@ -48,8 +48,6 @@ inline constexpr int lowestRating18 = 400;  // 40.0
 inline constexpr int highestRating18 = 900;
 inline constexpr int lowestRating9 = 200;
 inline constexpr int highestRating9 = 450;
-inline constexpr int lowestPar = 3;
-inline constexpr int highestPar = 6;
 
 // A nine's own rating and slope.
 struct NineRating {
@@ -132,17 +130,43 @@ struct LoadedCourseLibrary {
     std::optional<Message> damage;
 };
 LoadedCourseLibrary loadCourseLibrary(const std::string& dataDir);
-// The same, the damage shown; an empty library then.
-CourseLibrary loadCourseLibrary(const std::string& dataDir, Messenger& messenger);
 
 // Replaces the data directory's library file in one step. Refused (the file
 // left as it is) when the library has a problem, or when the file there is
 // one this program cannot read (damaged, or of a later version).
-std::optional<FileError> saveCourseLibrary(const std::string& dataDir, const CourseLibrary& library,
-                                           FileOps& ops = realFileOps());
+Result<> saveCourseLibrary(const std::string& dataDir, const CourseLibrary& library, FileOps& ops = realFileOps());
 
 // One line per tee for the command line:
 // "Pine Hills | White | 18 holes | par 72 | 71.2/128 | front 35.4/126 | back 35.8/130".
 std::string courseListText(const CourseLibrary& library);
+
+// ---------------------------------------------------------------- the forms
+
+// A tee as typed on the course form: every number as text, par and stroke
+// index one text per hole (as many as the tee has holes), the nines' four
+// fields empty when not known.
+struct TeeFields {
+    std::string name;
+    int holes = 18;
+    std::string rating, slope;
+    std::string frontRating, frontSlope, backRating, backSlope;
+    std::vector<std::string> par, strokeIndex;
+};
+// The typed tee as a tee, to be checked by teeProblem: a number that does not
+// read becomes a value every check refuses, so the message names its field.
+// A nine whose rating and slope are both empty is not known.
+Tee typedTee(const TeeFields& typed);
+// The tee's values as the form shows them: the inverse of typedTee.
+TeeFields teeFields(const Tee& tee);
+
+// The tees a score form offers, in the library's order.
+struct TeeChoice {
+    std::string label;  // "Pine Hills – White"
+    int course = 0;
+    int tee = 0;
+    float rating = 0.0F;  // as the score forms take a typed rating
+    float slope = 0.0F;
+};
+std::vector<TeeChoice> teeChoices(const CourseLibrary& library);
 
 }  // namespace scorvale

@@ -40,7 +40,7 @@ void writeCsvRecord(std::ostream& out, const std::vector<std::string>& fields) {
 }
 
 CsvRead readCsv(std::string_view text) {
-    CsvRead result;
+    std::vector<CsvRecord> records;
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     // A line ends in CR LF, LF or a lone CR; the length of the end at i, 0
     // when none is there.
@@ -88,12 +88,10 @@ CsvRead readCsv(std::string_view text) {
                     }
                 }
                 if (!closed) {
-                    result.problem = "line " + std::to_string(opened) + ": a quote is opened and never closed";
-                    return result;
+                    return Failure::because("line " + std::to_string(opened) + ": a quote is opened and never closed");
                 }
                 if (i < text.size() && text[i] != ',' && lineEnd(i) == 0) {
-                    result.problem = "line " + std::to_string(line) + ": text after a closing quote";
-                    return result;
+                    return Failure::because("line " + std::to_string(line) + ": text after a closing quote");
                 }
             } else {
                 while (i < text.size() && text[i] != ',' && lineEnd(i) == 0) field += text[i++];
@@ -109,9 +107,9 @@ CsvRead readCsv(std::string_view text) {
                 recordEnded = true;
             }
         }
-        result.records.push_back(std::move(record));
+        records.push_back(std::move(record));
     }
-    return result;
+    return records;
 }
 
 }  // namespace scorvale

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "league/result.h"
+
 namespace scorvale {
 
 // A field as it is written: quoted only when it must be.
@@ -29,10 +31,8 @@ struct CsvRecord {
     std::vector<std::string> fields;
 };
 
-struct CsvRead {
-    std::vector<CsvRecord> records;      // empty lines are no records
-    std::optional<std::string> problem;  // why the text is no CSV, with its line
-};
+// The records (empty lines are no records), or why the text is no CSV, with its line.
+using CsvRead = Result<std::vector<CsvRecord>>;
 
 // Reads CSV text: a UTF-8 byte order mark at the start is passed over; lines
 // may end in CR LF, LF alone or CR alone; a quoted field may hold line ends. A

@@ -40,33 +40,23 @@ bool allDigits(std::string_view s) {
 
 // The player a row names, or the problem with it. A name as export wrote it
 // (an apostrophe before a formula character) names its player.
-int findPlayer(const LeagueData& league, const std::string& text, std::string& problem) {
+Result<int> findPlayer(const LeagueData& league, const std::string& text) {
     const std::string t = trimmed(fromCsvText(trimmed(text)));
-    if (t.empty()) {
-        problem = "no player given";
-        return 0;
-    }
+    if (t.empty()) return Failure::because("no player given");
     if (allDigits(t)) {
         const int n = t.size() <= 5 ? std::stoi(t) : -1;
-        if (n < 1 || !league.inUse(n)) {
-            problem = "no player number " + t;
-            return 0;
-        }
+        if (n < 1 || !league.inUse(n)) return Failure::because("no player number " + t);
         return n;
     }
     std::vector<int> found;
     for (int p = 1; p <= league.highestPlayer; ++p) {
         if (league.inUse(p) && equalsIgnoringAsciiCase(trimmed(league.playerName(p)), t)) found.push_back(p);
     }
-    if (found.empty()) {
-        problem = "unknown player " + t;
-        return 0;
-    }
+    if (found.empty()) return Failure::because("unknown player " + t);
     if (found.size() > 1) {
-        problem = "the name " + t + " belongs to players";
+        std::string problem = "the name " + t + " belongs to players";
         for (std::size_t i = 0; i < found.size(); ++i) problem += (i ? ", " : " ") + std::to_string(found[i]);
-        problem += "; give the number";
-        return 0;
+        return Failure::because(problem + "; give the number");
     }
     return found.front();
 }
@@ -79,24 +69,27 @@ std::string fieldName(std::size_t i) {
 
 // A NUL or a line break in any field: the league's files are lines of text,
 // and a number would be read only up to it.
-std::optional<std::string> controlProblem(const std::vector<std::string>& fields) {
+Result<> checkControls(const std::vector<std::string>& fields) {
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (fields[i].find('\0') != std::string::npos) return fieldName(i) + " holds a NUL byte";
-        if (fields[i].find_first_of("\r\n") != std::string::npos) return fieldName(i) + " holds a line break";
+        if (fields[i].find('\0') != std::string::npos) return Failure::because(fieldName(i) + " holds a NUL byte");
+        if (fields[i].find_first_of("\r\n") != std::string::npos) {
+            return Failure::because(fieldName(i) + " holds a line break");
+        }
     }
-    return std::nullopt;
+    return {};
 }
 
 // A character the league's files cannot keep, named, rather than a '?' in
 // its place. The player field is only matched against the names, which may
 // hold any (a league the Linux program wrote before).
-std::optional<std::string> unkeptProblem(const std::vector<std::string>& fields) {
+Result<> checkKept(const std::vector<std::string>& fields) {
     for (std::size_t i = 1; i < fields.size(); ++i) {
         if (const auto c = firstUnkeptCharacter(fields[i])) {
-            return fieldName(i) + " holds \xE2\x80\x9C" + *c + "\xE2\x80\x9D, which the league's files cannot keep";
+            return Failure::because(fieldName(i) + " holds \xE2\x80\x9C" + *c +
+                                    "\xE2\x80\x9D, which the league's files cannot keep");
         }
     }
-    return std::nullopt;
+    return {};
 }
 
 // A number field holds a number and nothing else: an optional sign, digits
@@ -123,24 +116,25 @@ bool isNumberText(std::string_view t) {
     return i == t.size();
 }
 
-std::optional<std::string> numberProblem(std::size_t column, const std::string& text) {
-    if (text.empty() || isNumberText(text)) return std::nullopt;
+Result<> checkNumber(std::size_t column, const std::string& text) {
+    if (text.empty() || isNumberText(text)) return {};
     if (text.find(',') != std::string::npos) {
         std::string pointed = text;
         for (char& c : pointed) c = c == ',' ? '.' : c;
-        return fieldName(column) + " " + text + " has a decimal comma; numbers in the file take a point (" + pointed +
-               ")";
+        return Failure::because(fieldName(column) + " " + text +
+                                " has a decimal comma; numbers in the file take a point (" + pointed + ")");
     }
-    return fieldName(column) + " " + text + " is not a number";
+    return Failure::because(fieldName(column) + " " + text + " is not a number");
 }
 
 // What a row's own rating and slope may be: a course's, as the league's
 // settings take them.
-std::optional<std::string> courseProblem(std::size_t column, const std::string& text) {
-    if (text.empty()) return std::nullopt;
+Result<> checkCourseFigure(std::size_t column, const std::string& text) {
+    if (text.empty()) return {};
     const std::optional<float> value = typedReal(text);
-    if (value && isCourseFigure(*value)) return std::nullopt;
-    return fieldName(column) + " " + text + " is out of range (1 to " + plainText(highestCourseFigure) + ")";
+    if (value && isCourseFigure(*value)) return {};
+    return Failure::because(fieldName(column) + " " + text + " is out of range (1 to " +
+                            plainText(highestCourseFigure) + ")");
 }
 
 }  // namespace
@@ -181,48 +175,38 @@ void exportCsv(const LeagueData& league, CsvTable table, std::ostream& out) {
         exportHandicapsCsv(league, out);
 }
 
-int exportCsvFile(const LeagueData& league, CsvTable table, const std::string& path, FileOps& ops) {
+Result<> exportCsvFile(const LeagueData& league, CsvTable table, const std::string& path, FileOps& ops) {
     AtomicFile file(path, ops, {}, AtLink::replace);
-    if (const int e = file.open(); e != 0) return e;
-    AtomicFileBuffer buffer(file);
-    std::ostream out(&buffer);
-    out << "\xEF\xBB\xBF";
-    exportCsv(league, table, out);
-    out.flush();
-    if (!out) return file.error() != 0 ? file.error() : -1;
-    return file.commit();
+    int err = file.open();
+    if (err == 0) {
+        AtomicFileBuffer buffer(file);
+        std::ostream out(&buffer);
+        out << "\xEF\xBB\xBF";
+        exportCsv(league, table, out);
+        out.flush();
+        err = out ? file.commit() : (file.error() != 0 ? file.error() : -1);
+    }
+    if (err != 0) return fileError(path, path, err);
+    return {};
 }
 
-ImportFile readImportFile(const std::string& path) {
-    ImportFile f;
-    const std::string tooLarge = "it is larger than " + std::to_string(importFileBound / (1024 * 1024)) + " MB";
+Result<std::string> readImportFile(const std::string& path) {
+    const Failure tooLarge{path, path, "it is larger than " + std::to_string(importFileBound / (1024 * 1024)) + " MB"};
     InputFile in;
-    if (const int e = in.open(path); e != 0) {
-        f.problem = ioErrorText(e);
-        return f;
-    }
-    if (in.size() > importFileBound) {
-        f.problem = tooLarge;
-        return f;
-    }
-    f.text.reserve(static_cast<std::size_t>(in.size()));
+    if (const int e = in.open(path); e != 0) return fileError(path, path, e);
+    if (in.size() > importFileBound) return tooLarge;
+    std::string text;
+    text.reserve(static_cast<std::size_t>(in.size()));
     char block[64 * 1024];
     for (;;) {
         const std::ptrdiff_t n = in.read(block, sizeof block);
-        if (n < 0) {
-            f.problem = ioErrorText(in.error() != 0 ? in.error() : -1);
-            break;
-        }
+        if (n < 0) return fileError(path, path, in.error() != 0 ? in.error() : -1);
         if (n == 0) break;
         // A file that grows while it is read is held to the bound too.
-        if (f.text.size() + static_cast<std::size_t>(n) > importFileBound) {
-            f.problem = tooLarge;
-            break;
-        }
-        f.text.append(block, static_cast<std::size_t>(n));
+        if (text.size() + static_cast<std::size_t>(n) > importFileBound) return tooLarge;
+        text.append(block, static_cast<std::size_t>(n));
     }
-    if (f.problem) f.text.clear();
-    return f;
+    return text;
 }
 
 ImportPlan planImport(const LeagueData& league, std::string_view text) {
@@ -231,22 +215,22 @@ ImportPlan planImport(const LeagueData& league, std::string_view text) {
     // spreadsheets on Western systems do.
     const std::string utf8 = textFromLeagueFile(text);
     const CsvRead read = readCsv(utf8);
-    if (read.problem) {
-        plan.problems.push_back({0, "the file is not readable as CSV: " + *read.problem});
+    if (!read) {
+        plan.problems.push_back({0, "the file is not readable as CSV: " + read.failure().reason});
         return plan;
     }
     bool first = true;
-    for (const CsvRecord& record : read.records) {
+    for (const CsvRecord& record : read.value()) {
         const bool header =
             first && !record.fields.empty() && equalsIgnoringAsciiCase(trimmed(record.fields[0]), "player");
         first = false;
-        if (const auto control = controlProblem(record.fields)) {
-            plan.problems.push_back({record.line, *control});
+        if (const Result<> plain = checkControls(record.fields); !plain) {
+            plan.problems.push_back({record.line, plain.failure().reason});
             continue;
         }
         if (header) continue;
-        if (const auto unkept = unkeptProblem(record.fields)) {
-            plan.problems.push_back({record.line, *unkept});
+        if (const Result<> kept = checkKept(record.fields); !kept) {
+            plan.problems.push_back({record.line, kept.failure().reason});
             continue;
         }
         const std::size_t n = record.fields.size();
@@ -256,10 +240,9 @@ ImportPlan planImport(const LeagueData& league, std::string_view text) {
                                                       "(player,date,gross,rating,slope)"});
             continue;
         }
-        std::string problem;
-        const int player = findPlayer(league, record.fields[0], problem);
-        if (player == 0) {
-            plan.problems.push_back({record.line, problem});
+        const Result<int> player = findPlayer(league, record.fields[0]);
+        if (!player) {
+            plan.problems.push_back({record.line, player.failure().reason});
             continue;
         }
         ScoreFields fields;
@@ -275,14 +258,14 @@ ImportPlan planImport(const LeagueData& league, std::string_view text) {
             continue;
         }
         // The form reads a leading number; a file's field is a number whole.
-        std::optional<std::string> refused;
-        for (std::size_t c = 2; c < n && !refused; ++c) refused = numberProblem(c, trimmed(record.fields[c]));
-        for (std::size_t c = 3; c < n && !refused; ++c) refused = courseProblem(c, trimmed(record.fields[c]));
-        if (refused) {
-            plan.problems.push_back({record.line, *refused});
+        Result<> figures;
+        for (std::size_t c = 2; c < n && figures; ++c) figures = checkNumber(c, trimmed(record.fields[c]));
+        for (std::size_t c = 3; c < n && figures; ++c) figures = checkCourseFigure(c, trimmed(record.fields[c]));
+        if (!figures) {
+            plan.problems.push_back({record.line, figures.failure().reason});
             continue;
         }
-        plan.rows.push_back({record.line, player, readScoreFields(fields)});
+        plan.rows.push_back({record.line, player.value(), readScoreFields(fields)});
     }
     if (plan.rows.empty() && plan.problems.empty()) plan.problems.push_back({0, "the file holds no scores"});
     return plan;

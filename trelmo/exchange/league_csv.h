@@ -12,6 +12,7 @@
 #include "entry/score_entry.h"
 #include "league/file_system.h"
 #include "league/league_data.h"
+#include "league/result.h"
 
 namespace scorvale {
 
@@ -35,16 +36,13 @@ void exportCsv(const LeagueData& league, CsvTable table, std::ostream& out);
 // The table as the file at `path`, after a UTF-8 byte order mark (which tells
 // a spreadsheet that the file is UTF-8), through the one safe write: a link
 // at that name is replaced, never written through, and on any failure an
-// earlier file stays as it was. 0 or the error.
-int exportCsvFile(const LeagueData& league, CsvTable table, const std::string& path, FileOps& ops = realFileOps());
+// earlier file stays as it was. The failure names the file by its path.
+Result<> exportCsvFile(const LeagueData& league, CsvTable table, const std::string& path, FileOps& ops = realFileOps());
 
 // An import file is read whole; a larger one is refused unread.
 inline constexpr std::uint64_t importFileBound = 8 * 1024 * 1024;
-struct ImportFile {
-    std::string text;
-    std::optional<std::string> problem;  // why it was not read
-};
-ImportFile readImportFile(const std::string& path);
+// The file's bytes; the failure's reason says why it was not read.
+Result<std::string> readImportFile(const std::string& path);
 
 // One row of an import file that passed every check.
 struct ImportRow {

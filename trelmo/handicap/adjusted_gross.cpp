@@ -89,6 +89,13 @@ std::optional<int> adjustedGross(const RoundHolesView& round, int courseHandicap
     return total;
 }
 
+Int16 scoreCounted(const Game& game, const GameHoles* holes, int courseHandicap, HoleLimit limit) {
+    if (holes == nullptr || holes->par.size() != static_cast<std::size_t>(roundHoles)) return game.score;
+    const std::optional<int> adjusted = adjustedGross(holes->round(), courseHandicap, limit);
+    // Never above the gross: every hole only comes down.
+    return adjusted && *adjusted <= game.score ? static_cast<Int16>(*adjusted) : game.score;
+}
+
 CombinedScore combineNines(const NineHoleScore& first, const NineHoleScore& second) {
     const int slopes = first.slope + second.slope;
     // Slopes are positive: an odd sum is a half, which goes up.

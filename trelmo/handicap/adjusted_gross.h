@@ -24,12 +24,10 @@
 #include <span>
 #include <vector>
 
+#include "league/hole_scores.h"
 #include "league/league_data.h"
 
 namespace scorvale {
-
-inline constexpr int roundHoles = 18;
-inline constexpr int nineHoles = 9;
 
 // Each hole's place in the order the round's handicap strokes go in, 1..n:
 // its stroke index for a tee of 18 holes or of 9, its rank among the nine's
@@ -60,13 +58,7 @@ enum class HoleLimit {
 };
 HoleLimit holeLimitFor(HandicapRules rules, bool noIndex);
 
-// One round's holes in playing order: par, stroke index and score of each.
-struct RoundHolesView {
-    std::span<const int> par;
-    std::span<const int> strokeIndex;
-    std::span<const int> scores;
-};
-
+// One round's holes: RoundHolesView (league/hole_scores.h).
 // Whether the holes make a round these functions take: 9 or 18 of each,
 // distinct stroke indexes from 1 to 18.
 bool isRound(const RoundHolesView& round);
@@ -75,6 +67,12 @@ bool isRound(const RoundHolesView& round);
 std::vector<int> holeMaximums(const RoundHolesView& round, int courseHandicap, HoleLimit limit);
 // The sum of the scores, each limited; nullopt when the holes make no round.
 std::optional<int> adjustedGross(const RoundHolesView& round, int courseHandicap, HoleLimit limit);
+
+// The score a game's differential counts: for a game played hole by hole
+// over 18 holes its adjusted gross, held to `limit` by the course handicap
+// it was played off; otherwise (no holes, or a nine, which counts by its
+// gross for now) its gross.
+Int16 scoreCounted(const Game& game, const GameHoles* holes, int courseHandicap, HoleLimit limit);
 
 // The classic rule's two 9-hole scores as one 18-hole score, in the order
 // played: the scores and the course ratings added, the slope ratings

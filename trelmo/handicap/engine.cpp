@@ -14,7 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "handicap/adjusted_gross.h"
 #include "handicap/whs.h"
+#include "league/hole_scores.h"
 #include "league/numbers.h"
 
 namespace scorvale {
@@ -59,8 +61,10 @@ struct Differential {
     int slot;
 };
 
-Differential differential(const Game& game, float defaultSlope, int slot) {
-    const float numerator = static_cast<float>(game.score) - game.rating;
+// `counted` is the score the game counts: its gross, or the adjusted gross
+// of a game played hole by hole.
+Differential differential(const Game& game, Int16 counted, float defaultSlope, int slot) {
+    const float numerator = static_cast<float>(counted) - game.rating;
     const float slope = divisorSlope(game.slope, defaultSlope);
     return {numerator / slope, numerator * standardSlope / slope, slot};
 }
@@ -145,7 +149,8 @@ private:
     int notNumbers_ = 0;  // keys held that are no number: only the rule's sort holds then
 };
 
-void Window::join(const Differential& d) {
+// Inlined into the pass's loop as it was before the loop had two forms.
+[[gnu::always_inline]] inline void Window::join(const Differential& d) {
     // Below, !(a <= b) is b < a with a key that is no number the highest.
     float key = d.key;
     if (std::isnan(key)) {
@@ -176,8 +181,9 @@ void Window::join(const Differential& d) {
 
 // The earlier games of game k of player p, slots k - 20 (at least 1) to
 // k - 1, into `games` in slot order; sets n to their number and returns how
-// many of them count, 0 when too few.
-int earlierGames(const LeagueData& league, int p, int k, Differential* games, int& n) {
+// many of them count, 0 when too few. `counted`, when given, holds the score
+// each stored game counts (element g - 1 for game g).
+int earlierGames(const LeagueData& league, int p, int k, Differential* games, int& n, const Int16* counted = nullptr) {
     n = 0;
     if (k < 2 || !league.validPlayer(p)) return 0;
     const int b = k - 1;
@@ -187,8 +193,10 @@ int earlierGames(const LeagueData& league, int p, int k, Differential* games, in
     // A slot past the stored games is empty: gross, rating and slope 0.
     const Game empty{};
     for (int slot = b - (classicWindowGames - 1) < 1 ? 1 : b - (classicWindowGames - 1); slot <= b; ++slot) {
-        const Game& g = slot <= static_cast<int>(stored.size()) ? stored[static_cast<std::size_t>(slot - 1)] : empty;
-        games[n++] = differential(g, league.defaultSlope, slot);
+        const bool held = slot <= static_cast<int>(stored.size());
+        const Game& g = held ? stored[static_cast<std::size_t>(slot - 1)] : empty;
+        games[n++] =
+            differential(g, held && counted != nullptr ? counted[slot - 1] : g.score, league.defaultSlope, slot);
     }
     return m;
 }
@@ -249,12 +257,39 @@ Handicap fromSum(const LeagueData& league, int player, int game, float sum, int 
 
 // The plain way for one game: its earlier games through the rule's sort.
 // `games` receives them, the m that count first.
-Handicap oneGame(const LeagueData& league, int player, int game, Differential* games, int& m) {
+Handicap oneGame(const LeagueData& league, int player, int game, Differential* games, int& m,
+                 const Int16* counted = nullptr) {
     int n = 0;
-    m = earlierGames(league, player, game, games, n);
+    m = earlierGames(league, player, game, games, n, counted);
     if (m == 0) return {};
     exchangeSort(games, n, m);
     return fromSum(league, player, game, sumOf(games, m), m);
+}
+
+// Whether any of a player's games was played hole by hole (`holes` from
+// holesOfPlayerGames).
+bool anyHoles(const std::vector<const GameHoles*>& holes) {
+    return std::any_of(holes.begin(), holes.end(), [](const GameHoles* h) { return h != nullptr; });
+}
+
+// The plain way for a player with games played hole by hole: the score each
+// of the games 1..upTo counts, in order, each game's limits taken from the
+// course handicap of its own handicap. Games past upTo count their gross.
+std::vector<Int16> classicCountedScores(const LeagueData& league, int player, int upTo,
+                                        const std::vector<const GameHoles*>& holes) {
+    const auto& games = league.player(player).games;
+    std::vector<Int16> counted(games.size());
+    for (std::size_t g = 0; g < games.size(); ++g) counted[g] = games[g].score;
+    const int last = std::min(upTo, static_cast<int>(holes.size()));
+    Differential earlier[classicWindowGames];
+    for (int k = 1; k <= last; ++k) {
+        const auto at = static_cast<std::size_t>(k - 1);
+        if (holes[at] == nullptr) continue;
+        int m = 0;
+        const Handicap h = oneGame(league, player, k, earlier, m, counted.data());
+        counted[at] = scoreCounted(games[at], holes[at], h.course, HoleLimit::equitableStrokeControl);
+    }
+    return counted;
 }
 
 }  // namespace
@@ -264,12 +299,18 @@ Handicap oneGame(const LeagueData& league, int player, int game, Differential* g
 namespace {
 
 // The first `count` games of the player under WHS.
-whs::PlayerRecord whsRecord(const LeagueData& league, int player, int count, DateReader& dates) {
+// `holes`: each stored game's holes, from holesOfPlayerGames.
+whs::PlayerRecord whsRecord(const LeagueData& league, int player, int count, DateReader& dates,
+                            const std::vector<const GameHoles*>& holes) {
     const auto& games = league.player(player).games;
     whs::RecordSettings settings;
     settings.defaultSlope = league.defaultSlope;
     settings.maxIndex = league.player(player).maxIndex;
     settings.dates = &dates;
+    if (anyHoles(holes)) {
+        settings.holes = holes.data();
+        settings.par = league.par;
+    }
     return whs::playerRecord(std::span<const Game>(games.data(), static_cast<std::size_t>(count)), settings);
 }
 
@@ -299,7 +340,9 @@ Handicap whsHandicapFor(const LeagueData& league, int player, int game) {
     const int count = storedGameCount(league, player);
     const int before = game - 1 < count ? game - 1 : count;
     DateReader dates(league.regional);
-    const whs::PlayerRecord record = whsRecord(league, player, before, dates);
+    std::vector<const GameHoles*> holes;
+    holesOfPlayerGames(league, player, holes);
+    const whs::PlayerRecord record = whsRecord(league, player, before, dates, holes);
     if (game <= count && game <= league.gamesPerPlayer) {
         const Game& g = league.player(player).games[static_cast<std::size_t>(game - 1)];
         return whsHandicap(league, record.currentIndex, g.rating, g.slope);
@@ -319,7 +362,8 @@ void whsHandicaps(const LeagueData& league, int player, PlayerHandicaps& out, Pa
     // The pass's reader goes from player to player while the regional
     // settings stay.
     if (!out.dates || !(out.dates->regional() == league.regional)) out.dates.emplace(league.regional);
-    const whs::PlayerRecord record = whsRecord(league, player, count, *out.dates);
+    holesOfPlayerGames(league, player, out.holes);
+    const whs::PlayerRecord record = whsRecord(league, player, count, *out.dates, out.holes);
     out.current = whsHandicap(league, record.currentIndex, league.defaultRating, league.defaultSlope);
     if (scope == PassScope::current) return;
 
@@ -335,6 +379,7 @@ void whsHandicaps(const LeagueData& league, int player, PlayerHandicaps& out, Pa
         result.noIndex = h.noIndex;
         result.net = grossLess(game.score, h.course);
         result.counted = record.games[at].counted;
+        result.adjusted = static_cast<Int16>(record.games[at].adjustedGross);
     }
 }
 
@@ -352,8 +397,59 @@ Handicap handicapFor(const LeagueData& league, int player, int game) {
     if (league.whs()) return whsHandicapFor(league, player, game);
     Differential games[classicWindowGames];
     int m = 0;
+    std::vector<const GameHoles*> holes;
+    holesOfPlayerGames(league, player, holes);
+    if (anyHoles(holes)) {
+        const std::vector<Int16> counted = classicCountedScores(league, player, game - 1, holes);
+        return oneGame(league, player, game, games, m, counted.data());
+    }
     return oneGame(league, player, game, games, m);
 }
+
+namespace {
+
+// Every game from the window of its earlier games as it slides, each
+// differential worked out once. With holes, each game's counted score
+// (`counted`, element g - 1 for game g) is worked out as its handicap is
+// known, before it joins the window; without, it is its gross.
+template <bool withHoles>
+void slideWindow(const LeagueData& league, int player, int count, PlayerHandicaps& out, Int16* counted) {
+    const auto& games = league.player(player).games;
+    int countedOf[classicWindowGames + 1];  // countedGames of b earlier games, the same from 20 on
+    for (int b = 0; b <= classicWindowGames; ++b) countedOf[b] = countedGames(league, b);
+    const float fraction = league.handicapFraction;
+    Window window;
+    for (int k = 1; k <= count; ++k) {
+        const int b = k - 1;
+        if (b >= 1) {
+            const Game& earlier = games[static_cast<std::size_t>(b - 1)];
+            window.join(differential(earlier, withHoles ? counted[b - 1] : earlier.score, league.defaultSlope, b));
+        }
+        const int used = countedOf[b < classicWindowGames ? b : classicWindowGames];
+        const Handicap h = used > 0 ? fromSum(league, player, k, window.countedSum(used), used) : Handicap{};
+        const Game& game = games[static_cast<std::size_t>(k - 1)];
+        GameHandicap& result = out.games[static_cast<std::size_t>(k - 1)];
+        result.index = h.index;
+        result.course = h.course;
+        result.net = netFor(game.score, h.course, fraction);
+        if constexpr (withHoles) {
+            counted[k - 1] = scoreCounted(game, out.holes[static_cast<std::size_t>(k - 1)], h.course,
+                                          HoleLimit::equitableStrokeControl);
+            result.adjusted = counted[k - 1];
+        } else {
+            result.adjusted = game.score;
+        }
+    }
+}
+
+void markCounted(PlayerHandicaps& out, const Differential* counted, int m, int count) {
+    for (int i = 0; i < m; ++i) {
+        const int slot = counted[i].slot;
+        if (slot <= count) out.games[static_cast<std::size_t>(slot - 1)].counted = true;
+    }
+}
+
+}  // namespace
 
 void classicHandicaps(const LeagueData& league, int player, PlayerHandicaps& out, PassScope scope) {
     out.gameCount = 0;
@@ -363,36 +459,34 @@ void classicHandicaps(const LeagueData& league, int player, PlayerHandicaps& out
     const auto& games = league.player(player).games;
     const int count = storedGameCount(league, player);
     out.gameCount = static_cast<Int16>(count);
+    Differential counted[classicWindowGames];
+    int m = 0;
+
+    holesOfPlayerGames(league, player, out.holes);
+    if (anyHoles(out.holes)) {
+        // Each game's limits follow its own handicap: the games in order
+        // first, then the current handicap from what they count.
+        std::vector<Int16> scores(games.size());
+        for (std::size_t g = 0; g < games.size(); ++g) scores[g] = games[g].score;
+        out.games.resize(static_cast<std::size_t>(count));
+        slideWindow<true>(league, player, count, out, scores.data());
+        out.current = oneGame(league, player, count + 1, counted, m, scores.data());
+        if (scope == PassScope::current) {
+            out.games.clear();
+            return;
+        }
+        markCounted(out, counted, m, count);
+        return;
+    }
 
     // The current handicap and the games that make it, as markIndexGames
     // marks them.
-    Differential counted[classicWindowGames];
-    int m = 0;
     out.current = oneGame(league, player, count + 1, counted, m);
     if (scope == PassScope::current) return;
 
     out.games.resize(static_cast<std::size_t>(count));
-    for (int i = 0; i < m; ++i) {
-        const int slot = counted[i].slot;
-        if (slot <= count) out.games[static_cast<std::size_t>(slot - 1)].counted = true;
-    }
-
-    // Every game from the window of its earlier games as it slides, each
-    // differential worked out once.
-    int countedOf[classicWindowGames + 1];  // countedGames of b earlier games, the same from 20 on
-    for (int b = 0; b <= classicWindowGames; ++b) countedOf[b] = countedGames(league, b);
-    const float fraction = league.handicapFraction;
-    Window window;
-    for (int k = 1; k <= count; ++k) {
-        const int b = k - 1;
-        if (b >= 1) window.join(differential(games[static_cast<std::size_t>(b - 1)], league.defaultSlope, b));
-        const int used = countedOf[b < classicWindowGames ? b : classicWindowGames];
-        const Handicap h = used > 0 ? fromSum(league, player, k, window.countedSum(used), used) : Handicap{};
-        GameHandicap& result = out.games[static_cast<std::size_t>(k - 1)];
-        result.index = h.index;
-        result.course = h.course;
-        result.net = netFor(games[static_cast<std::size_t>(k - 1)].score, h.course, fraction);
-    }
+    markCounted(out, counted, m, count);
+    slideWindow<false>(league, player, count, out, nullptr);
 }
 
 // Why the room the floor leaves for the rounding suffices (u = 2^-24, a
@@ -431,7 +525,8 @@ bool ClassicNetFloor::start(const LeagueData& league, int player) {
     *sum = 0.0;
     *magnitude = 0.0;
     for (std::size_t i = 0; i < stored; ++i) {
-        const float value = differential(p.games[i], league.defaultSlope, 0).value;
+        // By the gross: an adjusted gross is never above it, so the floor holds for games played hole by hole too.
+        const float value = differential(p.games[i], p.games[i].score, league.defaultSlope, 0).value;
         if (!std::isfinite(value)) return false;
         sum[i + 1] = sum[i] + static_cast<double>(value);
         magnitude[i + 1] = magnitude[i] + std::fabs(static_cast<double>(value));
@@ -517,13 +612,22 @@ void markIndexGames(LeagueData& league, Int16 n) {
         if (stored == 0 || n < 1) return;
         const int count = storedGameCount(league, p);
         DateReader dates(league.regional);
-        const whs::PlayerRecord record = whsRecord(league, p, n < count ? n : count, dates);
+        std::vector<const GameHoles*> holes;
+        holesOfPlayerGames(league, p, holes);
+        const whs::PlayerRecord record = whsRecord(league, p, n < count ? n : count, dates, holes);
         for (std::size_t g = 0; g < record.games.size(); ++g) league.usedForIndex[g] = record.games[g].counted;
         return;
     }
     Differential counted[classicWindowGames];
     int m = 0;
-    oneGame(league, p, static_cast<int>(n) + 1, counted, m);
+    std::vector<const GameHoles*> holes;
+    holesOfPlayerGames(league, p, holes);
+    if (anyHoles(holes)) {
+        const std::vector<Int16> scores = classicCountedScores(league, p, n, holes);
+        oneGame(league, p, static_cast<int>(n) + 1, counted, m, scores.data());
+    } else {
+        oneGame(league, p, static_cast<int>(n) + 1, counted, m);
+    }
     for (int i = 0; i < m; ++i) {
         // Slots past the stored games are empty and hold no mark.
         const auto slot = static_cast<std::size_t>(counted[i].slot);
@@ -537,13 +641,18 @@ bool useAllGamesFlag(const std::string& dataDir) {
     return !ec && std::filesystem::exists(st) && !std::filesystem::is_directory(st);
 }
 
-bool setUseAllGamesFlag(const std::string& dataDir, bool on, FileOps& ops) {
+Result<> setUseAllGamesFlag(const std::string& dataDir, bool on, FileOps& ops) {
     const std::string path = dataDir + useAllFileName;
-    if (on) return writeFileAtomically(path, "X\r\n", ops) == 0;
+    if (on) {
+        if (const int err = writeFileAtomically(path, "X\r\n", ops); err != 0)
+            return fileError(useAllFileName, path, err);
+        return {};
+    }
     std::error_code ec;
     std::filesystem::remove(filesystemPath(path), ec);
     // A missing file is what was wanted; only a file left behind is a failure.
-    return !ec || !useAllGamesFlag(dataDir);
+    if (ec && useAllGamesFlag(dataDir)) return Failure{useAllFileName, path, ec.message()};
+    return {};
 }
 
 }  // namespace scorvale

@@ -9,6 +9,7 @@
 #include "league/dates.h"
 #include "league/file_system.h"
 #include "league/league_data.h"
+#include "league/result.h"
 
 namespace scorvale {
 
@@ -46,15 +47,17 @@ struct GameHandicap {
     Int16 net = 0;         // netScoreFor(gross, course, handicapFraction); WHS: gross - course
     bool counted = false;  // counts in the current index (the reports' "#")
     bool noIndex = false;  // WHS: played before the player had an index
+    Int16 adjusted = 0;    // what its differential counts: the adjusted gross if played hole by hole, else the gross
 };
 
 // Everything the reports, the command line and the records need of one
 // player, worked out in one pass over the games.
 struct PlayerHandicaps {
-    Int16 gameCount = 0;              // stored games: slots 1..gameCount
-    std::vector<GameHandicap> games;  // game g at g - 1; empty for PassScope::current
-    Handicap current;                 // game gameCount + 1: the current index and handicap
-    std::optional<DateReader> dates;  // World Handicap System: each date read once over the players
+    Int16 gameCount = 0;                  // stored games: slots 1..gameCount
+    std::vector<GameHandicap> games;      // game g at g - 1; empty for PassScope::current
+    Handicap current;                     // game gameCount + 1: the current index and handicap
+    std::optional<DateReader> dates;      // World Handicap System: each date read once over the players
+    std::vector<const GameHoles*> holes;  // each game's holes (holesOfPlayerGames); storage reused
 };
 
 enum class PassScope {
@@ -127,7 +130,7 @@ void markIndexGames(LeagueData& league, Int16 n);
 inline constexpr const char* useAllFileName = "UseAll.dat";
 bool useAllGamesFlag(const std::string& dataDir);
 // Creates (one line "X") or deletes the flag file; a missing file on delete
-// is no error. Returns false when the file could not be written.
-bool setUseAllGamesFlag(const std::string& dataDir, bool on, FileOps& ops = realFileOps());
+// is no error. Fails when the file could not be written or stays behind.
+Result<> setUseAllGamesFlag(const std::string& dataDir, bool on, FileOps& ops = realFileOps());
 
 }  // namespace scorvale

@@ -140,7 +140,9 @@ void recomputeLowScores(LeagueData& league) {
         lastPlayer = p;
         lastGame = static_cast<int>(slots);
 
-        if (league.whs()) {
+        // Games played hole by hole count their adjusted gross, which the
+        // floor below does not follow: such a league takes the pass.
+        if (league.whs() || !league.holes.games.empty()) {
             playerHandicaps(league, p, pass);
             for (std::size_t g = 0; g < slots; ++g) {
                 lowerRecords(league, p, pl.games[g].score, pass.games[g].net, todays(pl.games[g].date));
@@ -184,7 +186,7 @@ bool todaysGame(const LeagueData& league, std::string_view dateText) {
     return isTodaysGame(dateText, league.today, league.regional);
 }
 
-bool sortGameDates(LeagueData& league, Messenger& messenger) {
+Result<> sortGameDates(LeagueData& league) {
     const int last = static_cast<int>(league.players.size()) - 1;
     int top = league.highestPlayer;
     if (top > league.maxPlayers) top = league.maxPlayers;
@@ -205,10 +207,8 @@ bool sortGameDates(LeagueData& league, Messenger& messenger) {
         auto game = [&](int slot) -> Game& { return pl.games[static_cast<std::size_t>(slot - 1)]; };
         auto date = [&](int slot) -> std::optional<Date>& { return dates[static_cast<std::size_t>(slot - 1)]; };
         auto abort = [&](int slot) {
-            messenger.show(
-                {"Player " + pl.name + " has an invalid date: " + game(slot).date.str() + ". Please correct this date.",
-                 "Error! Date sort aborting!", Icon::stop, Buttons::ok});
-            return false;
+            return Failure::because("Player " + pl.name + " has an invalid date: " + game(slot).date.str() +
+                                    ". Please correct this date.");
         };
 
         for (int i = 1; i <= n - 1; ++i) {
@@ -222,7 +222,11 @@ bool sortGameDates(LeagueData& league, Messenger& messenger) {
             }
         }
     }
-    return true;
+    return {};
+}
+
+Message dateSortAbortMessage(const Failure& failure) {
+    return {failure.reason, "Error! Date sort aborting!", Icon::stop, Buttons::ok};
 }
 
 }  // namespace scorvale

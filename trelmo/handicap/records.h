@@ -4,6 +4,7 @@
 
 #include "league/league_data.h"
 #include "league/messages.h"
+#include "league/result.h"
 
 namespace scorvale {
 
@@ -31,7 +32,10 @@ void resetLowScores(LeagueData& league);
 bool todaysGame(const LeagueData& league, std::string_view dateText);
 
 // Puts every player's games into date order with the exchange sort. On a
-// date that does not read, stops, shows the abort message and returns false.
-bool sortGameDates(LeagueData& league, Messenger& messenger);
+// date that does not read, stops there (the exchanges made stay); the
+// failure's reason is the abort message's text.
+Result<> sortGameDates(LeagueData& league);
+// The message that tells why the sort stopped.
+Message dateSortAbortMessage(const Failure& failure);
 
 }  // namespace scorvale

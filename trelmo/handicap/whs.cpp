@@ -129,6 +129,12 @@ Exact courseHandicap(Tenths index, float slope, float rating, float par) {
     return Exact{std::int64_t{index} * slope10 + 1130 * (std::int64_t{toTenths(rating)} - toTenths(par)), 1130};
 }
 
+int wholeCourseHandicap(Tenths index, float slope, float rating, float par) {
+    const Exact course = courseHandicap(index, slope, rating, par);
+    const std::int64_t whole = roundHalfUp(course.num, course.den * 10);
+    return static_cast<int>(std::clamp<std::int64_t>(whole, -32768, 32767));
+}
+
 int playingHandicap(Tenths index, float slope, float rating, float par, float handicapFraction) {
     const Exact course = courseHandicap(index, slope, rating, par);
     // The percentage to a hundredth of a percent: what was typed.
@@ -160,8 +166,18 @@ PlayerRecord playerRecord(std::span<const Game> games, const RecordSettings& set
         const std::optional<Date> d = settings.dates != nullptr ? settings.dates->read(game.date) : readDate(game.date);
         if (d) day[at] = daysFromCivil(*d);
         const Tenths slope10 = slopeTenths(game.slope, settings.defaultSlope);
-        r.differential = scoreDifferential(game.score, game.rating, static_cast<float>(slope10) / 10.0F);
         if (g > 0) r.indexPlayedOff = after[at - 1];
+        r.adjustedGross = game.score;
+        if (settings.holes != nullptr && settings.holes[at] != nullptr) {
+            // Held by the course handicap off the index the game was played off.
+            const int course = r.indexPlayedOff
+                                   ? wholeCourseHandicap(*r.indexPlayedOff, static_cast<float>(slope10) / 10.0F,
+                                                         game.rating, settings.par)
+                                   : 0;
+            r.adjustedGross = scoreCounted(game, settings.holes[at], course,
+                                           holeLimitFor(HandicapRules::whs, !r.indexPlayedOff.has_value()));
+        }
+        r.differential = scoreDifferential(r.adjustedGross, game.rating, static_cast<float>(slope10) / 10.0F);
 
         const int first = g + 1 > recordSize ? g + 1 - recordSize : 0;
         if (r.indexPlayedOff) {

@@ -1,9 +1,10 @@
 // The World Handicap System as this program applies it: score
 // differentials, the handicap index from the latest 20 of them, exceptional
 // score reductions, the soft and hard caps against the low index of the last
-// 365 days, and the course and playing handicap. Hole scores are not stored,
-// so the gross score stands for the adjusted gross score; the playing
-// conditions adjustment is always 0.
+// 365 days, and the course and playing handicap. A game played hole by hole
+// counts its adjusted gross score (net double bogey, par + 5 before an
+// index); any other game its gross. The playing conditions adjustment is
+// always 0.
 //
 // Everything is computed in whole tenths (152 is 15.2) or as exact
 // fractions of tenths, so that halves round the same way every time.
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "handicap/adjusted_gross.h"
 #include "league/dates.h"
 #include "league/league_data.h"
 
@@ -70,6 +72,9 @@ Tenths exceptionalReduction(Tenths differential, Tenths indexPlayedOff);
 
 // index x slope / 113 + (course rating - par), exact, in tenths.
 Exact courseHandicap(Tenths index, float slope, float rating, float par);
+// The course handicap in whole strokes, a half up: what a player's handicap
+// strokes on the holes follow.
+int wholeCourseHandicap(Tenths index, float slope, float rating, float par);
 // The course handicap times the handicap percentage, rounded once, a half
 // up (-2.5 gives -2).
 int playingHandicap(Tenths index, float slope, float rating, float par, float handicapFraction);
@@ -78,6 +83,7 @@ int playingHandicap(Tenths index, float slope, float rating, float par, float ha
 struct GameRecord {
     std::optional<Tenths> indexPlayedOff;  // the index after the previous game
     Tenths differential = 0;               // as played
+    int adjustedGross = 0;                 // the score it is worked out from: the gross unless played hole by hole
     Tenths reduction = 0;                  // exceptional reductions it carries now
     bool counted = false;                  // makes the current index
 };
@@ -93,6 +99,10 @@ struct RecordSettings {
     // Reads the game dates for the 365 days; none: each date read alone with
     // the default regional settings.
     DateReader* dates = nullptr;
+    // Each game's holes (element g for game g; nullptr: none), and the par
+    // their limits take the course handicap at; none: no game has holes.
+    const GameHoles* const* holes = nullptr;
+    float par = defaultPar;
 };
 
 PlayerRecord playerRecord(std::span<const Game> games, const RecordSettings& settings);

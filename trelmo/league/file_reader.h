@@ -44,7 +44,8 @@ inline std::optional<RealRead> quickDecimal(std::string_view line) {
     return RealRead{f == 0.0F ? 0.0F : f, NumberError::none};
 }
 
-// The first failure is kept as its description and every later read fails.
+// The first failure is kept, its reason the damage's description, and every
+// later read fails.
 class FileReader {
 public:
     explicit FileReader(QuickReaders quick = QuickReaders::on) : quick_(quick == QuickReaders::on) {}
@@ -54,13 +55,13 @@ public:
         path_ = path;
         const int err = source_.open(path);
         if (err == 0) return true;
-        failure_ = isNotFoundError(err) ? fileNotFoundText : systemErrorText(err);
+        failure_ = failureOf(isNotFoundError(err) ? fileNotFoundText : systemErrorText(err));
         return false;
     }
     // Bytes in memory; none is a missing file.
     bool openMemory(std::optional<std::string_view> bytes) {
         if (!bytes) {
-            failure_ = fileNotFoundText;
+            failure_ = failureOf(fileNotFoundText);
             return false;
         }
         source_.openMemory(*bytes);
@@ -70,7 +71,7 @@ public:
     bool line(std::string_view& out) {
         if (failure_) return false;
         if (source_.next(out)) return true;
-        failure_ = source_.error() != 0 ? ioErrorText(source_.error()) : pastEndText;
+        failure_ = failureOf(source_.error() != 0 ? ioErrorText(source_.error()) : pastEndText);
         return false;
     }
 
@@ -123,9 +124,9 @@ public:
     std::optional<FileStamp> unchangedStamp() const { return source_.unchangedStamp(); }
 
     void fail(std::string description) {
-        if (!failure_) failure_ = std::move(description);
+        if (!failure_) failure_ = failureOf(std::move(description));
     }
-    const std::optional<std::string>& failure() const { return failure_; }
+    const std::optional<Failure>& failure() const { return failure_; }
     bool atEnd() { return source_.atEnd(); }
     // Whether a line with anything in it is left; the empty lines a file
     // may end with are passed over. A read error is the failure.
@@ -140,6 +141,9 @@ public:
     std::uint64_t remaining() const { return source_.remaining(); }
 
 private:
+    Failure failureOf(std::string description) const {
+        return Failure{path_.substr(directoryOf(path_).size()), path_, std::move(description)};
+    }
     bool check(NumberError e) {
         if (e == NumberError::none) return true;
         fail(e == NumberError::overflow ? overflowText : typeMismatchText);
@@ -154,7 +158,7 @@ private:
     bool quick_;
     std::string path_;
     std::string_view line_;
-    std::optional<std::string> failure_;
+    std::optional<Failure> failure_;
 };
 
 // Stores what was read; false when nothing was (the file ends or is damaged

@@ -29,10 +29,6 @@ std::string resolvedPath(const std::string& dataDir, const std::string& name) {
     return dataDir + (found ? *found : name);
 }
 
-FileError fileError(const std::string& fileName, const std::string& path, int err) {
-    return FileError{fileName, path, ioErrorText(err)};
-}
-
 std::string leagueFilePath(const LeagueData& league, std::string_view extension) {
     return resolvedPath(league.dataDir, league.leagueName + upperAscii(extension));
 }
@@ -260,8 +256,8 @@ int keepUnder(const std::string& stem, Try put) {
 
 // Removes the plain-file temporaries of every league file that no commit
 // stands behind; anything else under such a name is not ours and stays.
-std::optional<FileError> clearLeftovers(const std::string& dir, const std::string& leagueName, FileOps& ops) {
-    std::optional<FileError> failure;
+Result<> clearLeftovers(const std::string& dir, const std::string& leagueName, FileOps& ops) {
+    std::optional<Failure> failure;
     auto remove = [&](const std::string& fileName, const std::string& path) {
         if (!isPlainFile(path)) return;
         const int err = ops.remove(path);
@@ -281,20 +277,21 @@ std::optional<FileError> clearLeftovers(const std::string& dir, const std::strin
     for (const std::string& leftover : namesStartingWith(dir, markerName + std::string(saveTempSuffix))) {
         remove(markerName, dir + leftover);
     }
-    return failure;
+    if (failure) return *failure;
+    return {};
 }
 
 }  // namespace
 
-std::optional<FileError> recoverInterruptedSave(const std::string& dataDir, const std::string& leagueName, FileOps& ops,
-                                                MarkerSetAside* setAside) {
+Result<> recoverInterruptedSave(const std::string& dataDir, const std::string& leagueName, FileOps& ops,
+                                MarkerSetAside* setAside) {
     LeagueLock holder;
     if (!holder.acquire(dataDir, leagueName)) {
-        return FileError{leagueName + lockExtension, dataDir + leagueName + lockExtension, holder.refusal()};
+        return Failure{leagueName + lockExtension, dataDir + leagueName + lockExtension, holder.refusal()};
     }
     CommitLock lock;
     if (!lock.acquire(dataDir, leagueName, CommitLock::Mode::exclusive)) {
-        return FileError{leagueName + commitLockExtension, dataDir + leagueName + commitLockExtension, lock.refusal()};
+        return Failure{leagueName + commitLockExtension, dataDir + leagueName + commitLockExtension, lock.refusal()};
     }
     const Marker marker = readMarker(dataDir, leagueName);
     if (marker.name && !marker.damage.empty()) {
@@ -307,12 +304,15 @@ std::optional<FileError> recoverInterruptedSave(const std::string& dataDir, cons
             return ops.renameNoReplace(path, name);
         });
         const std::string what = markerDamageText(*marker.name, marker.damage);
-        if (err != 0) return FileError{*marker.name, path, what + "; it could not be moved aside: " + ioErrorText(err)};
+        if (err != 0) {
+            return Failure{*marker.name, path,
+                           what + "; it could not be moved aside: " + fileError({}, path, err).reason};
+        }
         if (setAside != nullptr) *setAside = {*marker.name, kept, what + "; it is kept as " + kept};
         return clearLeftovers(dataDir, leagueName, ops);
     }
     if (marker.name) {
-        std::optional<FileError> failure;
+        std::optional<Failure> failure;
         for (const MarkerItem& item : marker.items) {
             int err = 0;
             std::string path = dataDir + item.file;
@@ -325,16 +325,16 @@ std::optional<FileError> recoverInterruptedSave(const std::string& dataDir, cons
             if (err != 0 && !isNotFoundError(err) && !failure) failure = fileError(item.file, path, err);
         }
         // A move that failed keeps the marker and everything for the next try.
-        if (failure) return failure;
+        if (failure) return *failure;
     }
-    if (std::optional<FileError> e = clearLeftovers(dataDir, leagueName, ops)) return e;
+    if (Result<> e = clearLeftovers(dataDir, leagueName, ops); !e) return e;
     // The marker goes only when every file of the set is in place.
     if (marker.name) {
         if (const int err = ops.remove(dataDir + *marker.name); err != 0 && !isNotFoundError(err)) {
             return fileError(*marker.name, dataDir + *marker.name, err);
         }
     }
-    return std::nullopt;
+    return {};
 }
 
 namespace {
@@ -378,7 +378,7 @@ int copyIntoTemporary(const std::string& from, AtomicFile& out) {
     return out.finish();
 }
 
-std::optional<FileError> keepDamagedOriginals(LeagueData& league, FileOps& ops) {
+Result<> keepDamagedOriginals(LeagueData& league, FileOps& ops) {
     while (!league.damagedFiles.empty()) {
         const std::string extension = league.damagedFiles.front();
         const std::string name = displayName(league.leagueName, extension);
@@ -395,7 +395,7 @@ std::optional<FileError> keepDamagedOriginals(LeagueData& league, FileOps& ops) 
         }
         league.damagedFiles.erase(league.damagedFiles.begin());
     }
-    return std::nullopt;
+    return {};
 }
 
 Message keptOriginalMessage(const std::string& leagueName, const std::string& keptPath) {
@@ -408,33 +408,36 @@ Message keptOriginalMessage(const std::string& leagueName, const std::string& ke
             "Damaged file kept", Icon::information, Buttons::ok};
 }
 
-void tellKeptOriginals(LeagueData& league, Messenger& messenger) {
-    for (const std::string& kept : league.keptOriginals) messenger.show(keptOriginalMessage(league.leagueName, kept));
+std::vector<Message> keptOriginalMessages(LeagueData& league) {
+    std::vector<Message> messages;
+    for (const std::string& kept : league.keptOriginals)
+        messages.push_back(keptOriginalMessage(league.leagueName, kept));
     league.keptOriginals.clear();
+    return messages;
 }
 
 // ---------------------------------------------------------------- the commit
 
-std::optional<FileError> commitTargets(const LeagueData& league, std::vector<Target>& targets, FileOps& ops) {
+Result<> commitTargets(const LeagueData& league, std::vector<Target>& targets, FileOps& ops) {
     std::vector<CommitItem> items;
     for (Target& t : targets) items.push_back({t.name, t.finalPath, t.file.get()});
     return commitFileSet(league.dataDir, league.leagueName, items, ops);
 }
 
-std::optional<FileError> holdForSave(LeagueLock& holder, const LeagueData& league) {
-    if (holder.acquire(league.dataDir, league.leagueName)) return std::nullopt;
+Result<> holdForSave(LeagueLock& holder, const LeagueData& league) {
+    if (holder.acquire(league.dataDir, league.leagueName)) return {};
     const std::string name = league.leagueName + lockExtension;
-    return FileError{name, league.dataDir + name, holder.refusal()};
+    return Failure{name, league.dataDir + name, holder.refusal()};
 }
 
-std::optional<FileError> commitFileSet(const std::string& dir, const std::string& leagueName,
-                                       const std::vector<CommitItem>& items, FileOps& ops) {
+Result<> commitFileSet(const std::string& dir, const std::string& leagueName, const std::vector<CommitItem>& items,
+                       FileOps& ops) {
     const std::string markerName = leagueName + std::string(commitExtension);
     const std::string markerPath = dir + markerName;
     // Readers wait the moment the renames take, and never see half of them.
     CommitLock lock;
     if (!lock.acquire(dir, leagueName, CommitLock::Mode::exclusive)) {
-        return FileError{leagueName + commitLockExtension, dir + leagueName + commitLockExtension, lock.refusal()};
+        return Failure{leagueName + commitLockExtension, dir + leagueName + commitLockExtension, lock.refusal()};
     }
     // From the moment the marker exists the new set counts as written.
     {
@@ -470,7 +473,7 @@ std::optional<FileError> commitFileSet(const std::string& dir, const std::string
         if (item.file != nullptr) item.file->release();
     }
     if (const int e = ops.remove(markerPath); e != 0) return fileError(markerName, markerPath, e);
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace scorvale

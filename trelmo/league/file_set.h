@@ -19,8 +19,8 @@
 namespace scorvale {
 
 // Every file that belongs to a league, as the commit moves them.
-inline constexpr std::array<std::string_view, 5> memberExtensions{namesExtension, scoresExtension, todayExtension,
-                                                                  settingsExtension, historyExtension};
+inline constexpr std::array<std::string_view, 6> memberExtensions{
+    namesExtension, scoresExtension, todayExtension, settingsExtension, historyExtension, holeScoresExtension};
 
 std::string upperAscii(std::string_view text);
 // The file's name as the user knows it: GOLF.SCR.
@@ -29,7 +29,6 @@ std::string displayName(const std::string& leagueName, std::string_view extensio
 std::string resolvedPath(const std::string& dataDir, const std::string& name);
 // The path's file name, without its directory.
 std::string baseName(const std::string& path);
-FileError fileError(const std::string& fileName, const std::string& path, int err);
 
 // One file a save puts in place, written to its temporary.
 struct Target {
@@ -37,10 +36,10 @@ struct Target {
     std::unique_ptr<AtomicFile> file;
 };
 // The targets as one commit of the league's set.
-std::optional<FileError> commitTargets(const LeagueData& league, std::vector<Target>& targets, FileOps& ops);
+Result<> commitTargets(const LeagueData& league, std::vector<Target>& targets, FileOps& ops);
 
 // The lock a save holds while it runs: the program's own when it has the
 // league open, taken for the save otherwise.
-std::optional<FileError> holdForSave(LeagueLock& holder, const LeagueData& league);
+Result<> holdForSave(LeagueLock& holder, const LeagueData& league);
 
 }  // namespace scorvale

@@ -173,6 +173,10 @@ std::string notFoundText() {
 #endif
 }
 
+Failure fileError(const std::string& fileName, const std::string& path, int err) {
+    return Failure{fileName, path, ioErrorText(err)};
+}
+
 bool fileExists(const std::string& rawPath) {
     const std::string path = withoutTrailingNuls(rawPath);
     if (path.empty() || hasInteriorNul(path)) return false;

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "league/result.h"
+
 namespace scorvale {
 
 // Paths are UTF-8 everywhere in the program. A path as std::filesystem
@@ -41,6 +43,9 @@ std::string ioErrorText(int err);
 bool isNotFoundError(int err);
 // The system's text for a directory that is not there.
 std::string notFoundText();
+// The one place an error code of this layer becomes a Failure: the file's
+// name as the user knows it, its path, and ioErrorText(err).
+Failure fileError(const std::string& fileName, const std::string& path, int err);
 
 // True for an existing file that is not a directory, hidden ones included.
 // A trailing NUL is dropped first; any error gives false.

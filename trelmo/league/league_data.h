@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "league/file_system.h"
+#include "league/hole_scores.h"
 
 namespace scorvale {
 
@@ -202,6 +203,8 @@ struct LeagueData {
 
     // Index 0 is unused so that player numbers index directly (1..maxPlayers).
     std::vector<Player> players;
+    // Games played hole by hole (NAME.HOL); empty for most leagues.
+    HoleScores holes;
 
     // --- low-score records
     Int16 seasonLowGross = 0, seasonLowGrossPlayer = 0;

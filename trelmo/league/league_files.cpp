@@ -10,6 +10,7 @@
 
 #include "league/file_reader.h"
 #include "league/file_set.h"
+#include "league/hole_scores.h"
 #include "league/league_formats.h"
 #include "league/league_lock.h"
 #include "league/line_io.h"
@@ -48,7 +49,7 @@ void readLeagueSet(LeagueData& league, Messenger& messenger, QuickReaders quick,
         } else {
             becomeLeagueWithoutPlayers(league, std::nullopt, std::nullopt);
         }
-        if (in.failure()) damaged(namesExtension, *in.failure());
+        if (in.failure()) damaged(namesExtension, in.failure()->reason);
     }
     {
         league.loadedScores = {};
@@ -56,7 +57,7 @@ void readLeagueSet(LeagueData& league, Messenger& messenger, QuickReaders quick,
         bool exact = false;
         if (open(in, scoresExtension)) readScoresFile(league, in, exact);
         if (in.failure()) {
-            damaged(scoresExtension, *in.failure());
+            damaged(scoresExtension, in.failure()->reason);
         } else if (const std::optional<FileStamp> stamp = exact ? in.unchangedStamp() : std::nullopt) {
             league.loadedScores = {true,
                                    in.path(),
@@ -74,7 +75,7 @@ void readLeagueSet(LeagueData& league, Messenger& messenger, QuickReaders quick,
         league.todayLowGrossPlayer = league.todayLowNetPlayer = 0;
         FileReader in(quick);
         if (open(in, todayExtension)) readTodayFile(league, in);
-        if (in.failure()) damaged(todayExtension, *in.failure());
+        if (in.failure()) damaged(todayExtension, in.failure()->reason);
     }
     {
         // No settings file: a classic league, also after a league that had one.
@@ -84,7 +85,15 @@ void readLeagueSet(LeagueData& league, Messenger& messenger, QuickReaders quick,
             league.settingsFile = true;
             readSettingsFile(league, in);
         }
-        if (in.failure() && *in.failure() != fileNotFoundText) damaged(settingsExtension, *in.failure());
+        if (in.failure() && in.failure()->reason != fileNotFoundText) damaged(settingsExtension, in.failure()->reason);
+    }
+    {
+        // No hole scores file: every game counts by its gross, as ever.
+        league.holes.games.clear();
+        FileReader in(quick);
+        if (open(in, holeScoresExtension)) readHoleScores(in, league.holes);
+        if (in.failure() && in.failure()->reason != fileNotFoundText)
+            damaged(holeScoresExtension, in.failure()->reason);
     }
 }
 
@@ -95,9 +104,8 @@ void loadLeagueFile(LeagueData& league, Messenger& messenger, QuickReaders quick
         // The holder finishes or clears what a cut-off save left, and then
         // reads the files in place: nobody else commits while it holds them.
         MarkerSetAside setAside;
-        if (std::optional<FileError> e =
-                recoverInterruptedSave(league.dataDir, league.leagueName, realFileOps(), &setAside)) {
-            reportLoadFailure(messenger, e->fileName, e->reason);
+        if (Result<> e = recoverInterruptedSave(league.dataDir, league.leagueName, realFileOps(), &setAside); !e) {
+            reportLoadFailure(messenger, e.failure().fileName, e.failure().reason);
         }
         if (!setAside.name.empty()) reportLoadFailure(messenger, setAside.name, setAside.what);
         readLeagueSet(league, messenger, quick, [&](FileReader& in, std::string_view extension) {
@@ -123,10 +131,11 @@ void loadLeagueFile(LeagueData& league, Messenger& messenger, QuickReaders quick
 
 void loadLeagueFromMemory(LeagueData& league, const LeagueBytes& bytes, Messenger& messenger, QuickReaders quick) {
     readLeagueSet(league, messenger, quick, [&](FileReader& in, std::string_view extension) {
-        return in.openMemory(extension == namesExtension    ? bytes.names
-                             : extension == scoresExtension ? bytes.scores
-                             : extension == todayExtension  ? bytes.today
-                                                            : bytes.settings);
+        return in.openMemory(extension == namesExtension      ? bytes.names
+                             : extension == scoresExtension   ? bytes.scores
+                             : extension == todayExtension    ? bytes.today
+                             : extension == settingsExtension ? bytes.settings
+                                                              : bytes.holes);
     });
 }
 
@@ -167,48 +176,61 @@ bool scoresFileStands(const LeagueData& league) {
 
 bool always(const LeagueData&) { return true; }
 bool whenKept(const LeagueData& league) { return league.keepsSettingsFile(); }
+bool whenHoles(const LeagueData& league) { return !league.holes.games.empty(); }
 
 struct SetFile {
     std::string_view extension;
     void (*write)(const LeagueData&, LineWriter&);
     bool (*wanted)(const LeagueData&);
 };
-constexpr std::array<SetFile, 4> savedFiles{{
+constexpr std::array<SetFile, 5> savedFiles{{
     {namesExtension, writeNames, always},
     {scoresExtension, writeScores, always},
     {todayExtension, writeToday, always},
     {settingsExtension, writeSettings, whenKept},
+    {holeScoresExtension, writeLeagueHoles, whenHoles},
 }};
 
 }  // namespace
 
-std::optional<FileError> saveLeagueFile(LeagueData& league, FileOps& ops) {
+Result<> saveLeagueFile(LeagueData& league, FileOps& ops) {
     return saveLeagueFile(league, SavedGames::changed, LowScoreHistory::asItIs, ops);
 }
 
-std::optional<FileError> saveLeagueFile(LeagueData& league, SavedGames games, FileOps& ops) {
+Result<> saveLeagueFile(LeagueData& league, SavedGames games, FileOps& ops) {
     return saveLeagueFile(league, games, LowScoreHistory::asItIs, ops);
 }
 
-std::optional<FileError> saveLeagueFile(LeagueData& league, SavedGames games, LowScoreHistory history, FileOps& ops) {
+Result<> saveLeagueFile(LeagueData& league, SavedGames games, LowScoreHistory history, FileOps& ops) {
     LeagueLock holder;
-    if (std::optional<FileError> e = holdForSave(holder, league)) return e;
+    if (Result<> e = holdForSave(holder, league); !e) return e;
     // A save left half done must not mix with this one; a marker planted
     // since the load is kept aside and told of as a kept original.
     MarkerSetAside setAside;
-    if (std::optional<FileError> e = recoverInterruptedSave(league.dataDir, league.leagueName, ops, &setAside)) {
+    if (Result<> e = recoverInterruptedSave(league.dataDir, league.leagueName, ops, &setAside); !e) {
         return e;
     }
     if (!setAside.keptPath.empty()) league.keptOriginals.push_back(setAside.keptPath);
     // What a damaged load could not read is still on disk: it stays.
-    if (std::optional<FileError> e = keepDamagedOriginals(league, ops)) return e;
+    if (Result<> e = keepDamagedOriginals(league, ops); !e) return e;
     // A scores file that would be written again byte for byte stays as it
     // is: a large league's save is mostly that file.
     const bool scoresStand = games == SavedGames::asLoaded && scoresFileStands(league);
+    // The holes of games no longer stored go with their games.
+    dropUnstoredHoles(league);
 
     std::vector<Target> targets;
     for (const SetFile& f : savedFiles) {
-        if (!f.wanted(league)) continue;
+        if (!f.wanted(league)) {
+            // A hole scores file whose games are all gone goes in the same commit.
+            if (f.extension == holeScoresExtension) {
+                const std::string path = leagueFilePath(league, f.extension);
+                if (fileExists(path) || isPlainFile(path)) {
+                    targets.push_back({displayName(league.leagueName, f.extension), path, nullptr});
+                }
+            }
+            continue;
+        }
         if (scoresStand && f.extension == scoresExtension) continue;
         Target t;
         t.name = displayName(league.leagueName, f.extension);
@@ -225,7 +247,7 @@ std::optional<FileError> saveLeagueFile(LeagueData& league, SavedGames games, Lo
         targets.push_back(std::move(t));
     }
     if (history == LowScoreHistory::updated) {
-        if (std::optional<FileError> e = writeHistory(league, ops, targets)) return e;
+        if (Result<> e = writeHistory(league, ops, targets); !e) return e;
     }
     // The scores file read is replaced now, whatever comes of the commit.
     if (!scoresStand) league.loadedScores = {};

@@ -20,6 +20,7 @@
 #include "league/file_system.h"
 #include "league/league_data.h"
 #include "league/messages.h"
+#include "league/result.h"
 
 namespace scorvale {
 
@@ -41,19 +42,13 @@ inline constexpr std::string_view commitExtension = ".commit";
 // written, a file of the same name in another letter case is used.
 std::string leagueFilePath(const LeagueData& league, std::string_view extension);
 
-// A file that could not be written or replaced.
-struct FileError {
-    std::string fileName;  // as the user knows it: GOLF.SCR
-    std::string path;      // full path of that file
-    std::string reason;    // the system's text
-};
-
 // Whether the loader reads whole games and plain numbers its quick way. Off
 // only in tests, which hold the quick readers to the general line readers
 // on the very same bytes.
 enum class QuickReaders { on, off };
 
-// Reads the names, scores, today and settings files into the record. Each damaged
+// Reads the names, scores, today and settings files, and the hole scores
+// (hole_scores.h) when the league has them, into the record. Each damaged
 // file is reported through the messenger ("Error!", stop icon) and loading
 // goes on with the next file; the record is always left usable. A program
 // that holds the league's lock first finishes or discards an interrupted
@@ -62,7 +57,7 @@ enum class QuickReaders { on, off };
 void loadLeagueFile(LeagueData& league, Messenger& messenger, QuickReaders quick = QuickReaders::on);
 // The three files' bytes, for reading without the disk; nullopt: a missing file.
 struct LeagueBytes {
-    std::optional<std::string_view> names, scores, today, settings;
+    std::optional<std::string_view> names, scores, today, settings, holes;
 };
 // The same reading and the same messages from bytes in memory (no recovery,
 // no files touched).
@@ -72,13 +67,14 @@ void loadLeagueFromMemory(LeagueData& league, const LeagueBytes& bytes, Messenge
 // The same load, handing back the messages instead of showing them.
 std::vector<Message> loadLeagueFileCollect(LeagueData& league, QuickReaders quick = QuickReaders::on);
 
-// Writes the names, scores and today files, and the settings file when the
-// league keeps one, all in one commit, under the league's lock (taken for
+// Writes the names, scores and today files, the settings file when the
+// league keeps one and the hole scores of its stored games when it has any
+// (the lines of games gone are dropped), all in one commit, under the league's lock (taken for
 // the save when this program does not hold it yet; a league held by another
 // program is not saved). On failure nothing on disk is
 // torn: the old set stays (or the committed new one is finished next time).
 // Files whose load reported damage are first kept aside (keepDamagedOriginals).
-std::optional<FileError> saveLeagueFile(LeagueData& league, FileOps& ops = realFileOps());
+Result<> saveLeagueFile(LeagueData& league, FileOps& ops = realFileOps());
 // Whether the players' games (and the player count) are as the last load
 // left them. With asLoaded the scores file is left in place when it already
 // holds, byte for byte, what the save would write: it was read exactly (see
@@ -86,15 +82,14 @@ std::optional<FileError> saveLeagueFile(LeagueData& league, FileOps& ops = realF
 // records and the decimal separator are the same. Only a caller that has
 // not touched the games may say so; every other file is written as usual.
 enum class SavedGames { changed, asLoaded };
-std::optional<FileError> saveLeagueFile(LeagueData& league, SavedGames games, FileOps& ops = realFileOps());
+Result<> saveLeagueFile(LeagueData& league, SavedGames games, FileOps& ops = realFileOps());
 // With `updated`, the low-score history with today's record last goes into
 // the same commit (nothing while there is no low gross score for today).
 enum class LowScoreHistory { asItIs, updated };
-std::optional<FileError> saveLeagueFile(LeagueData& league, SavedGames games, LowScoreHistory history,
-                                        FileOps& ops = realFileOps());
+Result<> saveLeagueFile(LeagueData& league, SavedGames games, LowScoreHistory history, FileOps& ops = realFileOps());
 // The same for a record that is not the program's own (a copy is saved, so
 // what it says of damage and kept copies is not handed back).
-inline std::optional<FileError> saveLeagueFile(const LeagueData& league, FileOps& ops = realFileOps()) {
+inline Result<> saveLeagueFile(const LeagueData& league, FileOps& ops = realFileOps()) {
     LeagueData copy = league;
     return saveLeagueFile(copy, ops);
 }
@@ -103,15 +98,15 @@ inline std::optional<FileError> saveLeagueFile(const LeagueData& league, FileOps
 // beside the league (GOLF.SCR.damaged-2026-12-12, then -2, -3, ... so an
 // earlier copy is never overwritten), adds its path to league.keptOriginals
 // and takes it off the damaged list. Stops at the first failure.
-std::optional<FileError> keepDamagedOriginals(LeagueData& league, FileOps& ops = realFileOps());
+Result<> keepDamagedOriginals(LeagueData& league, FileOps& ops = realFileOps());
 // The message that tells where a damaged file's original bytes are kept.
 Message keptOriginalMessage(const std::string& leagueName, const std::string& keptPath);
-// Shows that message for every kept copy of the last save and forgets them.
-void tellKeptOriginals(LeagueData& league, Messenger& messenger);
+// That message for every kept copy of the last save, which are then forgotten.
+std::vector<Message> keptOriginalMessages(LeagueData& league);
 
 // The history alone, rewritten in a commit of its own with today's record
 // last (built in GOLF.TEM); nothing while there is no low gross score for today.
-std::optional<FileError> updateLowScoreHistory(const LeagueData& league, FileOps& ops = realFileOps());
+Result<> updateLowScoreHistory(const LeagueData& league, FileOps& ops = realFileOps());
 
 // One member of a set that moves together.
 struct CommitItem {
@@ -125,8 +120,8 @@ struct CommitItem {
 // leaves the old set (the temporaries go with their AtomicFiles); one after
 // it leaves the marker, and recoverInterruptedSave finishes the move. Only
 // for the holder of the league's lock in `dir`.
-std::optional<FileError> commitFileSet(const std::string& dir, const std::string& leagueName,
-                                       const std::vector<CommitItem>& items, FileOps& ops = realFileOps());
+Result<> commitFileSet(const std::string& dir, const std::string& leagueName, const std::vector<CommitItem>& items,
+                       FileOps& ops = realFileOps());
 
 // Finishes a save that was committed but not wholly renamed into place, or
 // clears the temporaries of one that was not committed. Takes the league's
@@ -140,8 +135,8 @@ struct MarkerSetAside {
     std::string keptPath;  // where it is now
     std::string what;      // why it was not followed, and where it is kept
 };
-std::optional<FileError> recoverInterruptedSave(const std::string& dataDir, const std::string& leagueName,
-                                                FileOps& ops = realFileOps(), MarkerSetAside* setAside = nullptr);
+Result<> recoverInterruptedSave(const std::string& dataDir, const std::string& leagueName, FileOps& ops = realFileOps(),
+                                MarkerSetAside* setAside = nullptr);
 
 // The league's files as its last commit left them, found without changing
 // anything: where a commit was cut off after its marker, its new files still

@@ -96,20 +96,6 @@ std::string_view trimBlanks(std::string_view s) {
     return s;
 }
 
-// Whether a line of the settings file is text: UTF-8 without control bytes
-// other than tabs. UTF-16 (NUL bytes, its byte order mark) or other bytes are
-// no settings of ours, and are never read as some other settings.
-bool isSettingsText(std::string_view line) {
-    for (std::size_t i = 0; i < line.size();) {
-        const auto b = static_cast<unsigned char>(line[i]);
-        if ((b < 0x20 && b != '\t') || b == 0x7F) return false;
-        const std::size_t n = utf8SequenceLength(line, i);
-        if (n == 0) return false;
-        i += n;
-    }
-    return true;
-}
-
 // A few short lines; anything much larger is not one.
 constexpr std::uint64_t settingsFileBound = 64 * 1024;
 
@@ -127,7 +113,7 @@ void readSettingsFile(LeagueData& league, FileReader& in) {
         std::optional<std::string> line = in.text();
         if (!line) return;
         if (number == 1 && line->compare(0, 3, "\xEF\xBB\xBF") == 0) line->erase(0, 3);
-        if (!isSettingsText(*line)) {
+        if (!isPlainText(*line, Tabs::allowed)) {
             in.fail("Unreadable text (not UTF-8) on line " + std::to_string(number));
             return;
         }

@@ -37,8 +37,8 @@ int copyEarlierRecords(const std::string& historyPath, const std::string& today,
 
 }  // namespace
 
-std::optional<FileError> writeHistory(const LeagueData& league, FileOps& ops, std::vector<Target>& targets) {
-    if (league.todayLowGross == noScore) return std::nullopt;
+Result<> writeHistory(const LeagueData& league, FileOps& ops, std::vector<Target>& targets) {
+    if (league.todayLowGross == noScore) return {};
     Target t;
     t.name = displayName(league.leagueName, historyExtension);
     t.finalPath = leagueFilePath(league, historyExtension);
@@ -62,16 +62,16 @@ std::optional<FileError> writeHistory(const LeagueData& league, FileOps& ops, st
            textForLeagueFile(league.playerName(league.todayLowNetPlayer)));
     if (const int err = w.finish(); err != 0) return fileError(tempName, tempPath, err);
     targets.push_back(std::move(t));
-    return std::nullopt;
+    return {};
 }
 
-std::optional<FileError> updateLowScoreHistory(const LeagueData& league, FileOps& ops) {
+Result<> updateLowScoreHistory(const LeagueData& league, FileOps& ops) {
     LeagueLock holder;
-    if (std::optional<FileError> e = holdForSave(holder, league)) return e;
-    if (std::optional<FileError> e = recoverInterruptedSave(league.dataDir, league.leagueName, ops)) return e;
+    if (Result<> e = holdForSave(holder, league); !e) return e;
+    if (Result<> e = recoverInterruptedSave(league.dataDir, league.leagueName, ops); !e) return e;
     std::vector<Target> targets;
-    if (std::optional<FileError> e = writeHistory(league, ops, targets)) return e;
-    if (targets.empty()) return std::nullopt;
+    if (Result<> e = writeHistory(league, ops, targets); !e) return e;
+    if (targets.empty()) return {};
     return commitTargets(league, targets, ops);
 }
 

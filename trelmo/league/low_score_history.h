@@ -11,6 +11,6 @@ namespace scorvale {
 // The history with today's record last, built in its temporary GOLF.TEM and
 // added to `targets`; nothing while there is no low gross score for today
 // (the history stays).
-std::optional<FileError> writeHistory(const LeagueData& league, FileOps& ops, std::vector<Target>& targets);
+Result<> writeHistory(const LeagueData& league, FileOps& ops, std::vector<Target>& targets);
 
 }  // namespace scorvale

@@ -96,4 +96,15 @@ int compareIgnoreCase(std::string_view a, std::string_view b) {
     return 0;
 }
 
+bool isPlainText(std::string_view line, Tabs tabs) {
+    for (std::size_t i = 0; i < line.size();) {
+        const auto b = static_cast<unsigned char>(line[i]);
+        if ((b < 0x20 && !(b == '\t' && tabs == Tabs::allowed)) || b == 0x7F) return false;
+        const std::size_t n = utf8SequenceLength(line, i);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
 }  // namespace scorvale

@@ -28,4 +28,10 @@ inline bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
 // none (overlong forms, surrogates and values past U+10FFFF included).
 std::size_t utf8SequenceLength(std::string_view s, std::size_t i);
 
+// Whether a line of one of our own text files is text: valid UTF-8 without
+// control bytes (tabs only where the file allows them). UTF-16 (NUL bytes,
+// its byte order mark) or stray bytes are never read as something else.
+enum class Tabs { refused, allowed };
+bool isPlainText(std::string_view line, Tabs tabs);
+
 }  // namespace scorvale

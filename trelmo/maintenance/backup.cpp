@@ -10,12 +10,13 @@
 namespace scorvale {
 namespace {
 
-// A league's files in the order of the progress list; the settings file,
-// which only some leagues have, last.
-constexpr std::array<const char*, 5> leagueExtensions = {".nam", ".scr", ".hld", ".lsd", ".set"};
+// A league's files in the order of the progress list; the settings and hole
+// scores files, which only some leagues have, last.
+constexpr std::array<const char*, 6> leagueExtensions = {".nam", ".scr", ".hld", ".lsd", ".set", ".hol"};
 
-// Files a league may lack: no low score yet, or the classic rules.
-bool isOptional(const std::string& ext) { return ext == ".lsd" || ext == ".set"; }
+// Files a league may lack: no low score yet, the classic rules, no game
+// played hole by hole.
+bool isOptional(const std::string& ext) { return ext == ".lsd" || ext == ".set" || ext == ".hol"; }
 
 struct Member {
     std::string ext;     // as listed: ".nam"
@@ -27,27 +28,26 @@ struct Member {
 
 // Copies the files of league `league` from one directory to the other as
 // one set; the progress lines of the mode; the failure, if any.
-std::optional<FileError> copyOneLeague(BackupMode mode, const std::string& fromDir, const std::string& toDir,
-                                       const std::string& league, const std::function<void(const std::string&)>& line,
-                                       FileOps& ops) {
+Result<> copyOneLeague(BackupMode mode, const std::string& fromDir, const std::string& toDir, const std::string& league,
+                       const std::function<void(const std::string&)>& line, FileOps& ops) {
     const bool backUp = mode == BackupMode::backUp;
-    const auto failed = [&](const FileError& e) {
+    const auto failed = [&](const Failure& e) -> Result<> {
         line(e.reason + " occurred trying to copy " + e.fileName);
         return e;
     };
     // The destination's files change only under its lock: another program
     // that has this league open there would write its own data back over
     // the copies.
-    if (!isDirectory(toDir)) return failed(FileError{league + ".nam", toDir + league + ".nam", notFoundText()});
+    if (!isDirectory(toDir)) return failed(Failure{league + ".nam", toDir + league + ".nam", notFoundText()});
     LeagueLock lock;
     if (!lock.acquire(toDir, league)) {
         const std::string text = lock.refusal();
         line(text);
-        return FileError{league + ".nam", toDir + league + ".nam", text};
+        return Failure{league + ".nam", toDir + league + ".nam", text};
     }
     // A save or a copy left half done there is finished or cleared first.
     MarkerSetAside setAside;
-    if (std::optional<FileError> e = recoverInterruptedSave(toDir, league, ops, &setAside)) return failed(*e);
+    if (Result<> e = recoverInterruptedSave(toDir, league, ops, &setAside); !e) return failed(e.failure());
     if (!setAside.name.empty()) line(setAside.what);
 
     std::vector<Member> members;
@@ -58,12 +58,12 @@ std::optional<FileError> copyOneLeague(BackupMode mode, const std::string& fromD
         CommitLock reading;
         if (!reading.acquire(fromDir, league, CommitLock::Mode::shared)) {
             return failed(
-                FileError{league + commitLockExtension, fromDir + league + commitLockExtension, reading.refusal()});
+                Failure{league + commitLockExtension, fromDir + league + commitLockExtension, reading.refusal()});
         }
         const CommittedSet set = committedSet(fromDir, league);
         if (!set.damage.empty()) {
-            return failed(FileError{league + std::string(commitExtension),
-                                    fromDir + league + std::string(commitExtension), set.damage});
+            return failed(Failure{league + std::string(commitExtension),
+                                  fromDir + league + std::string(commitExtension), set.damage});
         }
         for (const std::string ext : leagueExtensions) {
             const std::string name = league + ext;
@@ -84,12 +84,12 @@ std::optional<FileError> copyOneLeague(BackupMode mode, const std::string& fromD
             if (!backUp && ext != ".lsd") line("Copying " + name);
             // A link at the backup location is outside input: never read through.
             if (!backUp && from && fileExists(*from) && !isPlainFile(*from)) {
-                return failed(FileError{name, *from, "Not a plain file (a link is never copied)"});
+                return failed(Failure{name, *from, "Not a plain file (a link is never copied)"});
             }
             m.file = std::make_unique<AtomicFile>(m.target, ops, m.target.substr(toDir.size()) + copyTempSuffix,
                                                   AtLink::replace);
             if (const int err = copyIntoTemporary(from.value_or(fromDir + name), *m.file); err != 0) {
-                return failed(FileError{name, m.target, ioErrorText(err)});
+                return failed(fileError(name, m.target, err));
             }
             m.copied = true;
             members.push_back(std::move(m));
@@ -99,7 +99,7 @@ std::optional<FileError> copyOneLeague(BackupMode mode, const std::string& fromD
     for (Member& m : members) {
         if (m.copied || m.removed) items.push_back({league + m.ext, m.target, m.copied ? m.file.get() : nullptr});
     }
-    if (std::optional<FileError> e = commitFileSet(toDir, league, items, ops)) return failed(*e);
+    if (Result<> e = commitFileSet(toDir, league, items, ops); !e) return failed(e.failure());
     if (backUp) {
         for (const Member& m : members) {
             if (m.copied) line("Copied " + league + m.ext);
@@ -108,7 +108,7 @@ std::optional<FileError> copyOneLeague(BackupMode mode, const std::string& fromD
         // As before: the history's line last, and only when it was there to copy.
         line("Copying " + league + ".lsd");
     }
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace
@@ -125,8 +125,8 @@ CopyResult copyLeagueFiles(BackupMode mode, const std::string& location, const s
     for (const std::string& namesFile : listFilesWithExtension(fromDir, ".nam")) {
         const std::string league = namesFile.substr(0, namesFile.size() - 4);
         if (!onlyLeague.empty() && !equalsIgnoringAsciiCase(league, onlyLeague)) continue;
-        if (std::optional<FileError> failure = copyOneLeague(mode, fromDir, toDir, league, line, ops)) {
-            result.failures.push_back(*failure);
+        if (Result<> copied = copyOneLeague(mode, fromDir, toDir, league, line, ops); !copied) {
+            result.failures.push_back(copied.failure());
             // Committed, but not every file renamed yet: the copies are whole
             // and are put in place the next time that league is opened there.
             if (findFileIgnoringCase(toDir, league + std::string(commitExtension))) result.pending.push_back(league);
@@ -139,11 +139,11 @@ CopyResult copyLeagueFiles(BackupMode mode, const std::string& location, const s
     return result;
 }
 
-Message copyFailureMessage(BackupMode mode, const std::vector<FileError>& failures,
+Message copyFailureMessage(BackupMode mode, const std::vector<Failure>& failures,
                            const std::vector<std::string>& pending) {
     std::string text = mode == BackupMode::backUp ? "These league files could not be backed up:"
                                                   : "These league files could not be retrieved:";
-    for (const FileError& f : failures) text += "\n" + f.fileName + ": " + f.reason;
+    for (const Failure& f : failures) text += "\n" + f.fileName + ": " + f.reason;
     if (pending.empty()) {
         text += mode == BackupMode::backUp ? "\nTheir copies at that location are as they were before."
                                            : "\nTheir files in the data directory are as they were before.";

@@ -21,7 +21,7 @@ inline constexpr const char* noLeagueFilesText = "No Scorvale files found at tha
 
 struct CopyResult {
     std::vector<std::string> copied;  // the league files whose files were put in place
-    std::vector<FileError> failures;  // one per league file that was not
+    std::vector<Failure> failures;    // one per league file that was not
     // Of those, the ones whose copies were committed but not all renamed:
     // they are whole, and the next program that opens them there finishes.
     std::vector<std::string> pending;
@@ -44,7 +44,7 @@ CopyResult copyLeagueFiles(BackupMode mode, const std::string& location, const s
 
 // The message that names the files a backup or retrieval could not copy.
 // "As they were before" only when it is true: not for `pending` leagues.
-Message copyFailureMessage(BackupMode mode, const std::vector<FileError>& failures,
+Message copyFailureMessage(BackupMode mode, const std::vector<Failure>& failures,
                            const std::vector<std::string>& pending = {});
 
 // Suffix of a copy while it is being written (GOLF.NAM.copying).

@@ -3,6 +3,7 @@
 #include "handicap/engine.h"
 #include "handicap/records.h"
 #include "league/dates.h"
+#include "league/hole_scores.h"
 #include "league/numbers.h"
 
 namespace scorvale {
@@ -71,6 +72,7 @@ std::optional<Message> changeGame(LeagueData& league, Int16 player, int game, Ga
             if (!readDate(typed, league.regional)) {
                 return Message{typed + " is not a valid date.", "Error!", Icon::stop, Buttons::ok};
             }
+            redateHoles(league, player, game, typed);
             stored.date = typed;
             break;
         case GameParameter::score: {
@@ -111,6 +113,8 @@ void deleteGame(LeagueData& league, Int16 player, int game) {
     if (game < 1 || game > league.gameCount(player)) return;
     auto& games = league.player(player).games;
     games.erase(games.begin() + (game - 1));
+    // Its holes must not be taken for a later game of that date and gross.
+    dropUnstoredHoles(league);
 }
 
 }  // namespace scorvale

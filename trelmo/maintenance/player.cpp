@@ -1,5 +1,6 @@
 #include "maintenance/player.h"
 
+#include "league/hole_scores.h"
 #include "league/numbers.h"
 #include "league/text_encoding.h"
 
@@ -11,6 +12,8 @@ std::string renamePrompt(const std::string& selectedName) { return "New name for
 
 bool applyRename(LeagueData& league, Int16 player, const std::string& typed) {
     if (typed.empty() || !league.validPlayer(player) || firstUnkeptCharacter(typed)) return false;
+    // His games' holes are found by his name: they take the new one with him.
+    renameHoles(league, player, typed);
     league.player(player).name = typed;
     return true;
 }
@@ -44,6 +47,8 @@ void deletePlayerSlot(LeagueData& league, Int16 player) {
     p.maxIndex = 0.0F;
     p.games.clear();
     p.games.shrink_to_fit();
+    // Lines of his games must not be taken for a later player of that name.
+    dropUnstoredHoles(league);
     league.highestPlayer = league.findHighestPlayer();
 }
 

@@ -486,10 +486,9 @@ bool isSiteFileName(std::string_view name) {
            std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::optional<std::string> forEachSitePage(const LeagueData& league, std::string_view published,
-                                           const SitePageVisit& visit) {
+Result<> forEachSitePage(const LeagueData& league, std::string_view published, const SitePageVisit& visit) {
     const std::string title = siteTitle(league);
-    if (auto e = visit(styleName, styleSheet)) return e;
+    if (Result<> e = visit(styleName, styleSheet); !e) return e;
 
     std::vector<ListRow> list;
     std::vector<DayResult> day;
@@ -521,7 +520,7 @@ std::optional<std::string> forEachSitePage(const LeagueData& league, std::string
             day.push_back({p, g.slot, g.gross, g.courseHandicap, g.net});
         }
         playerPage(page, league, f, history, title);
-        if (auto e = visit(playerPageName(p), page)) return e;
+        if (Result<> e = visit(playerPageName(p), page); !e) return e;
     }
     std::stable_sort(day.begin(), day.end(), [](const DayResult& a, const DayResult& b) {
         if (a.net != b.net) return a.net < b.net;
@@ -532,9 +531,9 @@ std::optional<std::string> forEachSitePage(const LeagueData& league, std::string
 
 std::vector<SitePage> sitePages(const LeagueData& league, std::string_view published) {
     std::vector<SitePage> pages;
-    forEachSitePage(league, published, [&pages](std::string_view name, std::string_view text) {
+    (void)forEachSitePage(league, published, [&pages](std::string_view name, std::string_view text) -> Result<> {
         pages.push_back({std::string(name), std::string(text)});
-        return std::optional<std::string>();
+        return {};
     });
     return pages;
 }
@@ -621,34 +620,35 @@ void removeLeftovers(const std::string& dir, FileOps& ops) {
     }
 }
 
-std::optional<std::string> writePages(const std::string& dir, const LeagueData& league, std::string_view published,
-                                      FileOps& ops) {
-    const auto writeOne = [&](std::string_view name, std::string_view text) -> std::optional<std::string> {
+Result<> writePages(const std::string& dir, const LeagueData& league, std::string_view published, FileOps& ops) {
+    const auto writeOne = [&](std::string_view name, std::string_view text) -> Result<> {
+        const std::string path = joined(dir, name);
         int err = 0;
-        auto file = ops.create(joined(dir, name), err);
-        if (!file) return std::string(name) + ": " + ioErrorText(err);
+        auto file = ops.create(path, err);
+        if (!file) return fileError(std::string(name), path, err);
         err = file->write(text);
         const int closed = file->close();
         if (err == 0) err = closed;
-        if (err != 0) return std::string(name) + ": " + ioErrorText(err);
-        return std::nullopt;
+        if (err != 0) return fileError(std::string(name), path, err);
+        return {};
     };
     // The marker first: a folder cut off while it was written is still known as ours.
-    if (auto e = writeOne(siteMarkerName, "Web pages of the Scorvale league " + league.leagueName +
-                                              ". Scorvale replaces this folder whole when it publishes again.\n"))
+    if (Result<> e = writeOne(siteMarkerName, "Web pages of the Scorvale league " + league.leagueName +
+                                                  ". Scorvale replaces this folder whole when it publishes again.\n");
+        !e) {
         return e;
+    }
     return forEachSitePage(league, published, writeOne);
 }
 
 }  // namespace
 
-std::optional<std::string> publishSite(const LeagueData& league, const std::string& where, std::string_view published,
-                                       FileOps& ops) {
+Result<> publishSite(const LeagueData& league, const std::string& where, std::string_view published, FileOps& ops) {
     std::string dir = where;
     while (dir.size() > 1 && (dir.back() == '/' || dir.back() == directorySeparator())) dir.pop_back();
-    if (dir.empty()) return std::string("No folder was given for the web pages.");
+    if (dir.empty()) return Failure::because("No folder was given for the web pages.");
     const auto refused = [&](const std::string& why) {
-        return "The web pages cannot be published to " + dir + ": " + why + ".";
+        return Failure::because("The web pages cannot be published to " + dir + ": " + why + ".");
     };
     const Folder before = lookAt(dir);
     if (before.kind == FolderKind::unusable) return refused(before.why);
@@ -664,12 +664,14 @@ std::optional<std::string> publishSite(const LeagueData& league, const std::stri
         removeSite(fresh, lookAt(fresh), ops);
         return refused(why);
     };
-    if (auto e = writePages(fresh, league, published, ops)) return abandon(*e);
+    if (Result<> e = writePages(fresh, league, published, ops); !e) {
+        return abandon(e.failure().fileName + ": " + e.failure().reason);
+    }
     if (const int err = ops.syncFileSystem(fresh); err != 0) return abandon(systemErrorText(err));
 
     if (before.kind == FolderKind::missing) {
         if (const int err = ops.renameNoReplace(fresh, dir); err != 0) return abandon(systemErrorText(err));
-        return std::nullopt;
+        return {};
     }
     // The new site takes the name in one step where the system can swap two
     // names; elsewhere the old one steps aside first, for a moment.
@@ -683,7 +685,7 @@ std::optional<std::string> publishSite(const LeagueData& league, const std::stri
         }
     }
     removeSite(old, lookAt(old), ops);
-    return std::nullopt;
+    return {};
 }
 
 namespace {
@@ -719,17 +721,20 @@ std::optional<std::string> rememberedPublishFolder(const std::string& dataDir, c
     return std::nullopt;
 }
 
-int rememberPublishFolder(const std::string& dataDir, const std::string& league, const std::string& folder,
-                          FileOps& ops) {
+Result<> rememberPublishFolder(const std::string& dataDir, const std::string& league, const std::string& folder,
+                               FileOps& ops) {
     // A name the file could not hold back is not kept: nothing to suggest next time.
-    if (league.empty() || folder.empty() || !fitsOnALine(league) || !fitsOnALine(folder)) return 0;
+    if (league.empty() || folder.empty() || !fitsOnALine(league) || !fitsOnALine(folder)) return {};
     std::string text;
     for (const auto& [name, kept] : rememberedFolders(dataDir)) {
         if (name != league) text += name + "\t" + kept + "\r\n";
     }
     text += league + "\t" + folder + "\r\n";
     if (text.size() > rememberedFileLimit) text = league + "\t" + folder + "\r\n";
-    return writeFileAtomically(dataDir + publishFoldersFileName, text, ops);
+    const std::string path = dataDir + publishFoldersFileName;
+    if (const int err = writeFileAtomically(path, text, ops); err != 0)
+        return fileError(publishFoldersFileName, path, err);
+    return {};
 }
 
 }  // namespace scorvale

@@ -12,6 +12,7 @@
 
 #include "league/file_system.h"
 #include "league/league_data.h"
+#include "league/result.h"
 
 namespace scorvale {
 
@@ -33,10 +34,9 @@ struct SitePage {
 // Each file of the site for the league as it stands, made and handed on one
 // at a time (a league's site may be far larger than its files): style.css,
 // player-N.html for each player in use, index.html last. A visit that
-// gives a message stops the run with it.
-using SitePageVisit = std::function<std::optional<std::string>(std::string_view name, std::string_view text)>;
-std::optional<std::string> forEachSitePage(const LeagueData& league, std::string_view published,
-                                           const SitePageVisit& visit);
+// fails stops the run with its failure.
+using SitePageVisit = std::function<Result<>(std::string_view name, std::string_view text)>;
+Result<> forEachSitePage(const LeagueData& league, std::string_view published, const SitePageVisit& visit);
 
 // Every file of the site for the league as it stands: style.css,
 // index.html and player-N.html for each player in use. `published` is the
@@ -51,17 +51,17 @@ bool isSiteFileName(std::string_view name);
 // are written to a new folder beside it, which then takes its name. A
 // folder that exists must be empty or a site published before (its marker
 // and only the site's files); anything else is refused, never deleted.
-// nullopt on success, else the message for the user.
-std::optional<std::string> publishSite(const LeagueData& league, const std::string& dir, std::string_view published,
-                                       FileOps& ops = realFileOps());
+// On failure, the message for the user is the failure's reason.
+Result<> publishSite(const LeagueData& league, const std::string& dir, std::string_view published,
+                     FileOps& ops = realFileOps());
 
 // The folder each league was last published to, kept in the data directory
 // as lines "LEAGUE<TAB>FOLDER". It only suggests where the folder dialog
 // opens; what is published there is checked as any folder is.
 inline constexpr const char* publishFoldersFileName = "Publish.dat";
 std::optional<std::string> rememberedPublishFolder(const std::string& dataDir, const std::string& league);
-// 0 or the error of writing the file.
-int rememberPublishFolder(const std::string& dataDir, const std::string& league, const std::string& folder,
-                          FileOps& ops = realFileOps());
+// Fails when the file could not be written.
+Result<> rememberPublishFolder(const std::string& dataDir, const std::string& league, const std::string& folder,
+                               FileOps& ops = realFileOps());
 
 }  // namespace scorvale

@@ -60,10 +60,7 @@ void FileSink::discard() {
     file_.reset();
 }
 
-FileError FileSink::failure() const {
-    if (error_ == 0) return {};
-    return {name_, path_, ioErrorText(error_)};
-}
+Failure FileSink::failure() const { return fileError(name_, path_, error_ != 0 ? error_ : -1); }
 
 // ---------------------------------------------------------------- TextLines
 

@@ -48,7 +48,7 @@ public:
         return !failed_;
     }
     bool failed() const { return failed_; }
-    virtual FileError failure() const = 0;
+    virtual Failure failure() const = 0;
 
 protected:
     // block: bytes gathered before they are handed on; 0 hands on each piece.
@@ -71,7 +71,7 @@ private:
 class StringSink : public ByteSink {
 public:
     StringSink() : ByteSink(0) {}
-    FileError failure() const override { return {}; }
+    Failure failure() const override { return {}; }
     std::string text;
 
 private:
@@ -97,9 +97,8 @@ public:
     // Drops the temporary file; the file is not touched.
     void discard();
 
-    FileError failure() const override;
-    // The first error, 0 while none.
-    int error() const { return error_; }
+    // Why it failed, from the first error (once failed()).
+    Failure failure() const override;
     const std::string& path() const { return path_; }
 
 private:

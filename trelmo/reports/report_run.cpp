@@ -18,7 +18,7 @@ namespace {
 class OstreamSink : public ByteSink {
 public:
     explicit OstreamSink(std::ostream& out) : ByteSink(256 * 1024), out_(out) {}
-    FileError failure() const override {
+    Failure failure() const override {
         if (!failed()) return {};
         return {"output", "output", "the output stream failed"};
     }
@@ -101,6 +101,8 @@ void workOutPlayer(const LeagueData& league, Int16 player, PlayerHandicaps& pass
         x.counted = h.counted;
         x.lowMark = false;
         x.noIndex = h.noIndex;
+        // Marked only where a hole's limit changed what the handicap counted.
+        x.adjusted = h.adjusted != game.score ? h.adjusted : Int16{0};
     }
 
     // The lowest net of the games themselves: a fixed starting value (such
@@ -330,7 +332,7 @@ ReportResult writeReportText(const LeagueData& league, Int16 selection, const Re
     return writeReportText(league, selection, options, sink);
 }
 
-Message reportFailureMessage(const FileError& error) {
+Message reportFailureMessage(const Failure& error) {
     return {"The report could not be saved to " + error.fileName + " (" + error.path + "): " + error.reason +
                 ". The report has been stopped.",
             "Error!", Icon::stop, Buttons::ok};

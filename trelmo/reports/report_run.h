@@ -156,6 +156,6 @@ ReportResult writeReportText(const LeagueData& league, Int16 selection, const Re
                              std::ostream& out);
 
 // The message that tells the user why the report ended early.
-Message reportFailureMessage(const FileError& error);
+Message reportFailureMessage(const Failure& error);
 
 }  // namespace scorvale

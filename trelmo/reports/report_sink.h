@@ -14,7 +14,7 @@ enum class ReportEnd { completed, cancelled, fileFailed };
 
 struct ReportResult {
     ReportEnd end = ReportEnd::completed;
-    std::optional<FileError> fileError;  // set when end is fileFailed
+    std::optional<Failure> fileError;  // set when end is fileFailed
 };
 
 // The steps in the order the report takes them: start; for each player in

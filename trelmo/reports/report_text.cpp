@@ -97,6 +97,11 @@ std::string scoreCell(const GameFigures& game, bool hardCopy) {
     return std::string(cell, p + 5);
 }
 
+std::string adjustedMark(const GameFigures& game) {
+    if (game.adjusted == 0) return {};
+    return "AGS " + plainText(game.adjusted);
+}
+
 std::string screenRow(const GameFigures& game, char sep) {
     const std::string texts[] = {
         game.date,
@@ -119,6 +124,7 @@ std::string screenRow(const GameFigures& game, char sep) {
         s += marks[i];
         s += blanks(c.screenWidth - measure * textLength(texts[i]));
     }
+    if (game.adjusted != 0) s += "  " + adjustedMark(game);
     return s;
 }
 
@@ -206,6 +212,11 @@ void writeLongRow(LineOutput& out, const GameFigures& game, char sep) {
     out.write(game.date);
     writeEntries(out, game, sep, laterColumns);
     out.endLine();
+    if (game.adjusted != 0) {
+        out.toColumn(longFormColumns[1].rowStart + 1);  // under the score's digits
+        out.write(adjustedMark(game));
+        out.endLine();
+    }
 }
 
 std::size_t longRowRoom(const GameFigures& game) {
@@ -218,7 +229,7 @@ char* putLongRow(char* row, const GameFigures& game, char sep) {
     // A date beyond ASCII (a regional month name) is left to the column
     // writer, which writes it in the file's code page.
     int length = textLength(date);
-    if (length != static_cast<int>(date.size())) return nullptr;
+    if (length != static_cast<int>(date.size()) || game.adjusted != 0) return nullptr;
     std::memcpy(row, date.data(), date.size());
     char* p = row + date.size();
     return putEntries(p, length, game, sep, laterColumns) ? p : nullptr;

@@ -38,6 +38,7 @@ struct GameFigures {
     bool counted = false;  // "#": counts in the current index
     bool lowMark = false;  // "*": first game with the lowest net
     bool noIndex = false;  // WHS: played before the player had an index
+    Int16 adjusted = 0;    // the adjusted gross of a round entered hole by hole; 0 for none
 };
 
 // One player's part of the report.
@@ -111,7 +112,12 @@ inline constexpr LongFormColumn longFormColumns[] = {
 };
 // clang-format on
 
-// One row of the Long Form window's list, lined up for a proportional font.
+// "AGS 92" for a round entered hole by hole, whose handicap counted its
+// adjusted gross; empty for any other game.
+std::string adjustedMark(const GameFigures& game);
+
+// One row of the Long Form window's list, lined up for a proportional font;
+// an adjusted score's mark follows the index.
 std::string screenRow(const GameFigures& game, char decimalSeparator);
 
 // Column where a page heading starts so that it stands centred on an
@@ -131,7 +137,9 @@ public:
 };
 
 // The Long Form's column line and one row per game, for the file and the
-// printer, written entry by entry to the columns.
+// printer, written entry by entry to the columns. An adjusted score's mark
+// goes on a line of its own under the score, so that a row keeps within 80
+// columns.
 void writeColumnLine(LineOutput& out);
 void writeLongRow(LineOutput& out, const GameFigures& game, char decimalSeparator);
 
@@ -140,8 +148,8 @@ std::size_t longRowRoom(const GameFigures& game);
 // The same row, up to its line end, built in one piece at `row` as
 // writeLongRow writes it to a line that starts empty; returns its end, or
 // nullptr when an entry reaches the next column's start (writeLongRow then
-// ends the line there and goes on from that column on a new one) or the date
-// is not ASCII.
+// ends the line there and goes on from that column on a new one), the date
+// is not ASCII or the game has an adjusted score's line.
 char* putLongRow(char* row, const GameFigures& game, char decimalSeparator);
 
 }  // namespace scorvale

@@ -29,32 +29,26 @@ constexpr std::size_t settingsReadBound = 64 * 1024;
 
 }  // namespace
 
-SettingsRead readSettingsFile(const std::string& path) {
-    SettingsRead r;
+Result<std::string> readSettingsFile(const std::string& path) {
     std::string text;
     if (const int err = readFileStart(path, settingsReadBound, text); err != 0) {
-        r.problem = ioErrorText(err);
-        return r;
+        return fileError(settingsFileName, path, err);
     }
     // The path is UTF-8; earlier versions wrote it in the Windows code page.
     std::string line = textFromLeagueFile(std::string_view(text).substr(0, text.find('\n')));
     if (const auto cr = line.find('\r'); cr != std::string::npos) line.erase(cr);
     if (const auto comma = line.find(','); comma != std::string::npos) line.erase(comma);
     const auto first = line.find_first_not_of(" \t");
-    if (first == std::string::npos) {
-        r.problem = "the file is empty";
-        return r;
-    }
-    line = line.substr(first, line.find_last_not_of(" \t") - first + 1);
-    r.dataDir = line;
-    return r;
+    if (first == std::string::npos) return Failure{settingsFileName, path, "the file is empty"};
+    return line.substr(first, line.find_last_not_of(" \t") - first + 1);
 }
 
-std::optional<std::string> writeSettingsFile(const std::string& path, const std::string& dir, FileOps& ops) {
+Result<> writeSettingsFile(const std::string& path, const std::string& dir, FileOps& ops) {
     if (const int err = writeFileAtomically(path, dir + "\r\n", ops); err != 0) {
-        return err == -1 ? std::string("the file could not be written") : systemErrorText(err);
+        if (err == -1) return Failure{settingsFileName, path, "the file could not be written"};
+        return fileError(settingsFileName, path, err);
     }
-    return std::nullopt;
+    return {};
 }
 
 StartOutcome startUp(LeagueData& league, const StartupEnv& env, Messenger& messenger, StartupUi& ui) {
@@ -79,27 +73,28 @@ StartOutcome startUp(LeagueData& league, const StartupEnv& env, Messenger& messe
     const std::string ini = chosen + settingsFileName;
     league.dataDir = chosen;
     if (fileExists(ini)) {
-        const SettingsRead read = readSettingsFile(ini);
+        const Result<std::string> read = readSettingsFile(ini);
         const std::string fallback = " Scorvale will use " + chosen + " as its data directory for this run.";
-        if (!read.dataDir) {
-            messenger.show(
-                errorMessage("The settings file " + ini + " could not be read (" + read.problem + ")." + fallback));
-        } else if (!isDirectory(*read.dataDir)) {
+        if (!read) {
+            messenger.show(errorMessage("The settings file " + ini + " could not be read (" + read.failure().reason +
+                                        ")." + fallback));
+        } else if (!isDirectory(read.value())) {
             // A plain file of that name is no more a data directory than a
             // missing one.
             const std::string what =
-                directoryExists(*read.dataDir) ? " is a file, not a directory." : " does not exist.";
-            messenger.show(errorMessage("The data directory " + *read.dataDir + " named in " + ini + what + fallback +
+                directoryExists(read.value()) ? " is a file, not a directory." : " does not exist.";
+            messenger.show(errorMessage("The data directory " + read.value() + " named in " + ini + what + fallback +
                                         " Correct the line in " + ini + " to use another directory."));
         } else {
             // A directory typed without its final separator would put the
             // league files beside it under mangled names.
-            league.dataDir = withTrailingSeparator(*read.dataDir);
+            league.dataDir = withTrailingSeparator(read.value());
         }
     } else {
-        if (auto problem = writeSettingsFile(ini, chosen)) {
-            messenger.show(errorMessage("The settings file " + ini + " could not be written (" + *problem +
-                                        "). Scorvale will use " + chosen + " as its data directory for this run."));
+        if (const Result<> written = writeSettingsFile(ini, chosen); !written) {
+            messenger.show(errorMessage("The settings file " + ini + " could not be written (" +
+                                        written.failure().reason + "). Scorvale will use " + chosen +
+                                        " as its data directory for this run."));
         }
         ui.showTitlePage();
     }

@@ -10,6 +10,7 @@
 #include "league/file_system.h"
 #include "league/league_data.h"
 #include "league/messages.h"
+#include "league/result.h"
 
 namespace scorvale {
 
@@ -39,16 +40,12 @@ public:
 // Succeeds when a file can be created, written, renamed and removed in dir.
 bool probeProgramDir(const std::string& dir);
 
-struct SettingsRead {
-    std::optional<std::string> dataDir;
-    std::string problem;  // why there is no directory: the system's reason, or "the file is empty"
-};
-// The first line, without outer blanks and only up to a first comma: UTF-8,
-// or, when it is not, Windows-1252 (as versions before wrote it).
-SettingsRead readSettingsFile(const std::string& path);
+// The data directory: the first line, without outer blanks and only up to a
+// first comma; UTF-8, or, when it is not, Windows-1252 (as versions before
+// wrote it). The failure's reason is the system's, or "the file is empty".
+Result<std::string> readSettingsFile(const std::string& path);
 // Writes dir (UTF-8) as the one line (CR LF); the system's reason on failure.
-std::optional<std::string> writeSettingsFile(const std::string& path, const std::string& dir,
-                                             FileOps& ops = realFileOps());
+Result<> writeSettingsFile(const std::string& path, const std::string& dir, FileOps& ops = realFileOps());
 
 enum class StartOutcome { ready, cancelled };
 

@@ -13,7 +13,7 @@ WaitForm& App::wait() {
 
 namespace {
 
-bool tellFailure(App& app, const FileError& e) {
+bool tellFailure(App& app, const Failure& e) {
     app.messages().show({"Scorvale could not write the file " + e.fileName + " (" + e.path + "): " + e.reason +
                              ". Your league is still in memory and nothing on disk was damaged; free some space "
                              "or fix the problem, then try again.",
@@ -51,13 +51,13 @@ bool saveLeague(App& app, LowScoreHistory history) {
         app.messages().show(lockedMessage(app.league.leagueName, app.lock.refusal()));
         return false;
     }
-    std::optional<FileError> failure;
+    Result<> saved;
     {
         WaitWindow wait(app.wait(), u"Saving data to disk."_s);
-        failure = saveLeagueFile(app.league, SavedGames::changed, history);
+        saved = saveLeagueFile(app.league, SavedGames::changed, history);
     }
-    tellKeptOriginals(app.league, app.messages());
-    return failure ? tellFailure(app, *failure) : true;
+    for (const Message& m : keptOriginalMessages(app.league)) app.messages().show(m);
+    return saved ? true : tellFailure(app, saved.failure());
 }
 
 }  // namespace scorvale::gui

@@ -10,6 +10,7 @@
 
 #include "app/gui/main_menu.h"
 #include "app/platform/platform.h"
+#include "courses/gui/course_form.h"
 #include "entry/gui/player_menu.h"
 #include "exchange/gui/exchange_commands.h"
 #include "help/gui/help_forms.h"
@@ -113,6 +114,7 @@ void wireCommands(App& app, MainMenu& menu) {
     menu.backup = [&app](BackupMode mode) { showBackupForm(app, mode); };
     wireExchange(app, menu);
     wirePublish(app, menu);
+    wireCourses(app, menu);
 }
 
 }  // namespace scorvale::gui

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "entry/gui/tee_choice.h"
 #include "league/numbers.h"
 #include "ui_PlayerScoreInput.h"
 
@@ -21,6 +22,11 @@ PlayerScoreInputForm::PlayerScoreInputForm(App& app) : ui_(std::make_unique<Ui::
     for (QLabel* l : {ui().Label6, ui().Label7, ui().Label8, ui().Label9}) l->hide();
     ui().Command3->hide();
 
+    tees_ = std::make_unique<TeeChoiceBox>(ui().cboTee, app.league.dataDir, [this](const TeeChoice* tee) {
+        ui().Text2->setText(toQ(tee ? signedText(tee->rating) : defaultRating_));
+        ui().Text3->setText(toQ(tee ? signedText(tee->slope) : defaultSlope_));
+    });
+
     for (const std::string& d : scoreFormDates(app.league)) ui().Combo1->addItem(toQ(d));
     startLastGameDate(app.league);
     ui().Combo1->setEditText(toQ(app.league.lastGameDate));
@@ -29,8 +35,11 @@ PlayerScoreInputForm::PlayerScoreInputForm(App& app) : ui_(std::make_unique<Ui::
 
 void PlayerScoreInputForm::resetFields(const LeagueData& league) {
     ui().Text1->clear();
-    ui().Text2->setText(toQ(signedText(league.defaultRating)));
-    ui().Text3->setText(toQ(signedText(league.defaultSlope)));
+    defaultRating_ = signedText(league.defaultRating);
+    defaultSlope_ = signedText(league.defaultSlope);
+    ui().Text2->setText(toQ(defaultRating_));
+    ui().Text3->setText(toQ(defaultSlope_));
+    tees_->reset();
     ui().Combo1->setEditText(toQ(league.lastGameDate));
     for (QLabel* l : {ui().Label6, ui().Label7, ui().Label8, ui().Label9}) l->hide();
     ui().Command3->hide();
@@ -41,6 +50,8 @@ void PlayerScoreInputForm::resetFields(const LeagueData& league) {
     setCancelButton(ui().Command2);
     setDefault(ui().Command1);
 }
+
+const Tee* PlayerScoreInputForm::pickedTee() const { return tees_->pickedTee(); }
 
 void PlayerScoreInputForm::setHeading(const std::string& heading) { ui().Label1->setText(toQ(heading)); }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "courses/course_library.h"
 #include "entry/score_entry.h"
 #include "ui/app.h"
 #include "ui/dialogs.h"
@@ -17,6 +18,8 @@ class PlayerScoreInput;
 
 namespace scorvale::gui {
 
+class TeeChoiceBox;
+
 class PlayerScoreInputForm : public Form {
 public:
     // Loads the form: the date list of today and the seven days before it,
@@ -25,9 +28,12 @@ public:
     explicit PlayerScoreInputForm(App& app);
 
     // Empty score field; the league's default rating and slope as signed
-    // number text; lastGameDate in the date field; the two buttons up and
-    // the result lines hidden.
+    // number text, the default course chosen; lastGameDate in the date
+    // field; the two buttons up and the result lines hidden.
     void resetFields(const LeagueData& league);
+    // The tee chosen from the course library; nullptr for the default course
+    // (or when the data directory has no library).
+    const Tee* pickedTee() const;
     // The four fields as typed.
     ScoreFields fields() const;
     // Focus on the field a refused input points at (1 score .. 4 date).
@@ -44,6 +50,9 @@ public:
 private:
     Ui::PlayerScoreInput& ui() const { return *ui_; }
     std::unique_ptr<Ui::PlayerScoreInput> ui_;
+    std::unique_ptr<TeeChoiceBox> tees_;
+    // What the default course puts back when picked again.
+    std::string defaultRating_, defaultSlope_;
 };
 
 // The score form for app.league.currentPlayer: checks, stores the game and

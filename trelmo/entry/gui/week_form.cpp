@@ -10,7 +10,9 @@
 #include <QTableWidget>
 #include <algorithm>
 
+#include "entry/gui/tee_choice.h"
 #include "entry/score_entry.h"
+#include "league/numbers.h"
 #include "ui_WeekScores.h"
 
 namespace scorvale::gui {
@@ -43,6 +45,11 @@ WeekScoresForm::WeekScoresForm(App& app) : ui_(std::make_unique<Ui::WeekScores>(
     ui().Combo1->setEditText(toQ(sheet.date));
     ui().Text1->setText(toQ(sheet.rating));
     ui().Text2->setText(toQ(sheet.slope));
+    tees_ = std::make_unique<TeeChoiceBox>(ui().cboTee, app.league.dataDir,
+                                           [this, rating = sheet.rating, slope = sheet.slope](const TeeChoice* tee) {
+                                               ui().Text1->setText(toQ(tee ? plainText(tee->rating) : rating));
+                                               ui().Text2->setText(toQ(tee ? plainText(tee->slope) : slope));
+                                           });
 
     QTableWidget* grid = ui().Grid1;
     grid->setColumnCount(columns);
@@ -179,6 +186,8 @@ void WeekScoresForm::showSheet() {
 }
 
 void WeekScoresForm::clearStatus() { ui().Label5->clear(); }
+
+const Tee* WeekScoresForm::pickedTee() const { return tees_->pickedTee(); }
 
 void WeekScoresForm::focusClose() { ui().Command2->setFocus(); }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "courses/course_library.h"
 #include "entry/week_scores.h"
 #include "ui/app.h"
 #include "ui/dialogs.h"
@@ -15,6 +16,8 @@ class WeekScores;
 }  // namespace Ui
 
 namespace scorvale::gui {
+
+class TeeChoiceBox;
 
 class WeekScoresForm : public Form {
 public:
@@ -31,6 +34,9 @@ public:
     // The status line empty, as before anything was saved.
     void clearStatus();
     void focusClose();
+    // The tee chosen from the course library; nullptr for the default course
+    // (or when the data directory has no library).
+    const Tee* pickedTee() const;
 
     WeekSheet sheet;
 
@@ -41,6 +47,7 @@ private:
     Ui::WeekScores& ui() const { return *ui_; }
     std::unique_ptr<Ui::WeekScores> ui_;
     std::vector<QLineEdit*> boxes_;
+    std::unique_ptr<TeeChoiceBox> tees_;
 };
 
 // Shows the window for every player in use and enters the filled rows on

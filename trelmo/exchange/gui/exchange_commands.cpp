@@ -48,10 +48,10 @@ ExchangeFiles systemExchangeFiles() {
 
 bool exportCsvFile(App& app, ExportKind kind, const std::string& path) {
     // A failed export leaves the earlier file as it was.
-    const int e =
+    const Result<> written =
         scorvale::exportCsvFile(app.league, kind == ExportKind::games ? CsvTable::games : CsvTable::handicaps, path);
-    if (e == 0) return true;
-    problem(app, "The file " + path + " could not be written: " + ioErrorText(e) + ".");
+    if (written) return true;
+    problem(app, "The file " + path + " could not be written: " + written.failure().reason + ".");
     return false;
 }
 
@@ -91,12 +91,12 @@ ImportPreviewForm::ImportPreviewForm(App& app, const ImportPlan& plan, const std
 }
 
 int importScoresFile(App& app, const std::string& path) {
-    const ImportFile file = readImportFile(path);
-    if (file.problem) {
-        problem(app, "The file " + path + " could not be read: " + *file.problem + ".");
+    const Result<std::string> file = readImportFile(path);
+    if (!file) {
+        problem(app, "The file " + path + " could not be read: " + file.failure().reason + ".");
         return 0;
     }
-    const ImportPlan plan = planImport(app.league, file.text);
+    const ImportPlan plan = planImport(app.league, file.value());
     if (!plan.ok()) {
         std::string message = "No score of " + baseName(path) + " was entered:";
         for (const ImportProblem& p : plan.problems) message += "\n" + problemText(p);

@@ -150,21 +150,13 @@ void changePageHeading(App& app) {
 // ---------------------------------------------------------------- game dates
 
 void sortAllGameDates(App& app) {
-    // The abort message comes after the wait window has gone.
-    class AfterWaitWindow : public Messenger {
-    public:
-        explicit AfterWaitWindow(App& app) : app_(app) {}
-        Answer show(const Message& m) override {
-            app_.wait().hide();
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            return app_.messages().show(m);
-        }
-
-    private:
-        App& app_;
-    } messenger(app);
     WaitWindow wait(app.wait(), u"Saving data to disk."_s);
-    sortGameDates(app.league, messenger);
+    if (const Result<> sorted = sortGameDates(app.league); !sorted) {
+        // The abort message comes after the wait window has gone.
+        app.wait().hide();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        app.messages().show(dateSortAbortMessage(sorted.failure()));
+    }
 }
 
 // ---------------------------------------------------------------- use all games

@@ -30,12 +30,12 @@ bool publishWebPages(App& app, const std::string& folder) {
     LeagueData& league = app.league;
     const auto today = readTodayText(league.today);
     const std::string published = today ? scoreFormDate(*today, league.regional) : league.today;
-    if (auto problem = publishSite(league, folder, published)) {
-        app.messages().show(errorMessage(*problem));
+    if (const Result<> done = publishSite(league, folder, published); !done) {
+        app.messages().show(errorMessage(done.failure().reason));
         return false;
     }
     // Only a suggestion for next time: a failure to keep it spoils nothing.
-    rememberPublishFolder(league.dataDir, league.leagueName, folder);
+    (void)rememberPublishFolder(league.dataDir, league.leagueName, folder);
     const std::string front = withTrailingSeparator(folder) + "index.html";
     const Answer open = app.messages().show(
         {"The web pages of " + league.leagueName + " are in " + folder + ". Open the front page in your browser?",

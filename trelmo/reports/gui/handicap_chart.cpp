@@ -1,8 +1,10 @@
 #include "reports/gui/handicap_chart.h"
 
+#include <QBuffer>
 #include <QFileDialog>
 #include <QPushButton>
 
+#include "league/atomic_file.h"
 #include "reports/gui/handicap_chart_view.h"
 #include "reports/gui/select_player.h"
 #include "ui_HandicapChart.h"
@@ -33,8 +35,14 @@ HandicapChartForm::HandicapChartForm(App& app, HandicapHistory history)
 }
 
 bool HandicapChartForm::saveAs(const std::string& path) {
+    // Made whole in memory, then written by the one safe write, so that an
+    // earlier image at that name stays as it was on any failure.
     const QImage image = ui_->Chart1->image(QSize(1000, 600));
-    if (!image.save(toQ(path), "PNG")) {
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    const QByteArray& bytes = png.data();
+    if (!image.save(&png, "PNG") ||
+        writeFileAtomically(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))) != 0) {
         app_.messages().show(
             {"The chart could not be saved as " + path + ".", "Error", Icon::exclamation, Buttons::ok});
         return false;

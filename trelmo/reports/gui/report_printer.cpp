@@ -1,14 +1,16 @@
 #include "reports/gui/report_printer.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 
+#include "league/atomic_file.h"
+#include "league/file_system.h"
 #include "ui/dialogs.h"
 
 namespace scorvale::gui {
@@ -89,23 +91,25 @@ bool drawPages(QPagedPaintDevice& device, const QFont& font, const std::vector<P
 
 bool writePdf(const std::string& path, const QPageLayout& pageLayout, int resolution, const QFont& font,
               const std::vector<PrintPage>& pages, std::string* error) {
-    QSaveFile file(toQ(path));
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error) *error = fromQ(file.errorString());
-        return false;
-    }
-    bool drawn = false;
+    // Drawn whole in memory, then written by the one safe write: an earlier
+    // Report.pdf stays as it was until the new one is complete.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&pdf);
         writer.setResolution(resolution);
         writer.setPageLayout(pageLayout);
         writer.setCreator(u"Scorvale"_s);
-        drawn = drawPages(writer, font, pages, error);
+        if (!drawPages(writer, font, pages, error)) return false;
     }
-    if (drawn && file.error() == QFileDevice::NoError && file.commit()) return true;
-    if (drawn && error) *error = fromQ(file.errorString());
-    file.cancelWriting();
-    return false;
+    const QByteArray& bytes = pdf.data();
+    if (const int err =
+            writeFileAtomically(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        err != 0) {
+        if (error) *error = systemErrorText(err);
+        return false;
+    }
+    return true;
 }
 
 std::optional<Message> ReportPrinter::print(const std::vector<PrintPage>& pages, const std::string& pdfPath) {

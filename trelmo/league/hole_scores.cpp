@@ -1,12 +1,15 @@
 // The hole scores side file.
-#include "courses/hole_scores.h"
+#include "league/hole_scores.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
 
-#include "courses/course_library.h"
+#include "league/file_reader.h"
+#include "league/league_data.h"
+#include "league/line_io.h"
 #include "league/numbers.h"
 #include "league/text_compare.h"
 
@@ -25,18 +28,21 @@ constexpr std::string_view partName(TeePart part) {
     return part == TeePart::front ? "front" : part == TeePart::back ? "back" : "all";
 }
 
-std::optional<std::string> textProblem(std::string_view text, std::string_view field, std::size_t longest,
-                                       bool mayBeEmpty) {
+Result<> checkText(std::string_view text, std::string_view field, std::size_t longest, bool mayBeEmpty) {
     const std::string name(field);
-    if (text.empty()) return mayBeEmpty ? std::nullopt : std::optional<std::string>(name + " is empty.");
-    if (text.size() > longest) return name + " is longer than " + std::to_string(longest) + " bytes.";
+    if (text.empty()) {
+        if (mayBeEmpty) return {};
+        return Failure::because(name + " is empty.");
+    }
+    if (text.size() > longest) return Failure::because(name + " is longer than " + std::to_string(longest) + " bytes.");
     for (std::size_t i = 0; i < text.size();) {
         const auto b = static_cast<unsigned char>(text[i]);
         const std::size_t n = utf8SequenceLength(text, i);
-        if ((b < 0x20 && b != '\t') || b == 0x7F || n == 0) return name + " holds a character that is not text.";
+        if ((b < 0x20 && b != '\t') || b == 0x7F || n == 0)
+            return Failure::because(name + " holds a character that is not text.");
         i += n;
     }
-    return std::nullopt;
+    return {};
 }
 
 void appendEscaped(std::string& out, std::string_view text) {
@@ -102,27 +108,30 @@ int GameHoles::gross() const {
     return sum;
 }
 
-std::optional<std::string> gameHolesProblem(const GameHoles& game) {
-    if (auto p = textProblem(game.player, "Player", maxPlayerNameBytes, false)) return p;
-    if (auto p = textProblem(game.date, "Date", maxDateBytes, false)) return p;
-    if (auto p = textProblem(game.course, "Course", 4 * maxCourseNameLength, true)) return p;
-    if (auto p = textProblem(game.tee, "Tee", 4 * maxTeeNameLength, true)) return p;
+Result<> checkGameHoles(const GameHoles& game) {
+    if (Result<> p = checkText(game.player, "Player", maxPlayerNameBytes, false); !p) return p;
+    if (Result<> p = checkText(game.date, "Date", maxDateBytes, false); !p) return p;
+    if (Result<> p = checkText(game.course, "Course", 4 * maxCourseNameLength, true); !p) return p;
+    if (Result<> p = checkText(game.tee, "Tee", 4 * maxTeeNameLength, true); !p) return p;
     const std::size_t n = game.par.size();
     const bool nine = game.part != TeePart::all;
     if (nine ? n != static_cast<std::size_t>(nineHoles)
              : n != static_cast<std::size_t>(nineHoles) && n != static_cast<std::size_t>(roundHoles)) {
-        return std::string(nine ? "A nine has 9 pars." : "Pars are needed for 9 or 18 holes.");
+        return Failure::because(std::string(nine ? "A nine has 9 pars." : "Pars are needed for 9 or 18 holes."));
     }
-    if (game.strokeIndex.size() != n) return "Stroke index is needed for each of the " + std::to_string(n) + " holes.";
-    if (game.scores.size() != n) return "A score is needed for each of the " + std::to_string(n) + " holes.";
+    if (game.strokeIndex.size() != n)
+        return Failure::because("Stroke index is needed for each of the " + std::to_string(n) + " holes.");
+    if (game.scores.size() != n)
+        return Failure::because("A score is needed for each of the " + std::to_string(n) + " holes.");
     for (std::size_t i = 0; i < n; ++i) {
         const std::string hole = std::to_string(i + 1);
         if (game.par[i] < lowestPar || game.par[i] > highestPar) {
-            return "Par of hole " + hole + " must be from " + std::to_string(lowestPar) + " to " +
-                   std::to_string(highestPar) + ".";
+            return Failure::because("Par of hole " + hole + " must be from " + std::to_string(lowestPar) + " to " +
+                                    std::to_string(highestPar) + ".");
         }
         if (game.scores[i] < 1 || game.scores[i] > maxHoleScore) {
-            return "Score of hole " + hole + " must be from 1 to " + std::to_string(maxHoleScore) + ".";
+            return Failure::because("Score of hole " + hole + " must be from 1 to " + std::to_string(maxHoleScore) +
+                                    ".");
         }
     }
     // A whole tee's indexes are 1..n; a nine's, nine of its tee's 1..18.
@@ -131,12 +140,12 @@ std::optional<std::string> gameHolesProblem(const GameHoles& game) {
     for (std::size_t i = 0; i < n; ++i) {
         const int si = game.strokeIndex[i];
         if (si < 1 || si > highest || seen[static_cast<std::size_t>(si)]) {
-            return "Stroke index of hole " + std::to_string(i + 1) + " must be from 1 to " + std::to_string(highest) +
-                   ", each once.";
+            return Failure::because("Stroke index of hole " + std::to_string(i + 1) + " must be from 1 to " +
+                                    std::to_string(highest) + ", each once.");
         }
         seen[static_cast<std::size_t>(si)] = true;
     }
-    return std::nullopt;
+    return {};
 }
 
 const GameHoles* findGameHoles(const HoleScores& scores, std::string_view player, std::string_view date, int gross,
@@ -146,6 +155,122 @@ const GameHoles* findGameHoles(const HoleScores& scores, std::string_view player
     }
     return nullptr;
 }
+
+namespace {
+
+// The lines of one player name, in file order, matched to that player's
+// stored games: each game takes the first line of its date and gross that
+// no earlier slot took.
+void matchGames(const HoleScores& scores, std::span<const std::size_t> lines, const std::vector<Game>& games,
+                std::vector<const GameHoles*>& out) {
+    std::size_t count = 0;
+    while (count < games.size() && games[count].score != 0) ++count;
+    out.assign(count, nullptr);
+    if (lines.empty()) return;
+    struct Entry {
+        std::string_view date;
+        int gross;
+        std::size_t line;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(lines.size());
+    for (const std::size_t i : lines) entries.push_back({scores.games[i].date, scores.games[i].gross(), i});
+    auto before = [](const Entry& a, const Entry& b) { return a.date != b.date ? a.date < b.date : a.gross < b.gross; };
+    std::stable_sort(entries.begin(), entries.end(), before);
+    // How many lines of the group that starts at each place are taken.
+    std::vector<std::size_t> taken(entries.size(), 0);
+    for (std::size_t g = 0; g < count; ++g) {
+        const Entry key{games[g].date.view(), games[g].score, 0};
+        const auto [first, last] = std::equal_range(entries.begin(), entries.end(), key, before);
+        std::size_t& used = taken[static_cast<std::size_t>(first - entries.begin())];
+        if (static_cast<std::ptrdiff_t>(used) < last - first) {
+            out[g] = &scores.games[(first + static_cast<std::ptrdiff_t>(used))->line];
+            ++used;
+        }
+    }
+}
+
+// The lines by player name, each name's in file order.
+struct LinesByName {
+    explicit LinesByName(const std::vector<GameHoles>& all) : all_(all), order_(all.size()) {
+        for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+        std::stable_sort(order_.begin(), order_.end(),
+                         [&](std::size_t a, std::size_t b) { return all_[a].player < all_[b].player; });
+    }
+    std::span<const std::size_t> of(std::string_view name) const {
+        struct ByName {
+            const std::vector<GameHoles>& all;
+            bool operator()(std::size_t a, std::string_view n) const { return all[a].player < n; }
+            bool operator()(std::string_view n, std::size_t a) const { return n < all[a].player; }
+        };
+        const auto [first, last] = std::equal_range(order_.begin(), order_.end(), name, ByName{all_});
+        return {first, last};
+    }
+
+private:
+    const std::vector<GameHoles>& all_;
+    std::vector<std::size_t> order_;
+};
+
+}  // namespace
+
+void holesOfPlayerGames(const LeagueData& league, int player, std::vector<const GameHoles*>& out) {
+    out.clear();
+    if (league.holes.games.empty() || !league.inUse(player)) return;
+    const std::string& name = league.player(player).name;
+    std::vector<std::size_t> lines;
+    for (std::size_t i = 0; i < league.holes.games.size(); ++i) {
+        if (league.holes.games[i].player == name) lines.push_back(i);
+    }
+    matchGames(league.holes, lines, league.player(player).games, out);
+}
+
+bool dropUnstoredHoles(LeagueData& league) {
+    std::vector<GameHoles>& all = league.holes.games;
+    if (all.empty()) return false;
+    std::vector<bool> kept(all.size(), false);
+    {
+        const LinesByName byName(all);
+        std::vector<const GameHoles*> found;
+        for (int p = 1; p < static_cast<int>(league.players.size()); ++p) {
+            if (!league.inUse(p)) continue;
+            matchGames(league.holes, byName.of(league.player(p).name), league.player(p).games, found);
+            for (const GameHoles* g : found) {
+                if (g != nullptr) kept[static_cast<std::size_t>(g - all.data())] = true;
+            }
+        }
+    }
+    std::size_t to = 0;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (!kept[i]) continue;
+        if (to != i) all[to] = std::move(all[i]);
+        ++to;
+    }
+    const bool dropped = to != all.size();
+    all.resize(to);
+    return dropped;
+}
+
+void renameHoles(LeagueData& league, int player, const std::string& newName) {
+    std::vector<const GameHoles*> found;
+    holesOfPlayerGames(league, player, found);
+    for (const GameHoles* g : found) {
+        if (g != nullptr) league.holes.games[static_cast<std::size_t>(g - league.holes.games.data())].player = newName;
+    }
+}
+
+void redateHoles(LeagueData& league, int player, int game, std::string_view newDate) {
+    std::vector<const GameHoles*> found;
+    holesOfPlayerGames(league, player, found);
+    if (game < 1 || game > static_cast<int>(found.size()) || found[static_cast<std::size_t>(game - 1)] == nullptr)
+        return;
+    // A date the line cannot hold leaves it to be dropped with its game's old date.
+    if (newDate.empty() || newDate.size() > static_cast<std::size_t>(maxDateBytes)) return;
+    const auto at = static_cast<std::size_t>(found[static_cast<std::size_t>(game - 1)] - league.holes.games.data());
+    league.holes.games[at].date = std::string(newDate);
+}
+
+void writeLeagueHoles(const LeagueData& league, LineWriter& w) { writeHoleScores(league.holes, w); }
 
 void writeHoleScores(const HoleScores& scores, LineWriter& w) {
     w.line(formatLine);
@@ -219,7 +344,7 @@ void readHoleScores(FileReader& in, HoleScores& out) {
             if (!values) return damage(number, "a list of holes that is not one number per hole.");
             *lists[i] = std::move(*values);
         }
-        if (std::optional<std::string> p = gameHolesProblem(g)) return damage(number, *p);
+        if (const Result<> checked = checkGameHoles(g); !checked) return damage(number, checked.failure().reason);
         read.games.push_back(std::move(g));
     }
     if (number == 0) return damage(1, "the file is empty.");

@@ -5,9 +5,10 @@
 // One line per game played hole by hole, found again by what the classic
 // files hold of the game: the player's name, the date text byte for byte,
 // and the gross score, which is the sum of the holes. Slots may move (the
-// oldest game dropped, the games sorted by date) without touching this
-// file; two such games of a player on one date with one gross are taken in
-// the order of their slots. The line keeps the course, the tee and the part
+// games sorted by date) without touching this file; two such games of a
+// player on one date with one gross are taken in the order of their slots.
+// A renamed player's lines and a corrected date follow their games; the
+// lines of games no longer stored go at the save. The line keeps the course, the tee and the part
 // played, and a copy of each hole's par and stroke index, so that a game's
 // adjusted gross stays as it was when the library's tee is later corrected
 // or deleted.
@@ -21,21 +22,40 @@
 // and a tab "\t". UTF-8; read within fixed bounds, every value checked.
 #pragma once
 
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "handicap/adjusted_gross.h"
-#include "league/file_reader.h"
-#include "league/line_io.h"
+#include "league/result.h"
 
 namespace scorvale {
+
+class FileReader;
+class LineWriter;
+struct LeagueData;
 
 inline constexpr std::string_view holeScoresExtension = ".HOL";
 inline constexpr int maxHoleScore = 30;
 inline constexpr int maxPlayerNameBytes = 255;
 inline constexpr int maxDateBytes = 64;
+
+inline constexpr int roundHoles = 18;
+inline constexpr int nineHoles = 9;
+// What a course's holes and names may be, here and in the course library.
+inline constexpr int maxCourseNameLength = 60;  // characters
+inline constexpr int maxTeeNameLength = 30;
+inline constexpr int lowestPar = 3;
+inline constexpr int highestPar = 6;
+
+// One round's holes in playing order: par, stroke index and score of each.
+struct RoundHolesView {
+    std::span<const int> par;
+    std::span<const int> strokeIndex;
+    std::span<const int> scores;
+};
 
 enum class TeePart { all, front, back };
 
@@ -59,18 +79,38 @@ struct HoleScores {
     bool operator==(const HoleScores&) const = default;
 };
 
-// The first problem of a game's line, naming the field; nullopt when none.
-std::optional<std::string> gameHolesProblem(const GameHoles& game);
+// Whether a game's line is sound; else its first problem, naming the field.
+Result<> checkGameHoles(const GameHoles& game);
 
 // The holes of a player's game: the `occurrence`-th (from 0) line with that
 // player, date text and gross, or nullptr.
 const GameHoles* findGameHoles(const HoleScores& scores, std::string_view player, std::string_view date, int gross,
                                int occurrence = 0);
 
+// The line of each stored game of `player` (element g - 1 for game g;
+// nullptr for a game without one): the same line findGameHoles gives with
+// the number of earlier slots of that date and gross as the occurrence.
+// Empty at once for a league without hole scores.
+void holesOfPlayerGames(const LeagueData& league, int player, std::vector<const GameHoles*>& out);
+
+// Takes out the lines whose game is no longer stored (deleted, dropped as
+// the oldest, its player gone), so that none is ever taken for a later game
+// of that date and gross; true when any went.
+bool dropUnstoredHoles(LeagueData& league);
+
+// A player's new name on the lines of his stored games.
+void renameHoles(LeagueData& league, int player, const std::string& newName);
+// A corrected date on the line of stored game `game` (1-based), if it has
+// one. (A corrected gross leaves the holes, which no longer add up to it,
+// to be dropped at the save.)
+void redateHoles(LeagueData& league, int player, int game, std::string_view newDate);
+
 // Reads the side file; on damage the reader's failure names the line and
 // `out` is left empty.
 void readHoleScores(FileReader& in, HoleScores& out);
 // Writes it; every game must be without problem.
 void writeHoleScores(const HoleScores& scores, LineWriter& w);
+// The league's side file, for the save.
+void writeLeagueHoles(const LeagueData& league, LineWriter& w);
 
 }  // namespace scorvale
