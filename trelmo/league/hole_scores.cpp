@@ -182,6 +182,7 @@ void matchGames(const HoleScores& scores, std::span<const std::size_t> lines, co
     for (std::size_t g = 0; g < count; ++g) {
         const Entry key{games[g].date.view(), games[g].score, 0};
         const auto [first, last] = std::equal_range(entries.begin(), entries.end(), key, before);
+        if (first == last) continue;  // no line of its date and gross: first may be the end
         std::size_t& used = taken[static_cast<std::size_t>(first - entries.begin())];
         if (static_cast<std::ptrdiff_t>(used) < last - first) {
             out[g] = &scores.games[(first + static_cast<std::ptrdiff_t>(used))->line];
