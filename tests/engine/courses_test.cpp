@@ -22,6 +22,9 @@
 namespace scorvale {
 namespace {
 
+using test::addPlayer;
+using test::game;
+using test::makeLeague;
 using test::nineHoleTee;
 using test::sampleLibrary;
 using test::whiteTee;
@@ -543,14 +546,27 @@ TEST(HoleScoresFile, GamesAreFoundByPlayerDateAndGross) {
     GameHoles second = frontNine();
     second.scores[0] = 4;
     second.scores[1] = 5;  // the same gross on the same date: taken in order
-    const HoleScores scores{{frontNine(), wholeRound(), second}};
-    EXPECT_EQ(findGameHoles(scores, "Anna Berg", "Jun 15, 2026", 47), &scores.games[0]);
-    EXPECT_EQ(findGameHoles(scores, "Anna Berg", "Jun 15, 2026", 47, 1), &scores.games[2]);
-    EXPECT_EQ(findGameHoles(scores, "Anna Berg", "Jun 15, 2026", 47, 2), nullptr);
-    EXPECT_EQ(findGameHoles(scores, "Anna Berg", "Jun 15, 2026", 46), nullptr);
-    EXPECT_EQ(findGameHoles(scores, "Anna Berg", "06-15-2026", 47), nullptr) << "the date text byte for byte";
-    EXPECT_EQ(findGameHoles(scores, "anna berg", "Jun 15, 2026", 47), nullptr);
-    EXPECT_EQ(findGameHoles(scores, "Tab\tand \\ back", "06-16-2026", 78), &scores.games[1]);
+    LeagueData league = makeLeague();
+    league.holes = HoleScores{{frontNine(), wholeRound(), second}};
+    // Three games of 47 on that date (the third without a line), a 46, and a
+    // 47 whose date is written another way.
+    addPlayer(league, 1, "Anna Berg",
+              {game(47, 36.0F, 126.0F, "Jun 15, 2026"), game(46, 36.0F, 126.0F, "Jun 15, 2026"),
+               game(47, 36.0F, 126.0F, "Jun 15, 2026"), game(47, 36.0F, 126.0F, "06-15-2026"),
+               game(47, 36.0F, 126.0F, "Jun 15, 2026")});
+    addPlayer(league, 2, "anna berg", {game(47, 36.0F, 126.0F, "Jun 15, 2026")});
+    addPlayer(league, 3, "Tab\\tand \\\\ back", {game(78, 71.2F, 128.0F, "06-16-2026")});
+    std::vector<const GameHoles*> found;
+    holesOfPlayerGames(league, 1, found);
+    const std::vector<const GameHoles*> anna{&league.holes.games[0], nullptr, &league.holes.games[2], nullptr, nullptr};
+    EXPECT_EQ(found, anna) << "the date text byte for byte; a third 47 has no line left";
+    holesOfPlayerGames(league, 2, found);
+    EXPECT_EQ(found, std::vector<const GameHoles*>{nullptr}) << "the name byte for byte";
+    holesOfPlayerGames(league, 3, found);
+    EXPECT_EQ(found, std::vector<const GameHoles*>{nullptr}) << "the escaped text is not the name";
+    league.player(3).name = "Tab\tand \\ back";
+    holesOfPlayerGames(league, 3, found);
+    EXPECT_EQ(found, std::vector<const GameHoles*>{&league.holes.games[1]});
 }
 
 TEST(HoleScoresFile, EachProblemOfALineIsNamed) {

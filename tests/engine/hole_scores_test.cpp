@@ -54,7 +54,7 @@ std::vector<int> disaster() {
 
 // ---------------------------------------------------------------- finding a game's line
 
-TEST(HoleScoresOfGames, EachGameTakesTheLineFindGameHolesGivesForItsPlace) {
+TEST(HoleScoresOfGames, EachGameTakesTheFirstLineOfItsDateAndGrossNotTakenBefore) {
     LeagueData league = makeLeague();
     addPlayer(league, 1, "Ann",
               {game(90, 72.0F, 113.0F, "06-01-2026"), game(90, 72.0F, 113.0F, "06-01-2026"),
@@ -73,11 +73,6 @@ TEST(HoleScoresOfGames, EachGameTakesTheLineFindGameHolesGivesForItsPlace) {
     EXPECT_EQ(found[1], &league.holes.games[3]);
     EXPECT_EQ(found[2], &league.holes.games[1]);
     EXPECT_EQ(found[3], nullptr);
-    // The same as the one-game look-up with the earlier slots of its key.
-    for (int occurrence = 0; occurrence < 2; ++occurrence) {
-        EXPECT_EQ(found[static_cast<std::size_t>(occurrence)],
-                  findGameHoles(league.holes, "Ann", "06-01-2026", 90, occurrence));
-    }
     league.holes.games.clear();
     holesOfPlayerGames(league, 1, found);
     EXPECT_TRUE(found.empty());
@@ -251,6 +246,44 @@ TEST(HoleScoresFollowTheirGames, RenameDeleteAndRedate) {
     addPlayer(league, 2, "Bob", {game(90, 72.0F, 113.0F, "06-01-2026")});
     holesOfPlayerGames(league, 2, found);
     EXPECT_EQ(found[0], nullptr);
+}
+
+TEST(HoleScoresFollowTheirGames, CorrectionsThatWouldLeaveTheHolesBehindAreRefused) {
+    LeagueData league = makeLeague();
+    addPlayer(league, 1, "Ann", {game(90, 72.0F, 113.0F, "06-01-2026"), game(88, 72.0F, 113.0F, "06-02-2026")});
+    league.holes.games = {holesOf("Ann", "06-01-2026", disaster())};
+    const std::string longest = "06-03-2026" + std::string(maxDateBytes - 10, ' ');
+    struct Case {
+        int game;
+        GameParameter parameter;
+        std::string typed;
+        const char* refusal;  // nullptr: taken
+    };
+    const Case cases[] = {
+        {1, GameParameter::score, "91",
+         "Game 1 was entered hole by hole: its gross score is the total of its holes, 90. To change it, delete "
+         "the game and enter it again."},
+        {1, GameParameter::score, "90", nullptr},
+        {1, GameParameter::date, longest + " ", "This date is too long to be kept with hole scores."},
+        {1, GameParameter::date, longest, nullptr},
+        {2, GameParameter::score, "91", nullptr},  // no holes: as before
+        {2, GameParameter::date, longest + " ", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const auto refusal = changeGame(league, 1, c.game, c.parameter, c.typed);
+        if (c.refusal == nullptr) {
+            EXPECT_EQ(refusal, std::nullopt);
+        } else {
+            ASSERT_TRUE(refusal);
+            EXPECT_EQ(refusal->text, c.refusal);
+        }
+    }
+    // The holes kept their game through every correction taken.
+    ASSERT_EQ(league.holes.games.size(), 1U);
+    EXPECT_EQ(league.holes.games[0].date, longest);
+    EXPECT_EQ(holesOfGame(league, 1, 1), &league.holes.games[0]);
+    EXPECT_FALSE(dropUnstoredHoles(league));
 }
 
 // ---------------------------------------------------------------- the side file in the league's set

@@ -26,6 +26,13 @@ inline Game game(Int16 score, float rating = 72.0F, float slope = 113.0F, std::s
     return g;
 }
 
+// Five games with a differential of 13 each: the sixth game's index is 12.4.
+inline std::vector<Game> fiveGames() {
+    std::vector<Game> g;
+    for (int k = 0; k < 5; ++k) g.push_back(game(85, 72.0F, 113.0F, "Mar 01, 2026"));
+    return g;
+}
+
 // Games with only a date; score, rating and slope are plain defaults.
 inline std::vector<Game> gamesDated(const std::vector<std::string>& dates, Int16 score = 90) {
     std::vector<Game> out;

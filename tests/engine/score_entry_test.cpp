@@ -19,13 +19,6 @@ TypedGame typed(Int16 score, float rating, float slope, std::string date = "Mar 
     return {score, rating, slope, std::move(date)};
 }
 
-// Five games with a differential of 13 each: the sixth game's index is 12.4.
-std::vector<Game> fiveGames() {
-    std::vector<Game> g;
-    for (int i = 0; i < 5; ++i) g.push_back(game(85, 72.0F, 113.0F, "Mar 01, 2026"));
-    return g;
-}
-
 }  // namespace
 
 TEST(ScoreFieldChecks, FirstFailureInOrder) {

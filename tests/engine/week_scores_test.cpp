@@ -11,13 +11,6 @@ using namespace scorvale::test;
 
 namespace {
 
-// Five games with a differential of 13 each: the sixth game's index is 12.4.
-std::vector<Game> fiveGames() {
-    std::vector<Game> g;
-    for (int i = 0; i < 5; ++i) g.push_back(game(85, 72.0F, 113.0F, "Mar 01, 2026"));
-    return g;
-}
-
 LeagueData threePlayers() {
     LeagueData league = makeLeague(6, 20, 113.0F, 0.8F);  // today is Mar 05, 2026
     addPlayer(league, 2, "Ann", fiveGames());

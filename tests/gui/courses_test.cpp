@@ -11,8 +11,7 @@
 #include <fstream>
 #include <functional>
 
-#include "../engine/course_fixture.h"
-#include "../engine/league_fixture.h"
+#include "course_league.h"
 #include "courses/course_library.h"
 #include "courses/gui/course_form.h"
 #include "entry/gui/score_form.h"
@@ -26,26 +25,7 @@ using namespace scorvale::test;
 
 namespace {
 
-struct Fixture {
-    Fixture() {
-        app.messenger = &messenger;
-        app.league = makeLeague(8, 20, 113.0F, 0.8F);
-        app.league.dataDir = fromQ(dir.path()) + "/";
-    }
-    std::string libraryPath() const { return app.league.dataDir + courseLibraryFileName; }
-    void writeLibrary(const CourseLibrary& library) {
-        if (!saveCourseLibrary(app.league.dataDir, library)) qFatal("sample library not saved");
-    }
-    CourseLibrary savedLibrary() const {
-        LoadedCourseLibrary loaded = loadCourseLibrary(app.league.dataDir);
-        if (loaded.damage) qFatal("%s", loaded.damage->text.c_str());
-        return loaded.library;
-    }
-    QTemporaryDir dir;
-    App app;
-    ScriptedMessenger messenger;
-    Driver driver{app};
-};
+using Fixture = CourseLeague;
 
 QTableWidget* holesGrid(QWidget* f) { return child<QTableWidget>(f, "grdHoles"); }
 

@@ -133,7 +133,7 @@ def main():
         return 1
     state = State(args.state)
     check = Checks()
-    with Scenario(state, "desktop") as s:
+    with Scenario(state, "desktop", checks=check) as s:
         s.start_wm()
         keys = Keys(s.prefix + "-shots" if args.keep else None)
         if keys.shots_dir:

@@ -161,7 +161,7 @@ def main():
         need_tools("import")
     state = State(args.state)
     check = Checks()
-    with Scenario(state, "folders") as s:
+    with Scenario(state, "folders", checks=check) as s:
         s.start_wm()
         keys = FolderKeys(s.prefix + "-shots" if args.keep else None)
         if keys.shots_dir:

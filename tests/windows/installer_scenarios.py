@@ -346,7 +346,7 @@ def main():
     need_tools("Xvfb", "xdotool")
     check = Checks()
     started = time.monotonic()
-    with Scenario(State(args.state), args.scenario) as s:
+    with Scenario(State(args.state), args.scenario, checks=check) as s:
         t = Installer(s, check, os.path.abspath(args.set), args.version)
         if args.scenario == "running":
             scenario_running(t, s, check, os.path.abspath(args.stand_in))

@@ -253,10 +253,11 @@ def wait_until(seconds, test):
 class Scenario:
     """One test's own Wine prefix and X display; stops both when it ends."""
 
-    def __init__(self, state, name, keep=False):
+    def __init__(self, state, name, keep=False, checks=None):
         self.state = state
         self.name = name
         self.keep = keep
+        self.checks = checks
         self.prefix = os.path.join(state.dir, "scenario-" + name)
         self.log = open(os.path.join(state.dir, f"scenario-{name}.log"), "ab")
         self.xvfb = None
@@ -275,6 +276,10 @@ class Scenario:
 
     def __exit__(self, *exc):
         self.state.stop_server(self.prefix)
+        if exc[0] is not None or (self.checks is not None and self.checks.failures):
+            print(f"  -- the end of {self.log.name}")
+            for line in self.log_tail():
+                print(f"  | {line}")
         if self.wm:
             self.wm.terminate()
             self.wm.wait()
@@ -302,8 +307,11 @@ class Scenario:
             raise RuntimeError("Xvfb did not start")
         self.display = ":" + number
         os.environ["DISPLAY"] = self.display  # for xdotool
-        wait_until(5, lambda: subprocess.run(["xdotool", "getdisplaygeometry"], stdout=subprocess.DEVNULL,
-                                             stderr=subprocess.DEVNULL).returncode == 0)
+        # A program started before the display answers cannot show its windows: a message
+        # box that fails reads as No. On a loaded machine the display can take a while.
+        if not wait_until(60, lambda: subprocess.run(["xdotool", "getdisplaygeometry"], stdout=subprocess.DEVNULL,
+                                                     stderr=subprocess.DEVNULL).returncode == 0):
+            raise RuntimeError(f"Xvfb's display {self.display} does not answer")
 
     def start_wm(self):
         ready = os.path.join(self.state.dir, f"wm-ready-{self.name}")
@@ -313,7 +321,17 @@ class Scenario:
         wait_until(10, lambda: os.path.exists(ready))
 
     def env(self):
-        return self.state.env(self.prefix, self.display)
+        env = self.state.env(self.prefix, self.display)
+        # Wine's own errors go to this scenario's log, shown when a check fails.
+        env["WINEDEBUG"] = "-all,err+all"
+        return env
+
+    def log_tail(self, lines=40):
+        """The end of this scenario's log (Xvfb, the window manager and Wine's errors)."""
+        self.log.flush()
+        with open(self.log.name, "rb") as f:
+            text = f.read().decode("utf-8", "replace").splitlines()
+        return text[-lines:]
 
     # ------------------------------------------------------------ programs
     def start(self, cwd, *argv):

@@ -71,6 +71,52 @@ TypedGame readScoreFields(const ScoreFields& f) {
     return g;
 }
 
+std::optional<int> typedHoleScore(const std::string& text) {
+    const auto score = typedWhole(text);
+    if (!score || *score < 1 || *score > maxHoleScore) return std::nullopt;
+    return *score;
+}
+
+std::optional<int> typedHolesTotal(const std::vector<std::string>& scores) {
+    std::optional<int> total;
+    for (const std::string& s : scores) {
+        if (const auto hole = typedHoleScore(s)) total = total.value_or(0) + *hole;
+    }
+    return total;
+}
+
+int firstUnreadHole(const std::vector<std::string>& scores) {
+    for (std::size_t i = 0; i < scores.size(); ++i) {
+        if (!typedHoleScore(scores[i])) return static_cast<int>(i) + 1;
+    }
+    return 0;
+}
+
+Result<GameHoles> readHoleFields(const HoleFields& f) {
+    // The tee comes from the library, which checked it; a row of another
+    // length is the form's fault, refused all the same.
+    const std::size_t n = f.par.size();
+    if ((n != static_cast<std::size_t>(nineHoles) && n != static_cast<std::size_t>(roundHoles)) ||
+        f.strokeIndex.size() != n || f.scores.size() != n) {
+        return Failure::because("A score is needed for each of the " + std::to_string(n) + " holes.");
+    }
+    if (const int bad = firstUnreadHole(f.scores); bad != 0) {
+        const std::string& text = f.scores[static_cast<std::size_t>(bad - 1)];
+        return Failure::because("Hole " + std::to_string(bad) + ": " +
+                                (text.find_first_not_of(" \t") == std::string::npos
+                                     ? std::string("fill in its score.")
+                                     : "the score must be from 1 to " + std::to_string(maxHoleScore) + "."));
+    }
+    GameHoles holes;
+    holes.course = f.course;
+    holes.tee = f.tee;
+    holes.part = TeePart::all;
+    holes.par = f.par;
+    holes.strokeIndex = f.strokeIndex;
+    for (const std::string& s : f.scores) holes.scores.push_back(typedHoleScore(s).value_or(0));
+    return holes;
+}
+
 StoredGame storeGame(LeagueData& league, int player, const TypedGame& typed) {
     StoredGame out;
     const int slots = league.gamesPerPlayer;
@@ -88,6 +134,14 @@ StoredGame storeGame(LeagueData& league, int player, const TypedGame& typed) {
     games.push_back(std::move(g));
     out.slot = static_cast<Int16>(games.size());
     league.lastGameDate = typed.date;
+    // In before the handicap is worked out: the game counts its adjusted
+    // gross. The forms refuse a date the line cannot hold before this.
+    if (typed.holes && typed.holes->gross() == typed.score) {
+        GameHoles holes = *typed.holes;
+        holes.player = league.playerName(player);
+        holes.date = typed.date;
+        if (checkGameHoles(holes)) league.holes.games.push_back(std::move(holes));
+    }
 
     league.currentPlayer = static_cast<Int16>(player);
     league.currentGame = out.slot;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "league/hole_scores.h"
 #include "league/league_data.h"
 
 namespace scorvale {
@@ -38,6 +39,9 @@ struct TypedGame {
     float rating = 0.0F;
     float slope = 0.0F;
     std::string date;
+    // A game typed hole by hole: its holes, whose total is the score; the
+    // player and date are filled in when the game is stored.
+    std::optional<GameHoles> holes = std::nullopt;
 };
 
 // Which field a refused input points at (1 score, 2 rating, 3 slope, 4 date).
@@ -55,6 +59,28 @@ std::optional<ScoreProblem> checkScoreFields(const ScoreFields& fields, const Re
 // The fields read as a game; only meaningful once checkScoreFields passed.
 TypedGame readScoreFields(const ScoreFields& fields);
 
+// A round typed hole by hole on a tee of the library: the tee as the form
+// took it (names, pars and stroke indexes, 9 or 18 holes) and one text per
+// hole.
+struct HoleFields {
+    std::string course;
+    std::string tee;
+    std::vector<int> par;
+    std::vector<int> strokeIndex;
+    std::vector<std::string> scores;
+};
+
+// A hole's typed score: a whole number from 1 to maxHoleScore, else nullopt.
+std::optional<int> typedHoleScore(const std::string& text);
+// The total of the holes typed so far (those that read); nullopt while none
+// does, so that an untouched row leaves the score empty.
+std::optional<int> typedHolesTotal(const std::vector<std::string>& scores);
+// The first hole (from 1) whose text does not read; 0 when all do.
+int firstUnreadHole(const std::vector<std::string>& scores);
+// The typed holes as the game's line, part "all", for TypedGame::holes; a
+// hole that does not read is refused with a message naming it ("Hole 7: ...").
+Result<GameHoles> readHoleFields(const HoleFields& fields);
+
 // What storing a game gives.
 struct StoredGame {
     Int16 slot = 0;            // where the game went
@@ -69,7 +95,9 @@ struct StoredGame {
 // when all are full; lowers the records the game beats (today's two only for
 // today's game); sets lastGameDate; leaves currentPlayer, currentGame
 // (the slot after the game), handicapIndex and courseHandicap as the
-// next-game figures.
+// next-game figures. A game with holes puts its line into league.holes
+// under the player's name and the date text; its holes must add up to the
+// score.
 StoredGame storeGame(LeagueData& league, int player, const TypedGame& game);
 
 }  // namespace scorvale

@@ -1,6 +1,8 @@
 #include "entry/week_scores.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "entry/score_entry.h"
 #include "handicap/engine.h"
@@ -40,15 +42,37 @@ WeekSaved saveWeekSheet(LeagueData& league, WeekSheet& sheet) {
     WeekSaved saved;
     const char sep = league.regional.decimalSeparator;
     for (WeekRow& row : sheet.rows) {
-        if (row.state == WeekRow::State::entered || trimmed(row.score).empty()) continue;
+        if (row.state == WeekRow::State::entered || (trimmed(row.score).empty() && row.holes.empty())) continue;
+        auto refuse = [&](std::string reason) {
+            row.state = WeekRow::State::refused;
+            row.reason = std::move(reason);
+            ++saved.refused;
+        };
+        std::optional<GameHoles> holes;
+        if (!row.holes.empty()) {
+            HoleFields typed = sheet.holeTee;
+            typed.scores = row.holes;
+            Result<GameHoles> read = readHoleFields(typed);
+            if (!read) {
+                refuse(read.failure().reason);
+                continue;
+            }
+            // The score is the holes' total, whatever the row showed.
+            row.score = std::to_string(read.value().gross());
+            holes = std::move(read).value();
+        }
         const ScoreFields fields{row.score, sheet.rating, sheet.slope, sheet.date};
         if (const auto problem = checkScoreFields(fields, league.regional)) {
-            row.state = WeekRow::State::refused;
-            row.reason = problem->message;
-            ++saved.refused;
+            refuse(problem->message);
             continue;
         }
-        const StoredGame stored = storeGame(league, row.player, readScoreFields(fields));
+        if (holes && !holesKeepDate(fields.date)) {
+            refuse(std::string(holesDateTooLongText));
+            continue;
+        }
+        TypedGame game = readScoreFields(fields);
+        game.holes = std::move(holes);
+        const StoredGame stored = storeGame(league, row.player, game);
         row.state = WeekRow::State::entered;
         row.reason.clear();
         // The index as the score form words it under the league's rules.

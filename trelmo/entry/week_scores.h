@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "entry/score_entry.h"
 #include "league/league_data.h"
 
 namespace scorvale {
@@ -17,6 +18,9 @@ struct WeekRow {
     std::string name;
     std::string handicap;  // for the player's next game, at the default slope
     std::string score;     // as typed; empty rows are skipped
+    // Typed hole by hole: one text per hole of the sheet's tee (the score
+    // their total); empty when typed as a total.
+    std::vector<std::string> holes;
     State state = State::open;
     // Once entered: the figures of the single form's result lines.
     std::string index;           // the player's index after this game
@@ -30,6 +34,8 @@ struct WeekSheet {
     std::string rating;
     std::string slope;
     std::vector<WeekRow> rows;  // every player in use, by number
+    // The tee the rows typed hole by hole were played on (its scores unused).
+    HoleFields holeTee;
 };
 
 // A fresh sheet: today, the league's default rating and slope as signed
@@ -43,7 +49,8 @@ struct WeekSaved {
 
 // Enters every filled row that is not entered yet, in player number order,
 // with the score form's checks and storing (slot, records, lastGameDate).
-// An entered row is never entered again; a refused one keeps its text and
+// A row typed hole by hole is refused, naming the hole, unless every hole
+// reads; its holes go with the game. An entered row is never entered again; a refused one keeps its text and
 // its reason until it is saved again.
 WeekSaved saveWeekSheet(LeagueData& league, WeekSheet& sheet);
 

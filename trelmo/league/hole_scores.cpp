@@ -148,14 +148,6 @@ Result<> checkGameHoles(const GameHoles& game) {
     return {};
 }
 
-const GameHoles* findGameHoles(const HoleScores& scores, std::string_view player, std::string_view date, int gross,
-                               int occurrence) {
-    for (const GameHoles& g : scores.games) {
-        if (g.player == player && g.date == date && g.gross() == gross && occurrence-- == 0) return &g;
-    }
-    return nullptr;
-}
-
 namespace {
 
 // The lines of one player name, in file order, matched to that player's
@@ -260,15 +252,21 @@ void renameHoles(LeagueData& league, int player, const std::string& newName) {
     }
 }
 
-void redateHoles(LeagueData& league, int player, int game, std::string_view newDate) {
+const GameHoles* holesOfGame(const LeagueData& league, int player, int game) {
     std::vector<const GameHoles*> found;
     holesOfPlayerGames(league, player, found);
-    if (game < 1 || game > static_cast<int>(found.size()) || found[static_cast<std::size_t>(game - 1)] == nullptr)
-        return;
-    // A date the line cannot hold leaves it to be dropped with its game's old date.
-    if (newDate.empty() || newDate.size() > static_cast<std::size_t>(maxDateBytes)) return;
-    const auto at = static_cast<std::size_t>(found[static_cast<std::size_t>(game - 1)] - league.holes.games.data());
-    league.holes.games[at].date = std::string(newDate);
+    if (game < 1 || game > static_cast<int>(found.size())) return nullptr;
+    return found[static_cast<std::size_t>(game - 1)];
+}
+
+bool holesKeepDate(std::string_view date) {
+    return !date.empty() && date.size() <= static_cast<std::size_t>(maxDateBytes);
+}
+
+void redateHoles(LeagueData& league, int player, int game, std::string_view newDate) {
+    const GameHoles* line = holesOfGame(league, player, game);
+    if (line == nullptr || !holesKeepDate(newDate)) return;
+    league.holes.games[static_cast<std::size_t>(line - league.holes.games.data())].date = std::string(newDate);
 }
 
 void writeLeagueHoles(const LeagueData& league, LineWriter& w) { writeHoleScores(league.holes, w); }

@@ -82,14 +82,9 @@ struct HoleScores {
 // Whether a game's line is sound; else its first problem, naming the field.
 Result<> checkGameHoles(const GameHoles& game);
 
-// The holes of a player's game: the `occurrence`-th (from 0) line with that
-// player, date text and gross, or nullptr.
-const GameHoles* findGameHoles(const HoleScores& scores, std::string_view player, std::string_view date, int gross,
-                               int occurrence = 0);
-
 // The line of each stored game of `player` (element g - 1 for game g;
-// nullptr for a game without one): the same line findGameHoles gives with
-// the number of earlier slots of that date and gross as the occurrence.
+// nullptr for a game without one): of the lines with the player's name, the
+// game's date text and its gross, the first that no earlier slot took.
 // Empty at once for a league without hole scores.
 void holesOfPlayerGames(const LeagueData& league, int player, std::vector<const GameHoles*>& out);
 
@@ -98,11 +93,19 @@ void holesOfPlayerGames(const LeagueData& league, int player, std::vector<const 
 // of that date and gross; true when any went.
 bool dropUnstoredHoles(LeagueData& league);
 
+// The line of stored game `game` (1-based) of `player`, or nullptr.
+const GameHoles* holesOfGame(const LeagueData& league, int player, int game);
+
+// Whether a game's line can hold this date text. A date it cannot hold is
+// refused, with this text, where it is typed for a game with holes, so that
+// the holes are never lost without a word.
+bool holesKeepDate(std::string_view date);
+inline constexpr std::string_view holesDateTooLongText = "This date is too long to be kept with hole scores.";
+
 // A player's new name on the lines of his stored games.
 void renameHoles(LeagueData& league, int player, const std::string& newName);
 // A corrected date on the line of stored game `game` (1-based), if it has
-// one. (A corrected gross leaves the holes, which no longer add up to it,
-// to be dropped at the save.)
+// one; the date must be one holesKeepDate takes.
 void redateHoles(LeagueData& league, int player, int game, std::string_view newDate);
 
 // Reads the side file; on damage the reader's failure names the line and

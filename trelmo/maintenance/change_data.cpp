@@ -72,6 +72,10 @@ std::optional<Message> changeGame(LeagueData& league, Int16 player, int game, Ga
             if (!readDate(typed, league.regional)) {
                 return Message{typed + " is not a valid date.", "Error!", Icon::stop, Buttons::ok};
             }
+            // The game's holes go with it to the new date, or the date is refused.
+            if (holesOfGame(league, player, game) != nullptr && !holesKeepDate(typed)) {
+                return errorMessage(std::string(holesDateTooLongText));
+            }
             redateHoles(league, player, game, typed);
             stored.date = typed;
             break;
@@ -79,6 +83,14 @@ std::optional<Message> changeGame(LeagueData& league, Int16 player, int game, Ga
             const std::optional<Int16> score = typedWhole(typed);
             if (!score || *score < 1) {
                 return errorMessage("Invalid score value. A score must be a whole number from 1 to 32767.");
+            }
+            // A game typed hole by hole has the total of its holes as its gross;
+            // another gross would leave the holes behind.
+            if (const GameHoles* holes = holesOfGame(league, player, game); holes && holes->gross() != *score) {
+                return errorMessage("Game " + plainText(static_cast<Int16>(game)) +
+                                    " was entered hole by hole: its gross score is the total of its holes, " +
+                                    plainText(static_cast<Int16>(holes->gross())) +
+                                    ". To change it, delete the game and enter it again.");
             }
             stored.score = *score;
             lowerRecordsForGame(league, player, game);

@@ -1,8 +1,10 @@
 #include "entry/gui/score_form.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <utility>
 
 #include "entry/gui/tee_choice.h"
 #include "league/numbers.h"
@@ -22,10 +24,17 @@ PlayerScoreInputForm::PlayerScoreInputForm(App& app) : ui_(std::make_unique<Ui::
     for (QLabel* l : {ui().Label6, ui().Label7, ui().Label8, ui().Label9}) l->hide();
     ui().Command3->hide();
 
+    // The holes add up in the score field as they are typed; Enter after the
+    // last one is the form's Enter, as in the score field.
+    holes_ =
+        std::make_unique<HoleRow>(ui().cboTee, ui().chkHoles, [this] { ui().Text1->setText(holes_->totalText()); });
     tees_ = std::make_unique<TeeChoiceBox>(ui().cboTee, app.league.dataDir, [this](const TeeChoice* tee) {
         ui().Text2->setText(toQ(tee ? signedText(tee->rating) : defaultRating_));
         ui().Text3->setText(toQ(tee ? signedText(tee->slope) : defaultSlope_));
+        teePicked(tee != nullptr);
     });
+    ui().chkHoles->hide();
+    connect(ui().chkHoles, &QCheckBox::toggled, this, [this](bool on) { useHoles(on, true); });
 
     for (const std::string& d : scoreFormDates(app.league)) ui().Combo1->addItem(toQ(d));
     startLastGameDate(app.league);
@@ -40,6 +49,7 @@ void PlayerScoreInputForm::resetFields(const LeagueData& league) {
     ui().Text2->setText(toQ(defaultRating_));
     ui().Text3->setText(toQ(defaultSlope_));
     tees_->reset();
+    teePicked(false);
     ui().Combo1->setEditText(toQ(league.lastGameDate));
     for (QLabel* l : {ui().Label6, ui().Label7, ui().Label8, ui().Label9}) l->hide();
     ui().Command3->hide();
@@ -52,6 +62,37 @@ void PlayerScoreInputForm::resetFields(const LeagueData& league) {
 }
 
 const Tee* PlayerScoreInputForm::pickedTee() const { return tees_->pickedTee(); }
+
+void PlayerScoreInputForm::teePicked(bool picked) {
+    // The row is offered for a tee of the library only.
+    ui().chkHoles->setVisible(picked && tees_->offered() && holesOffered_);
+    if (!picked) {
+        ui().chkHoles->setChecked(false);
+    } else if (ui().chkHoles->isChecked()) {
+        useHoles(true, false);  // the new tee's holes, the focus left in the tee box
+    }
+}
+
+void PlayerScoreInputForm::useHoles(bool on, bool focus) {
+    const Tee* tee = tees_->pickedTee();
+    const Course* course = tees_->pickedCourse();
+    if (on && tee != nullptr && course != nullptr) {
+        holes_->open(*course, *tee);
+        ui().Text1->setReadOnly(true);
+        ui().Text1->clear();
+        if (focus) holes_->focusHole(1);
+    } else {
+        holes_->close();
+        ui().Text1->setReadOnly(false);
+    }
+}
+
+std::optional<HoleFields> PlayerScoreInputForm::holeFields() const {
+    if (!holes_->isOpen()) return std::nullopt;
+    return holes_->fields();
+}
+
+void PlayerScoreInputForm::focusHole(int hole) { holes_->focusHole(hole); }
 
 void PlayerScoreInputForm::setHeading(const std::string& heading) { ui().Label1->setText(toQ(heading)); }
 
@@ -86,6 +127,7 @@ bool enterScore(App& app) {
     if (!league.inUse(player)) return false;
 
     PlayerScoreInputForm form(app);
+    form.offerHoles(true);
     form.setHeading("Player: " + league.playerName(player));
     form.resetFields(league);
     form.showCentred();
@@ -95,13 +137,31 @@ bool enterScore(App& app) {
             form.hide();
             return false;
         }
-        const ScoreFields typed = form.fields();
+        ScoreFields typed = form.fields();
+        std::optional<GameHoles> holes;
+        if (const auto typedHoles = form.holeFields()) {
+            Result<GameHoles> read = readHoleFields(*typedHoles);
+            if (!read) {
+                app.messages().show(errorMessage(read.failure().reason));
+                form.focusHole(firstUnreadHole(typedHoles->scores));
+                continue;
+            }
+            typed.score = std::to_string(read.value().gross());
+            holes = std::move(read).value();
+        }
         if (const auto problem = checkScoreFields(typed, league.regional)) {
             app.messages().show(errorMessage(problem->message));
             form.focusField(1);
             continue;
         }
-        const StoredGame stored = storeGame(league, player, readScoreFields(typed));
+        if (holes && !holesKeepDate(typed.date)) {
+            app.messages().show(errorMessage(std::string(holesDateTooLongText)));
+            form.focusField(4);
+            continue;
+        }
+        TypedGame game = readScoreFields(typed);
+        game.holes = std::move(holes);
+        const StoredGame stored = storeGame(league, player, game);
         form.showResults(stored.lines);
         waitCancelled(app.dialogs);
         form.hide();

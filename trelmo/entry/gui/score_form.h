@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "courses/course_library.h"
@@ -19,6 +20,7 @@ class PlayerScoreInput;
 namespace scorvale::gui {
 
 class TeeChoiceBox;
+class HoleRow;
 
 class PlayerScoreInputForm : public Form {
 public:
@@ -36,6 +38,15 @@ public:
     const Tee* pickedTee() const;
     // The four fields as typed.
     ScoreFields fields() const;
+    // The round typed hole by hole ("Hole by hole" ticked); nullopt when the
+    // score was typed as a total.
+    std::optional<HoleFields> holeFields() const;
+    // Focus on a hole's box (from 1).
+    void focusHole(int hole);
+    // Whether "Hole by hole" is offered with a tee: only where the holes go
+    // with the game (the new game of enterScore), not for a new player's
+    // earlier games.
+    void offerHoles(bool offer) { holesOffered_ = offer; }
     // Focus on the field a refused input points at (1 score .. 4 date).
     void focusField(int field);
     // Hides "&Ok"/"&Cancel", shows the four lines and the second "&Ok" as
@@ -49,8 +60,15 @@ public:
 
 private:
     Ui::PlayerScoreInput& ui() const { return *ui_; }
+    // "Hole by hole" offered while a tee of the library is picked; a new
+    // tee opens its own row.
+    void teePicked(bool picked);
+    // Opens or closes the row; while open the score field shows its total.
+    void useHoles(bool on, bool focus);
     std::unique_ptr<Ui::PlayerScoreInput> ui_;
     std::unique_ptr<TeeChoiceBox> tees_;
+    std::unique_ptr<HoleRow> holes_;
+    bool holesOffered_ = false;
     // What the default course puts back when picked again.
     std::string defaultRating_, defaultSlope_;
 };

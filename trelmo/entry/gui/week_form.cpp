@@ -1,5 +1,6 @@
 #include "entry/gui/week_form.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
@@ -45,11 +46,22 @@ WeekScoresForm::WeekScoresForm(App& app) : ui_(std::make_unique<Ui::WeekScores>(
     ui().Combo1->setEditText(toQ(sheet.date));
     ui().Text1->setText(toQ(sheet.rating));
     ui().Text2->setText(toQ(sheet.slope));
+    holes_ = std::make_unique<HoleRow>(
+        ui().cboTee, ui().chkHoles,
+        [this] {
+            if (holeRow_ < 0) return;
+            sheet.rows[static_cast<std::size_t>(holeRow_)].holes = holes_->texts();
+            boxes_[static_cast<std::size_t>(holeRow_)]->setText(holes_->totalText());
+        },
+        [this] { return holesDone(); });
     tees_ = std::make_unique<TeeChoiceBox>(ui().cboTee, app.league.dataDir,
                                            [this, rating = sheet.rating, slope = sheet.slope](const TeeChoice* tee) {
                                                ui().Text1->setText(toQ(tee ? plainText(tee->rating) : rating));
                                                ui().Text2->setText(toQ(tee ? plainText(tee->slope) : slope));
+                                               teePicked(tee != nullptr);
                                            });
+    ui().chkHoles->hide();
+    connect(ui().chkHoles, &QCheckBox::toggled, this, [this](bool on) { useHoles(on); });
 
     QTableWidget* grid = ui().Grid1;
     grid->setColumnCount(columns);
@@ -97,42 +109,38 @@ WeekScoresForm::~WeekScoresForm() = default;
 
 QLineEdit* WeekScoresForm::scoreBox(int row) const { return boxes_.at(static_cast<std::size_t>(row)); }
 
+int WeekScoresForm::openRow(int row, bool up) const {
+    const int rows = static_cast<int>(boxes_.size());
+    for (int r = up ? row - 1 : row + 1; r >= 0 && r < rows; r += up ? -1 : 1) {
+        if (sheet.rows[static_cast<std::size_t>(r)].state != WeekRow::State::entered) return r;
+    }
+    return -1;
+}
+
 bool WeekScoresForm::eventFilter(QObject* watched, QEvent* event) {
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    const auto at = std::find(boxes_.begin(), boxes_.end(), box);
+    const int row = static_cast<int>(at - boxes_.begin());
+    // A player's score box taken: the hole row follows with his holes.
+    if (event->type() == QEvent::FocusIn && at != boxes_.end()) {
+        scoreRow_ = row;
+        if (holes_->isOpen()) showHolesOf(row);
+    }
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        auto* box = qobject_cast<QLineEdit*>(watched);
         if (box != nullptr &&
             (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down || key == Qt::Key_Up)) {
             // Enter (or Down) moves to the next player still open, Up back;
             // past the last one the focus goes to "&Save".
-            auto at = std::find(boxes_.begin(), boxes_.end(), box);
             const bool up = key == Qt::Key_Up;
-            QWidget* next = up ? nullptr : ui().Command1;
-            if (at != boxes_.end()) {
-                if (up) {
-                    for (auto it = at; it != boxes_.begin();) {
-                        --it;
-                        if (!(*it)->isReadOnly()) {
-                            next = *it;
-                            break;
-                        }
-                    }
-                } else {
-                    for (auto it = at + 1; it != boxes_.end(); ++it) {
-                        if (!(*it)->isReadOnly()) {
-                            next = *it;
-                            break;
-                        }
-                    }
-                }
-            }
-            if (next != nullptr) {
-                next->setFocus();
-                if (auto* line = qobject_cast<QLineEdit*>(next)) {
-                    line->selectAll();
-                    ui().Grid1->scrollTo(ui().Grid1->model()->index(
-                        static_cast<int>(std::find(boxes_.begin(), boxes_.end(), line) - boxes_.begin()), score));
-                }
+            const int next = at == boxes_.end() ? -1 : openRow(row, up);
+            if (next >= 0) {
+                QLineEdit* line = boxes_[static_cast<std::size_t>(next)];
+                line->setFocus();
+                line->selectAll();
+                ui().Grid1->scrollTo(ui().Grid1->model()->index(next, score));
+            } else if (!up) {
+                ui().Command1->setFocus();
             }
             return true;
         }
@@ -140,12 +148,77 @@ bool WeekScoresForm::eventFilter(QObject* watched, QEvent* event) {
     return Form::eventFilter(watched, event);
 }
 
+void WeekScoresForm::teePicked(bool picked) {
+    ui().chkHoles->setVisible(picked && tees_->offered());
+    if (!picked) {
+        ui().chkHoles->setChecked(false);
+    } else if (ui().chkHoles->isChecked()) {
+        // Another tee: the holes typed for the last one do not fit it.
+        useHoles(false);
+        useHoles(true);
+    }
+}
+
+void WeekScoresForm::useHoles(bool on) {
+    const Tee* tee = tees_->pickedTee();
+    const Course* course = tees_->pickedCourse();
+    on = on && tee != nullptr && course != nullptr;
+    for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
+        if (sheet.rows[r].state == WeekRow::State::entered) continue;
+        sheet.rows[r].holes.clear();
+        boxes_[r]->setReadOnly(on);
+        if (on) boxes_[r]->clear();
+    }
+    if (!on) {
+        holes_->close();
+        holeRow_ = -1;
+        return;
+    }
+    holes_->setCaption(QStringLiteral(" "));
+    holes_->open(*course, *tee);
+    // The player whose score had the focus, else the first still open.
+    int row = scoreRow_;
+    if (row < 0 || sheet.rows[static_cast<std::size_t>(row)].state == WeekRow::State::entered) row = openRow(-1, false);
+    showHolesOf(row);
+    if (row >= 0) holes_->focusHole(1);
+}
+
+void WeekScoresForm::showHolesOf(int row) {
+    if (row < 0 || row >= static_cast<int>(sheet.rows.size())) return;
+    holeRow_ = row;
+    const WeekRow& r = sheet.rows[static_cast<std::size_t>(row)];
+    holes_->setCaption(toQ(r.name));
+    holes_->setTexts(r.holes);
+    holes_->setReadOnly(r.state == WeekRow::State::entered);
+}
+
+bool WeekScoresForm::holesDone() {
+    const int next = openRow(holeRow_, false);
+    if (next < 0) {
+        ui().Command1->setFocus();
+        return true;
+    }
+    showHolesOf(next);
+    ui().Grid1->scrollTo(ui().Grid1->model()->index(next, score));
+    holes_->focusHole(1);
+    return true;
+}
+
 void WeekScoresForm::readSheet() {
     sheet.date = fromQ(ui().Combo1->currentText());
     sheet.rating = fromQ(ui().Text1->text());
     sheet.slope = fromQ(ui().Text2->text());
+    sheet.holeTee = holes_->isOpen() ? holes_->fields() : HoleFields{};
+    sheet.holeTee.scores.clear();
     for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
-        if (sheet.rows[r].state != WeekRow::State::entered) sheet.rows[r].score = fromQ(boxes_[r]->text());
+        WeekRow& row = sheet.rows[r];
+        if (row.state == WeekRow::State::entered) continue;
+        row.score = fromQ(boxes_[r]->text());
+        // A row whose holes are all blank is an empty row.
+        const bool blank = std::all_of(row.holes.begin(), row.holes.end(), [](const std::string& t) {
+            return t.find_first_not_of(' ') == std::string::npos;
+        });
+        if (!holes_->isOpen() || blank) row.holes.clear();
     }
 }
 

@@ -18,6 +18,7 @@ class WeekScores;
 namespace scorvale::gui {
 
 class TeeChoiceBox;
+class HoleRow;
 
 class WeekScoresForm : public Form {
 public:
@@ -37,6 +38,8 @@ public:
     // The tee chosen from the course library; nullptr for the default course
     // (or when the data directory has no library).
     const Tee* pickedTee() const;
+    // The player's row whose holes the hole row shows; -1 while it is closed.
+    int holesShownFor() const { return holeRow_; }
 
     WeekSheet sheet;
 
@@ -48,6 +51,21 @@ private:
     std::unique_ptr<Ui::WeekScores> ui_;
     std::vector<QLineEdit*> boxes_;
     std::unique_ptr<TeeChoiceBox> tees_;
+    std::unique_ptr<HoleRow> holes_;
+    int holeRow_ = -1;
+    int scoreRow_ = -1;  // the player's row whose score box last had the focus
+
+    // The next (or, `up`, the previous) row after `row` not yet entered; -1 for none.
+    int openRow(int row, bool up) const;
+    // "Hole by hole" offered while a tee of the library is picked.
+    void teePicked(bool picked);
+    // Opens the row for every player not yet entered, the scores then their
+    // holes' totals; closed, the scores are typed again.
+    void useHoles(bool on);
+    // The hole row shows (and takes) the holes of `row`.
+    void showHolesOf(int row);
+    // Enter after the last hole: the next player's first hole, or "&Save".
+    bool holesDone();
 };
 
 // Shows the window for every player in use and enters the filled rows on
