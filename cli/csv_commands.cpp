@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "courses/course_library.h"
 #include "exchange/league_csv.h"
 #include "league/file_system.h"
 #include "league/league_files.h"
@@ -53,10 +54,14 @@ int importCsv(LeagueData& league, const std::string& path) {
         std::cerr << "trelmo-cli: cannot read " << path << ": " << file.failure().reason << "\n";
         return 1;
     }
-    const ImportPlan plan = planImport(league, file.value());
+    // A damaged library has no tees: a row that names one is refused, and
+    // the damage told.
+    const LoadedCourseLibrary courses = loadCourseLibrary(league.dataDir);
+    const ImportPlan plan = planImport(league, file.value(), courses.library);
     if (!plan.ok()) {
         std::cerr << "trelmo-cli: " << path << " refused, nothing entered:\n";
         for (const ImportProblem& p : plan.problems) std::cerr << "  " << problemText(p) << "\n";
+        if (plan.namesTees && courses.damage) std::cerr << "trelmo-cli: " << courses.damage->text << "\n";
         return 1;
     }
     const std::vector<StoredGame> stored = enterImport(league, plan);

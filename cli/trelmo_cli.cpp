@@ -511,8 +511,8 @@ const Command commands[] = {
      "                                   CSV of every game or of every player's handicap\n",
      After::nothing, true, nullptr, true, false, [](Run& r) { return cmdExport(r.league, r.args); }},
     {"import",
-     "  import LEAGUE FILE               enter the scores of a CSV file (player,date,gross[,rating,slope]),\n"
-     "                                   all or none, and save\n",
+     "  import LEAGUE FILE               enter the scores of a CSV file (player,date,gross[,rating,slope\n"
+     "                                   [,course,tee,hole_1,...]]), all or none, and save\n",
      After::file, true, "enters scores", false, false,
      [](Run& r) {
          if (!maySave(r.league, r.args)) return 1;

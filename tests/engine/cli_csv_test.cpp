@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "cli_harness.h"
+#include "course_fixture.h"
 #include "exchange/league_csv.h"
+#include "league/hole_scores.h"
 #include "league/league_files.h"
 #include "reports/report_run.h"
 
@@ -53,7 +55,11 @@ TEST_F(CliCsvTest, ExportedGamesReadInPythonLikeTheGamesCommand) {
     // The tab-separated games command gives the same figures.
     const auto games = lines(run("games '" + league + "' --today 08-20-2026").out);
     ASSERT_EQ(rows.size(), games.size());
-    EXPECT_EQ(rows[0], "13|player|name|slot|date|iso_date|gross|rating|slope|index|handicap|net|counted|lowest_net");
+    std::string heading =
+        "35|player|name|slot|date|iso_date|gross|rating|slope|index|handicap|net|counted|lowest_net|"
+        "adjusted|course|tee|part";
+    for (int h = 1; h <= 18; ++h) heading += "|hole_" + std::to_string(h);
+    EXPECT_EQ(rows[0], heading);
     LeagueData l = loaded();
     std::size_t row = 1;
     for (int p = 1; p <= l.highestPlayer; ++p) {
@@ -61,7 +67,7 @@ TEST_F(CliCsvTest, ExportedGamesReadInPythonLikeTheGamesCommand) {
         for (const GameFigures& g : workOutPlayer(l, static_cast<Int16>(p)).games) {
             ASSERT_LT(row, rows.size());
             const std::string& r = rows[row++];
-            EXPECT_EQ(r.rfind("13|" + std::to_string(p) + "|" + l.playerName(p) + "|" + std::to_string(g.slot) + "|" +
+            EXPECT_EQ(r.rfind("35|" + std::to_string(p) + "|" + l.playerName(p) + "|" + std::to_string(g.slot) + "|" +
                                   g.date + "|",
                               0),
                       0U)
@@ -146,6 +152,51 @@ TEST_F(CliCsvTest, ImportRefusesABadFileWholeAndChangesNothing) {
     EXPECT_EQ(slurp(dir / "GOLF.SCR"), scr);
     EXPECT_FALSE(fs::exists(dir / "GOLF.LSD"));
     EXPECT_EQ(run("import '" + league + "' '" + (dir / "missing.csv").string() + "'").code, 1);
+}
+
+// A round played hole by hole comes in with its holes, which the league
+// keeps; the games command shows the adjusted gross its handicap counted.
+TEST_F(CliCsvTest, ImportedHolesGiveTheGamesTheirAdjustedGross) {
+    spill(dir / courseLibraryFileName, courseLibraryText(test::sampleLibrary()));
+    std::vector<int> scores = test::whiteTee().par;
+    scores[0] = 15;  // a disaster on a par 4: more than any handicap lets count
+    std::string row = "1,08-20-2026,,,,Pine Hills,White";
+    int gross = 0;
+    for (int s : scores) {
+        row += "," + std::to_string(s);
+        gross += s;
+    }
+    spill(dir / "holes.csv", "player,date,gross,rating,slope,course,tee,hole_1\r\n" + row + "\r\n");
+    const auto r = run("import '" + league + "' '" + (dir / "holes.csv").string() + "' --today 08-20-2026");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const LeagueData after = loaded();
+    const auto& games = after.player(1).games;
+    ASSERT_FALSE(games.empty());
+    EXPECT_EQ(games.back().score, gross);
+    EXPECT_FLOAT_EQ(games.back().rating, 71.2F);
+    EXPECT_FLOAT_EQ(games.back().slope, 128.0F);
+    const GameHoles* kept = holesOfGame(after, 1, static_cast<int>(games.size()));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->scores, scores);
+
+    const auto shown = run("games '" + league + "' --player 1 --today 08-20-2026");
+    ASSERT_EQ(shown.code, 0) << shown.err;
+    const auto out = lines(shown.out);
+    ASSERT_EQ(out.size(), games.size() + 1);
+    const std::string& last = out.back();
+    const int adjusted = std::stoi(last.substr(last.rfind('\t') + 1));
+    EXPECT_LT(adjusted, gross) << last;
+    EXPECT_GE(adjusted, gross - 15 + 4 + 2) << last;  // a double bogey at least
+
+    // A library that cannot be read: a row that needs a tee is refused, and
+    // the damage told.
+    spill(dir / courseLibraryFileName, "not a course library\n");
+    const std::string scr = slurp(dir / "GOLF.SCR");
+    const auto refused = run("import '" + league + "' '" + (dir / "holes.csv").string() + "' --today 08-20-2026");
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_NE(refused.err.find("line 2: no course Pine Hills in the course library"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("could not be read"), std::string::npos) << refused.err;
+    EXPECT_EQ(slurp(dir / "GOLF.SCR"), scr);
 }
 
 // Export writes through the one safe write: a link at the file's name, or at

@@ -79,6 +79,8 @@ TEST_F(CliTest, GamesEndWithTheAdjustedGross) {
     GameHoles holes;
     holes.player = l.playerName(3);
     holes.date = played.date.str();
+    holes.rating = played.rating;
+    holes.slope = played.slope;
     holes.par.assign(18, 4);
     for (int i = 1; i <= 18; ++i) holes.strokeIndex.push_back(i);
     holes.scores.assign(18, 2);

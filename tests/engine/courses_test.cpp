@@ -477,6 +477,8 @@ GameHoles frontNine() {
     GameHoles g;
     g.player = "Anna Berg";
     g.date = "Jun 15, 2026";
+    g.rating = 35.4F;
+    g.slope = 126.0F;
     g.course = "Pine Hills";
     g.tee = "White";
     g.part = TeePart::front;
@@ -491,6 +493,8 @@ GameHoles wholeRound() {
     GameHoles g;
     g.player = "Tab\tand \\ back";
     g.date = "06-16-2026";
+    g.rating = 73.4F;
+    g.slope = 135.0F;
     g.course = "Pine Hills";
     g.tee = "Blue";
     const Tee white = whiteTee();
@@ -529,9 +533,11 @@ std::optional<std::string> readHoles(std::string_view bytes, HoleScores& out) {
 
 const char* const holesText =
     "Scorvale hole scores 1\r\n"
-    "Anna Berg\tJun 15, 2026\tPine Hills\tWhite\tfront\t4 4 3 5 4 4 3 4 5\t7 11 15 1 9 5 17 13 3\t5 4 4 11 5 4 3 5 "
+    "Anna Berg\tJun 15, 2026\t35.4\t126\tPine Hills\tWhite\tfront\t4 4 3 5 4 4 3 4 5\t7 11 15 1 9 5 17 13 3\t5 4 4 11 "
+    "5 4 3 5 "
     "6\r\n"
-    "Tab\\tand \\\\ back\t06-16-2026\tPine Hills\tBlue\tall\t4 4 3 5 4 4 3 4 5 4 4 3 5 4 4 3 4 5\t7 11 15 1 9 5 17 "
+    "Tab\\tand \\\\ back\t06-16-2026\t73.4\t135\tPine Hills\tBlue\tall\t4 4 3 5 4 4 3 4 5 4 4 3 5 4 4 3 4 5\t7 11 15 1 "
+    "9 5 17 "
     "13 3 8 12 16 2 10 6 18 14 4\t5 4 4 6 5 4 3 5 6 4 4 3 5 4 4 3 4 5\r\n";
 
 TEST(HoleScoresFile, WritesAndReadsBackWithEscapedTexts) {
@@ -542,24 +548,26 @@ TEST(HoleScoresFile, WritesAndReadsBackWithEscapedTexts) {
     EXPECT_EQ(read, scores);
 }
 
-TEST(HoleScoresFile, GamesAreFoundByPlayerDateAndGross) {
+TEST(HoleScoresFile, GamesAreFoundByPlayerDateRatingSlopeAndGross) {
     GameHoles second = frontNine();
     second.scores[0] = 4;
     second.scores[1] = 5;  // the same gross on the same date: taken in order
     LeagueData league = makeLeague();
     league.holes = HoleScores{{frontNine(), wholeRound(), second}};
-    // Three games of 47 on that date (the third without a line), a 46, and a
-    // 47 whose date is written another way.
+    // A 47 on that date at another course before them, two games of 47 on
+    // that date and course (the lines'), a 46, a 47 whose date is written
+    // another way, and a third 47 without a line.
     addPlayer(league, 1, "Anna Berg",
-              {game(47, 36.0F, 126.0F, "Jun 15, 2026"), game(46, 36.0F, 126.0F, "Jun 15, 2026"),
-               game(47, 36.0F, 126.0F, "Jun 15, 2026"), game(47, 36.0F, 126.0F, "06-15-2026"),
-               game(47, 36.0F, 126.0F, "Jun 15, 2026")});
-    addPlayer(league, 2, "anna berg", {game(47, 36.0F, 126.0F, "Jun 15, 2026")});
-    addPlayer(league, 3, "Tab\\tand \\\\ back", {game(78, 71.2F, 128.0F, "06-16-2026")});
+              {game(47, 36.0F, 113.0F, "Jun 15, 2026"), game(47, 35.4F, 126.0F, "Jun 15, 2026"),
+               game(46, 35.4F, 126.0F, "Jun 15, 2026"), game(47, 35.4F, 126.0F, "Jun 15, 2026"),
+               game(47, 35.4F, 126.0F, "06-15-2026"), game(47, 35.4F, 126.0F, "Jun 15, 2026")});
+    addPlayer(league, 2, "anna berg", {game(47, 35.4F, 126.0F, "Jun 15, 2026")});
+    addPlayer(league, 3, "Tab\\tand \\\\ back", {game(78, 73.4F, 135.0F, "06-16-2026")});
     std::vector<const GameHoles*> found;
     holesOfPlayerGames(league, 1, found);
-    const std::vector<const GameHoles*> anna{&league.holes.games[0], nullptr, &league.holes.games[2], nullptr, nullptr};
-    EXPECT_EQ(found, anna) << "the date text byte for byte; a third 47 has no line left";
+    const std::vector<const GameHoles*> anna{nullptr, &league.holes.games[0], nullptr, &league.holes.games[2], nullptr,
+                                             nullptr};
+    EXPECT_EQ(found, anna) << "the date text byte for byte, the rating and slope; a third 47 has no line left";
     holesOfPlayerGames(league, 2, found);
     EXPECT_EQ(found, std::vector<const GameHoles*>{nullptr}) << "the name byte for byte";
     holesOfPlayerGames(league, 3, found);
@@ -600,7 +608,7 @@ TEST(HoleScoresFile, EachProblemOfALineIsNamed) {
 
 TEST(HoleScoresFile, DamageIsReportedWithItsLine) {
     const std::string head = "Scorvale hole scores 1\r\n";
-    const std::string good = "A\tD\t\t\tall\t3 3 3 3 3 3 3 3 3\t1 2 3 4 5 6 7 8 9\t3 3 3 3 3 3 3 3 3\r\n";
+    const std::string good = "A\tD\t36\t113\t\t\tall\t3 3 3 3 3 3 3 3 3\t1 2 3 4 5 6 7 8 9\t3 3 3 3 3 3 3 3 3\r\n";
     struct Case {
         std::string bytes;
         const char* failure;
@@ -609,17 +617,21 @@ TEST(HoleScoresFile, DamageIsReportedWithItsLine) {
         {"", "line 1: the file is empty."},
         {"Scorvale hole scores 2\r\n", "line 1: the file is of a later version of Scorvale."},
         {"Scorvale courses 1\r\n", "line 1: this is no file of hole scores."},
-        {head + good + "A\tD\t\t\tall\r\n", "line 3: 8 fields are needed."},
-        {head + good + "A\tD\t\t\tall\t3\t1\t3\tx\r\n", "line 3: more than 8 fields."},
-        {head + "A\\x\tD\t\t\tall\t3 3 3 3 3 3 3 3 3\t1 2 3 4 5 6 7 8 9\t3 3 3 3 3 3 3 3 3\r\n",
+        {head + good + "A\tD\t36\t113\t\t\tall\r\n", "line 3: 10 fields are needed."},
+        {head + good + "A\tD\t36\t113\t\t\tall\t3\t1\t3\tx\r\n", "line 3: more than 10 fields."},
+        {head + "A\tD\t36\tx\t\t\tall\t3 3 3 3 3 3 3 3 3\t1 2 3 4 5 6 7 8 9\t3 3 3 3 3 3 3 3 3\r\n",
+         "line 2: a course rating or slope that is no number."},
+        {head + "A\tD\t\t113\t\t\tall\t3 3 3 3 3 3 3 3 3\t1 2 3 4 5 6 7 8 9\t3 3 3 3 3 3 3 3 3\r\n",
+         "line 2: a course rating or slope that is no number."},
+        {head + "A\\x\tD\t36\t113\t\t\tall\t3 3 3 3 3 3 3 3 3\t1 2 3 4 5 6 7 8 9\t3 3 3 3 3 3 3 3 3\r\n",
          "line 2: a backslash that stands for nothing."},
-        {head + "A\tD\t\t\tfull\t3 3 3 3 3 3 3 3 3\t1 2 3 4 5 6 7 8 9\t3 3 3 3 3 3 3 3 3\r\n",
+        {head + "A\tD\t36\t113\t\t\tfull\t3 3 3 3 3 3 3 3 3\t1 2 3 4 5 6 7 8 9\t3 3 3 3 3 3 3 3 3\r\n",
          "line 2: the part played is not \"all\", \"front\" or \"back\"."},
-        {head + "A\tD\t\t\tall\t3 3 3 3 3 3 3 3 3\t1 2 3 4 5 6 7 8 9\t3 3 3 3 3 3 3 3 100\r\n",
+        {head + "A\tD\t36\t113\t\t\tall\t3 3 3 3 3 3 3 3 3\t1 2 3 4 5 6 7 8 9\t3 3 3 3 3 3 3 3 100\r\n",
          "line 2: a list of holes that is not one number per hole."},
-        {head + "A\tD\t\t\tall\t3 3 3 3 3 3 3 3 3\t1 2 3 4 5 6 7 8 9\t3 3 3 3 3 3 3 3 -3\r\n",
+        {head + "A\tD\t36\t113\t\t\tall\t3 3 3 3 3 3 3 3 3\t1 2 3 4 5 6 7 8 9\t3 3 3 3 3 3 3 3 -3\r\n",
          "line 2: a list of holes that is not one number per hole."},
-        {head + "A\tD\t\t\tall\t3 3 3 3 3 3 3 3 3\t1 2 3 4 5 6 7 8 8\t3 3 3 3 3 3 3 3 3\r\n",
+        {head + "A\tD\t36\t113\t\t\tall\t3 3 3 3 3 3 3 3 3\t1 2 3 4 5 6 7 8 8\t3 3 3 3 3 3 3 3 3\r\n",
          "line 2: Stroke index of hole 9 must be from 1 to 9, each once."},
         {head + good + "\t" + std::string(5000, 'x') + "\r\n", "line 3: the line is too long."},
     };

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "course_fixture.h"
 #include "entry/score_entry.h"
 #include "exchange/csv.h"
 #include "exchange/league_csv.h"
+#include "handicap/engine.h"
 #include "league/numbers.h"
 #include "league_fixture.h"
 #include "reports/handicap_history.h"
@@ -19,6 +21,10 @@ using namespace scorvale;
 using scorvale::test::addPlayer;
 using scorvale::test::game;
 using scorvale::test::makeLeague;
+using scorvale::test::nineHoleTee;
+using scorvale::test::sampleLibrary;
+using scorvale::test::stored;
+using scorvale::test::whiteTee;
 
 namespace {
 
@@ -150,15 +156,17 @@ TEST(CsvExport, GamesCarryTheReportsFiguresWithPointsAndIsoDates) {
     const CsvRead read = readCsv(out.str());
     ASSERT_TRUE(read);
     ASSERT_EQ(read.value().size(), 1U + 7U + 1U);
-    EXPECT_EQ(read.value()[0].fields,
-              (std::vector<std::string>{"player", "name", "slot", "date", "iso_date", "gross", "rating", "slope",
-                                        "index", "handicap", "net", "counted", "lowest_net"}));
+    std::vector<std::string> heading = {"player",     "name",     "slot",   "date",     "iso_date", "gross",
+                                        "rating",     "slope",    "index",  "handicap", "net",      "counted",
+                                        "lowest_net", "adjusted", "course", "tee",      "part"};
+    for (int h = 1; h <= 18; ++h) heading.push_back("hole_" + std::to_string(h));
+    EXPECT_EQ(read.value()[0].fields, heading);
 
     const PlayerFigures ann = workOutPlayer(league, 1);
     for (int g = 0; g < 7; ++g) {
         const auto& f = read.value()[1 + g].fields;
         const GameFigures& x = ann.games[g];
-        ASSERT_EQ(f.size(), 13U);
+        ASSERT_EQ(f.size(), 35U);
         EXPECT_EQ(f[0], "1");
         EXPECT_EQ(f[1], "Baker, Ann");
         EXPECT_EQ(f[2], std::to_string(g + 1));
@@ -170,6 +178,7 @@ TEST(CsvExport, GamesCarryTheReportsFiguresWithPointsAndIsoDates) {
         EXPECT_EQ(f[10], std::to_string(x.net));
         EXPECT_EQ(f[11], x.counted ? "1" : "0");
         EXPECT_EQ(f[12], x.lowMark ? "1" : "0");
+        EXPECT_EQ(f[13], f[5]);  // no holes: the handicap counted the gross
     }
     EXPECT_EQ(read.value()[1].fields[4], "2026-03-01");
     EXPECT_EQ(read.value()[7].fields[4], "");  // "not a date" has no ISO form
@@ -234,10 +243,45 @@ TEST(CsvExport, FormulaCellsAreTextAndNumbersStayNumbers) {
     // The names as exported name their players on import.
     std::string file;
     for (std::size_t i = 0; i < names.size(); ++i) file += csvField(csvText(names[i])) + ",03-05-2026,80\r\n";
-    const ImportPlan plan = planImport(league, file);
+    const ImportPlan plan = planImport(league, file, {});
     ASSERT_TRUE(plan.ok()) << problemText(plan.problems.front());
     ASSERT_EQ(plan.rows.size(), names.size());
     for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(plan.rows[i].player, static_cast<int>(i + 1));
+}
+
+// A league without hole scores gives the games as before, each row followed
+// by its gross as the adjusted gross and 21 empty cells (course, tee, part,
+// 18 holes).
+TEST(CsvExport, GamesWithoutHolesGainOnlyTheAdjustedGrossAndEmptyCells) {
+    const std::string heading =
+        "player,name,slot,date,iso_date,gross,rating,slope,index,handicap,net,counted,lowest_net,adjusted,course,tee,"
+        "part,hole_1,hole_2,hole_3,hole_4,hole_5,hole_6,hole_7,hole_8,hole_9,hole_10,hole_11,hole_12,hole_13,hole_14,"
+        "hole_15,hole_16,hole_17,hole_18\r\n";
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::vector<Game>>> players;
+        std::string rows;
+    } cases[] = {
+        {"no players", {}, ""},
+        {"one game",
+         {{"Ann", {game(90, 72.0F, 113.0F, "Mar 05, 2026")}}},
+         "1,Ann,1,\"Mar 05, 2026\",2026-03-05,90,72,113,0,0,90,0,1,90,,,,,,,,,,,,,,,,,,,,,\r\n"},
+        {"a name and date a spreadsheet would run, and a second player",
+         {{"=Lee, \"Al\"", {game(101, 70.5F, 125.0F, "-1"), game(97, 70.5F, 125.0F, "03-04-2026")}},
+          {"Bo", {game(88)}}},
+         "1,\"'=Lee, \"\"Al\"\"\",1,'-1,,101,70.5,125,0,0,101,0,0,101,,,,,,,,,,,,,,,,,,,,,\r\n"
+         "1,\"'=Lee, \"\"Al\"\"\",2,03-04-2026,2026-03-04,97,70.5,125,0,0,97,0,1,97,,,,,,,,,,,,,,,,,,,,,\r\n"
+         "2,Bo,1,\"Mar 05, 2026\",2026-03-05,88,72,113,0,0,88,0,1,88,,,,,,,,,,,,,,,,,,,,,\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LeagueData league = makeLeague(5, 20, 113.0F, 1.0F);
+        int number = 0;
+        for (const auto& [name, games] : c.players) addPlayer(league, ++number, name, games);
+        std::ostringstream out;
+        exportGamesCsv(league, out);
+        EXPECT_EQ(out.str(), heading + c.rows);
+    }
 }
 
 // ---------------------------------------------------------------- import
@@ -261,7 +305,7 @@ TEST(CsvImport, EntersEveryRowAsTheScoreFormWould) {
         "2,2026-03-04,101\r\n"
         "DAN EVANS,03/05/2026,79,70.4,130\r\n"
         "1,\"Mar 05, 2026\",72\r\n";
-    const ImportPlan plan = planImport(imported, good);
+    const ImportPlan plan = planImport(imported, good, {});
     ASSERT_TRUE(plan.ok()) << problemText(plan.problems.front());
     ASSERT_EQ(plan.rows.size(), 4U);
     EXPECT_EQ(plan.rows[0].line, 2);
@@ -322,7 +366,7 @@ TEST(CsvImport, AnyBadRowRefusesTheFileAndEveryBadRowIsListed) {
         "Bob Carter,,88\n"                     // 10 empty date
         "2,2026-03-05,abc\n"                   // 11 not a number
         "Dan Evans,03/05/2026,79,70.4,130\n";  // 12 good
-    const ImportPlan plan = planImport(league, file);
+    const ImportPlan plan = planImport(league, file, {});
     EXPECT_FALSE(plan.ok());
     std::vector<std::string> texts;
     for (const auto& p : plan.problems) texts.push_back(problemText(p));
@@ -332,7 +376,8 @@ TEST(CsvImport, AnyBadRowRefusesTheFileAndEveryBadRowIsListed) {
                          "line 5: Invalid date.",
                          "line 6: Invalid score value.",
                          "line 7: Invalid score value.",
-                         "line 8: 4 columns; a row has 3 (player,date,gross) or 5 (player,date,gross,rating,slope)",
+                         "line 8: 4 columns; a row has 3 (player,date,gross), 5 (player,date,gross,rating,slope) or 7 "
+                         "and more (player,date,gross,rating,slope,course,tee,hole_1,...)",
                          "line 9: Invalid course slope.",
                          "line 10: You must fill in all fields.",
                          "line 11: Invalid score value.",
@@ -355,7 +400,7 @@ TEST(CsvImport, FileProblemsAreNamed) {
         {"Ann Baker,2026-03-05,88\n", "line 1: the name Ann Baker belongs to players 1, 5; give the number"},
     };
     for (const auto& c : cases) {
-        const ImportPlan plan = planImport(league, c.file);
+        const ImportPlan plan = planImport(league, c.file, {});
         ASSERT_EQ(plan.problems.size(), 1U) << c.file;
         EXPECT_EQ(problemText(plan.problems.front()), c.problem);
     }
@@ -363,7 +408,7 @@ TEST(CsvImport, FileProblemsAreNamed) {
 
 TEST(CsvImport, LinesEndedByCrAloneAreRows) {
     const LeagueData league = importLeague();
-    const ImportPlan plan = planImport(league, "player,date,gross\r1,03-05-2026,88\r2,03-04-2026,90\r");
+    const ImportPlan plan = planImport(league, "player,date,gross\r1,03-05-2026,88\r2,03-04-2026,90\r", {});
     ASSERT_TRUE(plan.ok()) << problemText(plan.problems.front());
     ASSERT_EQ(plan.rows.size(), 2U);
     EXPECT_EQ(plan.rows[0].line, 2);
@@ -405,24 +450,264 @@ TEST(CsvImport, BadFieldsAreRefusedByLineAndField) {
         {"1,03-05-2026,88,72,nan", "Invalid course slope."},
         {"1,03-05-2026,88,72,0", "Invalid course slope."},
         {"1,03-05-2026,88,72,1000.5", "the slope 1000.5 is out of range (1 to 1000)"},
-        {"1,03-05-2026,88,72,113,x" + nul, "field 6 holds a NUL byte"},
+        {"1,03-05-2026,88,72,113,x" + nul, "the course holds a NUL byte"},
+        {"1,03-05-2026,88,72,113,,,4" + nul, "hole 1 holds a NUL byte"},
+        {"1,03-05-2026,88,72,113,,," + std::string(18, ',') + nul, "field 26 holds a NUL byte"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.problem);
         // A good row before, so the bad one is on line 2.
-        const ImportPlan plan = planImport(league, "2,03-05-2026,90\r\n" + c.row + "\r\n");
+        const ImportPlan plan = planImport(league, "2,03-05-2026,90\r\n" + c.row + "\r\n", {});
         ASSERT_EQ(plan.problems.size(), 1U);
         EXPECT_EQ(problemText(plan.problems.front()), "line 2: " + c.problem);
     }
     // Not even in a heading.
-    const ImportPlan heading = planImport(league, "player,da" + nul + "te,gross\r\n1,03-05-2026,88\r\n");
+    const ImportPlan heading = planImport(league, "player,da" + nul + "te,gross\r\n1,03-05-2026,88\r\n", {});
     ASSERT_EQ(heading.problems.size(), 1U);
     EXPECT_EQ(problemText(heading.problems.front()), "line 1: the date holds a NUL byte");
     // A course's figures in full are taken.
-    const ImportPlan good = planImport(league, "1,03-05-2026,88,1000,1\r\n1,03-05-2026,88,+71.5,1.13e2\r\n");
+    const ImportPlan good = planImport(league, "1,03-05-2026,88,1000,1\r\n1,03-05-2026,88,+71.5,1.13e2\r\n", {});
     ASSERT_TRUE(good.ok()) << problemText(good.problems.front());
     EXPECT_EQ(good.rows[1].game.rating, 71.5F);
     EXPECT_EQ(good.rows[1].game.slope, 113.0F);
+}
+
+// ---------------------------------------------------------------- hole by hole
+
+// Numbers as a row's cells: "4,5,3".
+std::string cells(const std::vector<int>& values) {
+    std::string out;
+    for (std::size_t i = 0; i < values.size(); ++i) out += (i ? "," : "") + std::to_string(values[i]);
+    return out;
+}
+
+std::vector<std::string> texts(const std::vector<int>& values) {
+    std::vector<std::string> out;
+    for (int v : values) out.push_back(std::to_string(v));
+    return out;
+}
+
+// The line a game of these scores played on a whole tee of the sample
+// library keeps, as the score form makes it.
+GameHoles holesOn(const char* course, const Tee& tee, const std::vector<int>& scores) {
+    Result<GameHoles> read = readHoleFields({course, tee.name, tee.par, tee.strokeIndex, texts(scores)});
+    EXPECT_TRUE(read);
+    return read ? read.value() : GameHoles{};
+}
+
+// The tee's pars, with a disaster on its first hole: 12 on a par 4.
+std::vector<int> parsWithADisaster(const Tee& tee) {
+    std::vector<int> scores = tee.par;
+    scores[0] = 12;
+    return scores;
+}
+
+TEST(CsvExport, GamesPlayedHoleByHoleGiveTheirCourseTeePartAndHoles) {
+    LeagueData league = makeLeague(5, 20, 113.0F, 1.0F);
+    addPlayer(league, 1, "Ann",
+              {game(90, 72.0F, 113.0F, "Mar 01, 2026"), game(80, 71.2F, 128.0F, "Mar 02, 2026"),
+               game(45, 33.1F, 112.0F, "Mar 03, 2026"), game(36, 35.8F, 130.0F, "Mar 04, 2026")});
+    // The whole White tee, on a course and tee whose names are no ASCII and
+    // a formula.
+    GameHoles round = holesOn("C\xC3\xB4te", whiteTee(), parsWithADisaster(whiteTee()));
+    round.tee = "=Gold";
+    // The 9-hole tee, a bogey on each hole.
+    std::vector<int> bogeys = nineHoleTee().par;
+    for (int& s : bogeys) ++s;
+    GameHoles nine = holesOn("Lakeside Nine", nineHoleTee(), bogeys);
+    // The back nine of White, its pars.
+    GameHoles back = round;
+    back.tee = "White";
+    back.part = TeePart::back;
+    const Tee white = whiteTee();
+    back.par.assign(white.par.begin() + 9, white.par.end());
+    back.strokeIndex.assign(white.strokeIndex.begin() + 9, white.strokeIndex.end());
+    back.scores = back.par;
+    // Each line found by its game: the player, date, gross, rating and slope.
+    const std::vector<std::pair<GameHoles*, int>> slots = {{&round, 2}, {&nine, 3}, {&back, 4}};
+    for (const auto& [line, slot] : slots) {
+        const Game& g = league.player(1).games[static_cast<std::size_t>(slot - 1)];
+        line->player = "Ann";
+        line->date = g.date.str();
+        line->rating = g.rating;
+        line->slope = g.slope;
+        ASSERT_TRUE(checkGameHoles(*line));
+        league.holes.games.push_back(*line);
+    }
+
+    std::ostringstream out;
+    exportGamesCsv(league, out);
+    const CsvRead read = readCsv(out.str());
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read.value().size(), 5U);
+    PlayerHandicaps pass;
+    playerHandicaps(league, 1, pass);
+    const std::vector<std::string> none(21, "");
+    std::vector<std::string> expected[4];
+    expected[0] = none;
+    expected[1] = {"C\xC3\xB4te", "'=Gold", "all"};
+    for (int s : round.scores) expected[1].push_back(std::to_string(s));
+    expected[2] = {"Lakeside Nine", "Red", "all"};
+    for (int s : bogeys) expected[2].push_back(std::to_string(s));
+    expected[2].resize(21);
+    expected[3] = {"C\xC3\xB4te", "White", "back", "", "", "", "", "", "", "", "", ""};
+    for (int s : back.scores) expected[3].push_back(std::to_string(s));
+    for (std::size_t g = 0; g < 4; ++g) {
+        SCOPED_TRACE(g + 1);
+        const std::vector<std::string>& f = read.value()[1 + g].fields;
+        ASSERT_EQ(f.size(), 35U);
+        EXPECT_EQ(f[13], std::to_string(pass.games[g].adjusted));
+        EXPECT_EQ(std::vector<std::string>(f.begin() + 14, f.end()), expected[g]);
+    }
+    // The disaster counts as a double bogey; the gross stays in its column.
+    EXPECT_EQ(read.value()[2].fields[5], "80");
+    EXPECT_EQ(read.value()[2].fields[13], "74");
+    EXPECT_EQ(read.value()[1].fields[13], "90");
+}
+
+// The sample library's White and Red tees and a league with room for the
+// games.
+LeagueData holesLeague() {
+    LeagueData league = makeLeague(6, 20, 113.0F, 1.0F);
+    addPlayer(league, 1, "Ann Baker", {game(90, 72.0F, 113.0F, "Mar 01, 2026")});
+    addPlayer(league, 2, "Bob Carter");
+    addPlayer(league, 4, "Dan Evans", {game(85), game(86)});
+    return league;
+}
+
+std::string holeHeading() {
+    std::string heading = "player,date,gross,rating,slope,course,tee";
+    for (int h = 1; h <= 18; ++h) heading += ",hole_" + std::to_string(h);
+    return heading + "\r\n";
+}
+
+TEST(CsvImport, RowsWithHolesEnterTheirLineAsTheScoreFormWould) {
+    const CourseLibrary library = sampleLibrary();
+    const Tee white = whiteTee();
+    const Tee red = nineHoleTee();
+    std::vector<int> bogeys = red.par;
+    for (int& s : bogeys) ++s;
+    const std::string file = holeHeading() +
+                             // Names in any letter case, the gross their total.
+                             "1,03-05-2026,,,,pine hills,WHITE," + cells(parsWithADisaster(white)) + "\r\n" +
+                             // A nine in a table as wide as 18 holes, its gross given.
+                             "2,03-05-2026,45,,,Lakeside Nine,Red," + cells(bogeys) + ",,,,,,,,,\r\n" +
+                             // A tee without holes, its own rating and slope.
+                             "4,03-05-2026,85,70.4,130,Pine Hills,Blue\r\n" +
+                             // A tee without holes, the tee's rating and slope.
+                             "1,03-04-2026,88,,,Pine Hills,Blue,,,\r\n" +
+                             // Empty course, tee and holes: a plain row.
+                             "2,03-04-2026,90,,,,," + std::string(17, ',') + "\r\n";
+    LeagueData imported = holesLeague();
+    const ImportPlan plan = planImport(imported, file, library);
+    ASSERT_TRUE(plan.ok()) << problemText(plan.problems.front());
+    ASSERT_EQ(plan.rows.size(), 5U);
+    EXPECT_TRUE(plan.namesTees);
+    EXPECT_EQ(plan.rows[0].tee, "Pine Hills \xE2\x80\x93 White");
+    EXPECT_EQ(plan.rows[0].game.score, 80);
+    EXPECT_EQ(plan.rows[1].game.score, 45);
+    EXPECT_EQ(plan.rows[2].tee, "Pine Hills \xE2\x80\x93 Blue");
+    EXPECT_EQ(plan.rows[2].game.rating, 70.4F);
+    EXPECT_FALSE(plan.rows[2].game.holes);
+    EXPECT_EQ(plan.rows[3].game.rating, 73.4F);
+    EXPECT_EQ(plan.rows[3].game.slope, 135.0F);
+    EXPECT_FALSE(plan.rows[3].game.holes);
+    EXPECT_EQ(plan.rows[4].tee, "");
+    EXPECT_EQ(plan.rows[4].game.rating, imported.defaultRating);
+    enterImport(imported, plan);
+
+    // The same games typed into the score form, the tee picked from the list.
+    LeagueData typed = holesLeague();
+    struct Typed {
+        int player;
+        ScoreFields fields;
+        std::optional<GameHoles> holes;
+    };
+    const std::vector<Typed> form = {
+        {1, {"80", "71.2", "128", "03-05-2026"}, holesOn("Pine Hills", white, parsWithADisaster(white))},
+        {2, {"45", "33.1", "112", "03-05-2026"}, holesOn("Lakeside Nine", red, bogeys)},
+        {4, {"85", "70.4", "130", "03-05-2026"}, std::nullopt},
+        {1, {"88", "73.4", "135", "03-04-2026"}, std::nullopt},
+        {2, {"90", signedText(typed.defaultRating), signedText(typed.defaultSlope), "03-04-2026"}, std::nullopt},
+    };
+    for (const Typed& t : form) {
+        ASSERT_FALSE(checkScoreFields(t.fields, typed.regional));
+        TypedGame g = readScoreFields(t.fields);
+        g.holes = t.holes;
+        storeGame(typed, t.player, g);
+    }
+    EXPECT_EQ(stored(imported), stored(typed));
+    EXPECT_EQ(imported.holes, typed.holes);
+    ASSERT_EQ(imported.holes.games.size(), 2U);
+    const GameHoles* ann = holesOfGame(imported, 1, 2);
+    ASSERT_NE(ann, nullptr);
+    EXPECT_EQ(ann->course, "Pine Hills");  // the library's spelling
+    EXPECT_EQ(ann->tee, "White");
+    EXPECT_EQ(ann->player, "Ann Baker");
+    EXPECT_EQ(ann->scores, parsWithADisaster(white));
+    EXPECT_NE(holesOfGame(imported, 2, 1), nullptr);
+    EXPECT_EQ(holesOfGame(imported, 4, 3), nullptr);
+
+    // Out again: the holes as they went in, and the adjusted gross the
+    // handicap counted.
+    std::ostringstream out;
+    exportGamesCsv(imported, out);
+    const CsvRead back = readCsv(out.str());
+    ASSERT_TRUE(back);
+    const std::vector<std::string>& annRow = back.value()[2].fields;  // Ann's second game
+    ASSERT_EQ(annRow.size(), 35U);
+    EXPECT_EQ(annRow[5], "80");
+    EXPECT_EQ(annRow[13], "74");
+    EXPECT_EQ(std::vector<std::string>(annRow.begin() + 14, annRow.begin() + 17),
+              (std::vector<std::string>{"Pine Hills", "White", "all"}));
+    EXPECT_EQ(std::vector<std::string>(annRow.begin() + 17, annRow.end()), texts(parsWithADisaster(white)));
+}
+
+TEST(CsvImport, BadHoleRowsAreRefusedByLine) {
+    const CourseLibrary library = sampleLibrary();
+    const std::string white = cells(whiteTee().par);   // 72
+    const std::string red = cells(nineHoleTee().par);  // 36
+    std::vector<int> withA31 = nineHoleTee().par;
+    withA31[2] = 31;
+    const std::string longDate = "\"Mar" + std::string(60, ' ') + "05, 2026\"";
+    const struct {
+        std::string row, problem;
+    } cases[] = {
+        {"1,03-05-2026,80,,,Pine Hills,White," + white, "the gross 80 is not the total of the holes, 72"},
+        {"1,03-05-2026,72,,,Pine Hills,Green," + white, "no tee Green of Pine Hills in the course library"},
+        {"1,03-05-2026,72,,,Elm Park,White," + white, "no course Elm Park in the course library"},
+        {"1,03-05-2026,,,,Lakeside Nine,Red," + cells(withA31), "Hole 3: the score must be from 1 to 30."},
+        {"1,03-05-2026,,,,Lakeside Nine,Red,4,x,4,5,4,3,4,4,5", "Hole 2: the score must be from 1 to 30."},
+        {"1,03-05-2026,,,,Lakeside Nine,Red,4,3,4,5,4,3,4,4,", "Hole 9: fill in its score."},
+        {"1,03-05-2026,7x,,,Lakeside Nine,Red," + red, "the gross 7x is not a number"},
+        {"1,03-05-2026,72,,,Pine Hills,", "a course without its tee"},
+        {"1,03-05-2026,72,,,,White", "a tee without its course"},
+        {"1,03-05-2026,,,,,,4,4,4", "hole scores without a course and tee"},
+        {"1,03-05-2026,,,,Pine Hills,White," + red,
+         "the tee White of Pine Hills has 18 holes; the row has 9 hole columns"},
+        {"1,03-05-2026,,,,Lakeside Nine,Red," + white,
+         "the tee Red of Lakeside Nine has 9 holes; the row has 18 hole columns"},
+        {"1," + longDate + ",,,,Lakeside Nine,Red," + red, std::string(holesDateTooLongText)},
+        {"1,03-05-2026,72,,,Pine Hills",
+         "6 columns; a row has 3 (player,date,gross), 5 "
+         "(player,date,gross,rating,slope) or 7 and more "
+         "(player,date,gross,rating,slope,course,tee,hole_1,...)"},
+    };
+    const LeagueData league = holesLeague();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        const ImportPlan plan = planImport(league, "2,03-05-2026,90\r\n" + c.row + "\r\n", library);
+        ASSERT_EQ(plan.problems.size(), 1U);
+        EXPECT_EQ(problemText(plan.problems.front()), "line 2: " + c.problem);
+    }
+    // The long date is one the league keeps without holes.
+    EXPECT_TRUE(planImport(league, "1," + longDate + ",88\r\n", library).ok());
+    // A library that could not be read has no tees; the plan says it needed one.
+    const ImportPlan without = planImport(league, "1,03-05-2026,,,,Lakeside Nine,Red," + red + "\r\n", {});
+    ASSERT_EQ(without.problems.size(), 1U);
+    EXPECT_EQ(problemText(without.problems.front()), "line 1: no course Lakeside Nine in the course library");
+    EXPECT_TRUE(without.namesTees);
+    EXPECT_FALSE(planImport(league, "1,03-05-2026,88\r\n", {}).namesTees);
 }
 
 // ---------------------------------------------------------------- chart data

@@ -156,6 +156,24 @@ TEST(HoleEntry, StoredGameKeepsItsHolesAndCountsItsAdjustedGross) {
     EXPECT_TRUE(byTotal.holes.games.empty());
 }
 
+TEST(HoleEntry, TheLineIsTheNewGamesNotAnEarlierOneOfThatDateAndGross) {
+    LeagueData league = makeLeague(5, 20, 113.0F, 0.8F);
+    // An earlier 78 of the same day, typed as a total at the league's course.
+    addPlayer(league, 1, "Ann", {game(78, 72.0F, 113.0F, "Mar 05, 2026")});
+    const Result<GameHoles> read = readHoleFields(onTee(whiteTee(), texts(blowUpOnSeven())));
+    ASSERT_TRUE(read.ok());
+    TypedGame typed{78, 71.2F, 128.0F, "Mar 05, 2026"};
+    typed.holes = read.value();
+    storeGame(league, 1, typed);
+    std::vector<const GameHoles*> found;
+    holesOfPlayerGames(league, 1, found);
+    ASSERT_EQ(found.size(), 2U);
+    EXPECT_EQ(found[0], nullptr);
+    ASSERT_NE(found[1], nullptr);
+    EXPECT_EQ(found[1]->rating, 71.2F);
+    EXPECT_EQ(found[1]->slope, 128.0F);
+}
+
 TEST(HoleEntry, WeekRowsTypedHoleByHoleGoInWithTheirHoles) {
     LeagueData league = makeLeague(6, 20, 113.0F, 0.8F);  // today is Mar 05, 2026
     addPlayer(league, 1, "Ann", fiveGames());

@@ -31,10 +31,15 @@ using test::game;
 using test::makeLeague;
 
 // Par 4 on every hole, stroke indexes in playing order; `scores` per hole.
-GameHoles holesOf(const std::string& player, const std::string& date, std::vector<int> scores) {
+// A line of the game of that player and date at that course rating and
+// slope (the games here are mostly at 72 and 113).
+GameHoles holesOf(const std::string& player, const std::string& date, std::vector<int> scores, float rating = 72.0F,
+                  float slope = 113.0F) {
     GameHoles g;
     g.player = player;
     g.date = date;
+    g.rating = rating;
+    g.slope = slope;
     g.course = "Pine Hills";
     g.tee = "White";
     g.par.assign(scores.size(), 4);
@@ -190,7 +195,7 @@ TEST(AdjustedGrossInTheHandicap, TheCourseHandicapIsTheOnePlayedOff) {
                game(90, 72.0F, 113.0F, "06-03-2026"), game(90, 72.0F, 141.3F, "06-04-2026")});
     std::vector<int> twice(18, 3);
     twice[0] = twice[1] = 21;  // 90
-    whs.holes.games = {holesOf("Ann", "06-04-2026", twice)};
+    whs.holes.games = {holesOf("Ann", "06-04-2026", twice, 72.0F, 141.3F)};
     playerHandicaps(whs, 1, pass);
     EXPECT_EQ(pass.games[3].course, 20);
     EXPECT_EQ(pass.games[3].adjusted, 8 + 8 + 16 * 3);
@@ -203,13 +208,14 @@ TEST(AdjustedGrossInTheHandicap, RecordsAndNineHoleGamesKeepTheGross) {
     addPlayer(league, 1, "Ann", {game(90, 72.0F, 113.0F, "06-01-2026"), game(45, 36.0F, 113.0F, "06-02-2026")});
     std::vector<int> nine(9, 4);
     nine[0] = 13;  // 45 over nine holes
-    GameHoles front = holesOf("Ann", "06-02-2026", nine);
+    GameHoles front = holesOf("Ann", "06-02-2026", nine, 36.0F);
     front.part = TeePart::front;
     league.holes.games = {holesOf("Ann", "06-01-2026", disaster()), front};
     PlayerHandicaps pass;
     playerHandicaps(league, 1, pass);
     EXPECT_EQ(pass.games[0].adjusted, 75);
-    EXPECT_EQ(pass.games[1].adjusted, 45) << "a nine counts by its gross for now";
+    // Index 2.8 before the nine, 9-hole course handicap 1: double bogey.
+    EXPECT_EQ(pass.games[1].adjusted, 38) << "a nine is held by the 9-hole bands";
     recomputeLowScores(league);
     EXPECT_EQ(league.seasonLowGross, 45);
     EXPECT_EQ(league.seasonLowNet, pass.games[1].net);
@@ -248,7 +254,7 @@ TEST(HoleScoresFollowTheirGames, RenameDeleteAndRedate) {
     EXPECT_EQ(found[0], nullptr);
 }
 
-TEST(HoleScoresFollowTheirGames, CorrectionsThatWouldLeaveTheHolesBehindAreRefused) {
+TEST(HoleScoresFollowTheirGames, CorrectionsCarryTheLineOrAreRefused) {
     LeagueData league = makeLeague();
     addPlayer(league, 1, "Ann", {game(90, 72.0F, 113.0F, "06-01-2026"), game(88, 72.0F, 113.0F, "06-02-2026")});
     league.holes.games = {holesOf("Ann", "06-01-2026", disaster())};
@@ -266,6 +272,8 @@ TEST(HoleScoresFollowTheirGames, CorrectionsThatWouldLeaveTheHolesBehindAreRefus
         {1, GameParameter::score, "90", nullptr},
         {1, GameParameter::date, longest + " ", "This date is too long to be kept with hole scores."},
         {1, GameParameter::date, longest, nullptr},
+        {1, GameParameter::rating, "71.4", nullptr},
+        {1, GameParameter::slope, "131", nullptr},
         {2, GameParameter::score, "91", nullptr},  // no holes: as before
         {2, GameParameter::date, longest + " ", nullptr},
     };
@@ -282,6 +290,8 @@ TEST(HoleScoresFollowTheirGames, CorrectionsThatWouldLeaveTheHolesBehindAreRefus
     // The holes kept their game through every correction taken.
     ASSERT_EQ(league.holes.games.size(), 1U);
     EXPECT_EQ(league.holes.games[0].date, longest);
+    EXPECT_EQ(league.holes.games[0].rating, 71.4F);
+    EXPECT_EQ(league.holes.games[0].slope, 131.0F);
     EXPECT_EQ(holesOfGame(league, 1, 1), &league.holes.games[0]);
     EXPECT_FALSE(dropUnstoredHoles(league));
 }
@@ -381,7 +391,7 @@ TEST_F(HoleScoresFileSetTest, ADamagedFileIsReportedTheRestLoadsAndItsBytesAreKe
     LeagueData back = loaded(messenger);
     ASSERT_EQ(messenger.shown.size(), 1U);
     EXPECT_EQ(messenger.shown[0].text,
-              "line 2: 8 fields are needed. error occured while loading file GOLF.HOL! The data in this file is "
+              "line 2: 10 fields are needed. error occured while loading file GOLF.HOL! The data in this file is "
               "corrupt and unreliable.");
     EXPECT_EQ(back.player(1).games.size(), 2U);
     EXPECT_TRUE(back.holes.games.empty());

@@ -1739,6 +1739,49 @@ TEST_F(LeagueFilesTest, AWhsLeagueKeepsItsSettingsFileInTheSameCommit) {
     EXPECT_FALSE(has("GOLF.SET"));
 }
 
+// The nine-hole league setting is a line of its own, written only when on:
+// a league that never turns it on writes what it always has.
+TEST_F(LeagueFilesTest, TheNineHoleLeagueSettingIsALineOnlyWhenOn) {
+    ASSERT_TRUE(saveLeagueFile(sample()));
+    EXPECT_FALSE(has("GOLF.SET"));
+
+    LeagueData nines = sample();
+    nines.nineHoleLeague = true;
+    ASSERT_TRUE(saveLeagueFile(nines));
+    EXPECT_EQ(get("GOLF.SET"), "rules = classic\r\npar = 72\r\nnine-hole league = yes\r\n");
+    EXPECT_EQ(get("GOLF.NAM"), sampleNames);
+    LeagueData loaded = blank();
+    EXPECT_TRUE(loadLeagueFileCollect(loaded).empty());
+    EXPECT_TRUE(loaded.nineHoleLeague);
+
+    loaded.nineHoleLeague = false;
+    ASSERT_TRUE(saveLeagueFile(loaded));
+    EXPECT_EQ(get("GOLF.SET"), "rules = classic\r\npar = 72\r\n");
+
+    const struct {
+        const char* bytes;
+        bool on;
+        bool damaged;
+    } cases[] = {
+        {"Nine-Hole League =  YES \r\n", true, false},
+        {"nine-hole league = no\r\n", false, false},
+        {"rules = classic\r\n", false, false},  // a record that was on before reads as off
+        {"nine-hole league = sometimes\r\n", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        put("GOLF.SET", c.bytes);
+        LeagueData l = blank();
+        l.nineHoleLeague = true;
+        const std::vector<Message> shown = loadLeagueFileCollect(l);
+        EXPECT_EQ(l.nineHoleLeague, c.on);
+        ASSERT_EQ(shown.size(), c.damaged ? 1U : 0U);
+        if (c.damaged) {
+            EXPECT_EQ(shown[0].text, damaged("Type mismatch", "GOLF.SET"));
+        }
+    }
+}
+
 TEST_F(LeagueFilesTest, TheSettingsFileFailsAndRecoversWithTheSet) {
     ASSERT_TRUE(saveLeagueFile(sample()));
     const auto oldSet = leagueSet();

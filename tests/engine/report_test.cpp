@@ -184,8 +184,8 @@ TEST(ReportTextTest, LongRowWritesToColumns) {
 }
 
 // A round entered hole by hole shows the adjusted score its handicap counted:
-// on a line of its own under the score on paper and in the file, so a row
-// keeps within 80 columns, and after the index in the window's list.
+// on a line of its own under the score on paper, in the file and in the
+// window's list, so a row keeps within its width.
 TEST(ReportTextTest, AnAdjustedScoreIsMarkedUnderItsGross) {
     GameFigures game = figures("05-01-2024", 95, true, 12, 83, false, 70.5F, 113.0F, 12.3F);
     game.adjusted = 92;
@@ -196,12 +196,13 @@ TEST(ReportTextTest, AnAdjustedScoreIsMarkedUnderItsGross) {
               "05-01-2024    95#      12        83         70.5           113.0       12.3\r\n"
               "              AGS 92\r\n");
     EXPECT_EQ(adjustedMark(game), "AGS 92");
+    EXPECT_EQ(screenAdjustedRow(game), std::string(16, ' ') + "AGS 92");
     const std::string row = screenRow(game, '.');
-    EXPECT_EQ(row.substr(row.size() - 8), "  AGS 92");
+    EXPECT_EQ(row.find("AGS"), std::string::npos);
 
     game.adjusted = 0;  // a game entered by its total keeps its row as it was
     EXPECT_EQ(adjustedMark(game), "");
-    EXPECT_EQ(screenRow(game, '.').find("AGS"), std::string::npos);
+    EXPECT_EQ(screenRow(game, '.'), row);
 }
 
 // Report.txt builds each Long Form row in one piece; every row must come out

@@ -217,7 +217,8 @@ TEST_F(Store, AKilledRecomputeImportBackupOrRetrievalLeavesAllFiveFilesOldOrNew)
         {"import", data_, [&] { put(data_, league); },
          [&](FileOps& ops) {
              openAndSave(ops, SavedGames::changed, [](LeagueData& l) {
-                 const ImportPlan plan = planImport(l, "player,date,gross\r\n1,08-20-2026,61\r\n2,08-20-2026,70\r\n");
+                 const ImportPlan plan =
+                     planImport(l, "player,date,gross\r\n1,08-20-2026,61\r\n2,08-20-2026,70\r\n", {});
                  if (!plan.ok()) ::_exit(6);
                  enterImport(l, plan);
              });

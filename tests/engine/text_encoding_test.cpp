@@ -319,10 +319,10 @@ TEST_F(NamesOnDisk, CsvCarriesNamesOutInUtf8AndBackToTheLeague) {
     write(csv, "player,date,gross\r\nJos\xC3\xA9,Mar 12 2026,88\r\n");
     const Result<std::string> in = readImportFile(csv);
     ASSERT_TRUE(in);
-    ImportPlan plan = planImport(league, in.value());
+    ImportPlan plan = planImport(league, in.value(), {});
     ASSERT_TRUE(plan.ok()) << problemText(plan.problems.front());
     EXPECT_EQ(plan.rows.front().player, 1);
-    plan = planImport(league, "M\xFCller \x80,Mar 12 2026,91\r\n");
+    plan = planImport(league, "M\xFCller \x80,Mar 12 2026,91\r\n", {});
     ASSERT_TRUE(plan.ok()) << problemText(plan.problems.front());
     EXPECT_EQ(plan.rows.front().player, 3);
     enterImport(league, plan);
@@ -333,7 +333,8 @@ TEST_F(NamesOnDisk, CsvCarriesNamesOutInUtf8AndBackToTheLeague) {
     // A date the files could not keep is refused by name.
     plan = planImport(league,
                       "1,\xC5\x81\xC3\xB3"
-                      "d\xC5\xBA 12 2026,88\r\n");
+                      "d\xC5\xBA 12 2026,88\r\n",
+                      {});
     ASSERT_EQ(plan.problems.size(), 1U);
     EXPECT_EQ(problemText(plan.problems.front()),
               "line 1: the date holds \xE2\x80\x9C\xC5\x81\xE2\x80\x9D, which the league's files cannot keep");

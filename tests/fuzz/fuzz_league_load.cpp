@@ -1,12 +1,15 @@
 // The league loader fed any bytes, from memory: no files, no saving, so the
 // fuzzer spends its time in the readers. The input is the names, scores,
-// today, history and settings files separated by NUL bytes (the history is
-// not read by a load). Whatever it reads must leave a record every later
-// step can work on.
+// today, history, settings and hole scores files separated by NUL bytes (the
+// history is not read by a load). Whatever it reads must leave a record
+// every later step can work on: each player's handicaps are worked out, the
+// hole lines matched to his games and their adjusted gross counted.
 #include <cstddef>
 #include <cstdint>
 
 #include "fuzz_league.h"
+#include "handicap/engine.h"
+#include "league/hole_scores.h"
 #include "league/league_files.h"
 
 using namespace scorvale;
@@ -22,10 +25,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bytes.scores = part(1);
     bytes.today = part(2);
     bytes.settings = part(4);
+    bytes.holes = part(5);
 
     LeagueData league = fuzz::freshLeague(size % 2 == 0 ? '.' : ',');
     fuzz::QuietMessenger quiet;
     loadLeagueFromMemory(league, bytes, quiet);
     fuzz::checkModel(league);
+    for (const GameHoles& line : league.holes.games) fuzz::require(static_cast<bool>(checkGameHoles(line)));
+    PlayerHandicaps pass;
+    for (int p = 1; p <= league.highestPlayer; ++p) {
+        if (!league.inUse(p)) continue;
+        playerHandicaps(league, p, pass);
+        fuzz::require(pass.gameCount == storedGameCount(league, p));
+    }
     return 0;
 }

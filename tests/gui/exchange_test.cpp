@@ -7,6 +7,7 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include "../engine/course_fixture.h"
 #include "../engine/league_fixture.h"
 #include "app/gui/main_menu.h"
 #include "entry/gui/player_menu.h"
@@ -30,6 +31,8 @@ private slots:
     void fileMenuExportsTheChosenCsv();
     void importShowsThePreviewAndEntersOnOk();
     void importCancelledAtThePreviewEntersNothing();
+    void importWithHolesShowsTheTeeAndKeepsTheHoles();
+    void importNeedingADamagedLibraryTellsTheDamage();
     void badFileIsRefusedWithEveryBadLine();
     void chartFromThePlayersMenuSavesAPng();
     void publishRemembersTheFolderAndOffersTheFrontPage();
@@ -156,6 +159,60 @@ void ExchangeTest::importCancelledAtThePreviewEntersNothing() {
     QVERIFY(!QFile::exists(QString::fromStdString(fx.path("TEST.SCR"))));
 }
 
+namespace {
+
+// Carl's round on the White tee, its holes those of the sample library.
+std::string whiteRound(const std::string& date) {
+    std::string row = "carl," + date + ",,,,Pine Hills,White";
+    for (int par : whiteTee().par) row += "," + std::to_string(par);
+    return row + "\r\n";
+}
+
+}  // namespace
+
+void ExchangeTest::importWithHolesShowsTheTeeAndKeepsTheHoles() {
+    Fixture fx;
+    fx.write(courseLibraryFileName, courseLibraryText(sampleLibrary()));
+    fx.write("week.csv", whiteRound("03-05-2026") + "2,03-05-2026,97,,,Lakeside Nine,Red\r\n");
+    fx.driver.then("ImportPreview", [](QWidget* f) {
+        auto* table = child<QTableWidget>(f, "Table1");
+        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(table->horizontalHeaderItem(7)->text(), QString("Tee"));
+        QCOMPARE(table->horizontalHeaderItem(8)->text(), QString("Holes"));
+        QCOMPARE(table->item(0, 4)->text(), QString("72"));
+        QCOMPARE(table->item(0, 5)->text(), QString("71.2"));
+        QCOMPARE(table->item(0, 7)->text(), QString::fromUtf8("Pine Hills \u2013 White"));
+        QCOMPARE(table->item(0, 8)->text(), QString("18"));
+        QCOMPARE(table->item(1, 7)->text(), QString::fromUtf8("Lakeside Nine \u2013 Red"));
+        QCOMPARE(table->item(1, 8)->text(), QString());
+        click(f, "Command1");
+    });
+    QCOMPARE(importScoresFile(fx.app, fx.path("week.csv")), 2);
+    QVERIFY(fx.driver.done());
+    const GameHoles* kept = holesOfGame(fx.app.league, 1, 8);
+    QVERIFY(kept != nullptr);
+    QCOMPARE(kept->tee, std::string("White"));
+    QCOMPARE(fx.app.league.player(2).games.back().slope, 112.0F);
+}
+
+void ExchangeTest::importNeedingADamagedLibraryTellsTheDamage() {
+    Fixture fx;
+    fx.write(courseLibraryFileName, "not a course library\n");
+    fx.write("week.csv", whiteRound("03-05-2026"));
+    QCOMPARE(importScoresFile(fx.app, fx.path("week.csv")), 0);
+    QVERIFY(fx.driver.visited.isEmpty());
+    QCOMPARE(fx.messenger.shown.size(), std::size_t(2));
+    QVERIFY(fx.messenger.shown[0].text.find("could not be read") != std::string::npos);
+    QCOMPARE(fx.messenger.shown[1].text, std::string("No score of week.csv was entered:\n"
+                                                     "line 1: no course Pine Hills in the course library"));
+    QCOMPARE(fx.app.league.player(1).games.size(), std::size_t(7));
+    // A file that names no tee does not need the library.
+    fx.write("plain.csv", "carl,03-05-2026,80\r\n");
+    fx.driver.then("ImportPreview", [](QWidget* f) { click(f, "Command1"); });
+    QCOMPARE(importScoresFile(fx.app, fx.path("plain.csv")), 1);
+    QCOMPARE(fx.messenger.texts().back(), std::string("1 score was entered."));
+}
+
 void ExchangeTest::badFileIsRefusedWithEveryBadLine() {
     Fixture fx;
     fx.write("bad.csv", "1,03-05-2026,80\nNobody,03-05-2026,80\n2,13-45-2026,90\n2,03-05-2026\n");
@@ -165,8 +222,9 @@ void ExchangeTest::badFileIsRefusedWithEveryBadLine() {
     QCOMPARE(fx.messenger.shown[0].text, std::string("No score of bad.csv was entered:\n"
                                                      "line 2: unknown player Nobody\n"
                                                      "line 3: Invalid date.\n"
-                                                     "line 4: 2 columns; a row has 3 (player,date,gross) or 5 "
-                                                     "(player,date,gross,rating,slope)"));
+                                                     "line 4: 2 columns; a row has 3 (player,date,gross), 5 "
+                                                     "(player,date,gross,rating,slope) or 7 and more "
+                                                     "(player,date,gross,rating,slope,course,tee,hole_1,...)"));
     QCOMPARE(fx.messenger.shown[0].icon, Icon::exclamation);
     QCOMPARE(fx.app.league.player(1).games.size(), std::size_t(7));
 }

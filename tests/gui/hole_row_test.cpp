@@ -300,8 +300,8 @@ void HoleRowTest::weekScoresRoundsByKeysThenSavedWithTheLeague() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
     QVERIFY(text.startsWith("Scorvale hole scores 1"));
-    QVERIFY(text.contains("Bob\tMar 05, 2026\tLakeside Nine\tRed\tall\t"));
-    QVERIFY(text.contains("Cy\tMar 05, 2026\tLakeside Nine\tRed\tall\t"));
+    QVERIFY(text.contains("Bob\tMar 05, 2026\t33.1\t112\tLakeside Nine\tRed\tall\t"));
+    QVERIFY(text.contains("Cy\tMar 05, 2026\t33.1\t112\tLakeside Nine\tRed\tall\t"));
 }
 
 void HoleRowTest::newPlayersEarlierGamesAreNotOfferedHoles() {

@@ -20,6 +20,7 @@
 #include "league/league_files.h"
 #include "maintenance/backup.h"
 #include "maintenance/gui/maintenance_forms.h"
+#include "maintenance/settings.h"
 #include "reports/gui/select_player.h"
 #include "ui/dialogs.h"
 
@@ -1136,13 +1137,24 @@ void MaintenanceTest::whsLeaguePlayedThroughScoreEntry() {
     QCOMPARE(back.gameCount(1), Int16(4));
     QCOMPARE(back.seasonLowNet, Int16(70));
 
-    // Back to the classic rule: the settings file says so, the par stays.
+    // Back to the classic rule: the settings file says so, the par stays;
+    // then a nine-hole league.
     click(&s.menu, "Command2");
-    s.messenger.answers = {Answer::no};
+    s.messenger.answers = {Answer::no, Answer::no};
     s.press("Command13");
     QVERIFY(!s.app.league.whs());
+    QVERIFY(!s.app.league.nineHoleLeague);
     s.press("Command12");
     QCOMPARE(readFile(league.dataDir + "GOLF.SET"), std::string("rules = classic\r\npar = 71\r\n"));
+    click(&s.menu, "Command2");
+    s.messenger.shown.clear();
+    s.messenger.answers = {Answer::no, Answer::yes};
+    s.press("Command13");
+    QCOMPARE(s.messenger.shown.size(), std::size_t{2});
+    QCOMPARE(s.messenger.shown[1].text, nineHoleLeagueQuestion(LeagueData{}).text);
+    s.press("Command12");
+    QCOMPARE(readFile(league.dataDir + "GOLF.SET"),
+             std::string("rules = classic\r\npar = 71\r\nnine-hole league = yes\r\n"));
 }
 
 #include "maintenance_test.moc"

@@ -3,8 +3,9 @@
 # under Xvfb with a window manager, xdotool types into whatever window has the
 # focus, so the keys reach the windows the way a keyboard's do. First start
 # through "New File Setup" by Enter alone, twelve players, one score, one
-# league night in "Week's Scores", a report to Report.txt, exit; then the
-# files written are checked.
+# league night in "Week's Scores", a round typed hole by hole on a tee of the
+# course library, a report to Report.txt, exit; then the files written are
+# checked.
 #
 # usage: season_by_keys.sh PATH/TO/trelmo PATH/TO/trelmo-cli [SCREENSHOT_DIR]
 set -euo pipefail
@@ -41,6 +42,8 @@ mkdir -p "$work/home" "$work/prog" "$work/run"
 chmod 700 "$work/run"
 cp "$trelmo" "$work/prog/trelmo"
 data="$work/prog"
+# The course library beside the league: a tee of 18 holes to pick.
+printf 'Scorvale courses 1\r\ncourse Pine Hills\r\ntee White\r\nholes 18\r\nrating 71.2\r\nslope 128\r\npar 4 4 3 5 4 4 3 4 5 4 4 3 5 4 4 3 4 5\r\nindex 7 11 15 1 9 5 17 13 3 8 12 16 2 10 6 18 14 4\r\n' >"$data/COURSES.DAT"
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/home/.config"
 export XDG_DATA_HOME="$work/home/.local/share" LANG=C.UTF-8 LC_ALL=C.UTF-8
 unset SESSION_MANAGER QT_QPA_PLATFORM QT_SCALE_FACTOR
@@ -165,6 +168,26 @@ shot week-saved
 keys Escape                                      # "&Close"
 await "Player's Menu"
 shot player-menu-after-week
+
+# ---- Bob's next round hole by hole: the tee picked, then each hole and Enter
+keys alt+a
+await "$message"
+keys Down Return                                 # Bob
+await 'Input Player Scores'
+keys Tab Down                                    # "Course and tee": Pine Hills - White
+keys Tab space                                   # "Hole by hole"
+# Par on every hole but a 9 on hole 7, a par 3: 78.
+for score in 4 4 3 5 4 4 9 4 5 4 4 3 5 4 4 3 4; do
+    typed "$score"
+    keys Return                                  # on to the next hole; the form stays
+done
+shot hole-row
+typed 5
+keys Return                                      # after the last hole: the form's "&Ok"
+await 'Input Player Scores'
+shot hole-row-results
+keys Return                                      # the second "&Ok"
+await "Player's Menu"
 keys Escape                                      # "&Quit" saves
 await "$mainmenu"
 
@@ -192,7 +215,7 @@ kill -0 "$app" 2>/dev/null && fail "the program did not end on \"E&xit program\"
 wait "$app" || fail "the program ended with status $?"
 
 # ---- the files written
-for f in TRELM.INI GOLF.NAM GOLF.SCR GOLF.HLD Report.txt; do
+for f in TRELM.INI GOLF.NAM GOLF.SCR GOLF.HLD GOLF.HOL Report.txt; do
     [ -f "$data/$f" ] || fail "$f was not written"
 done
 grep -q 'Keyboard League' "$data/GOLF.NAM" || fail "GOLF.NAM lacks the page heading"
@@ -200,12 +223,18 @@ for name in "${players[@]}"; do
     grep -q "$name" "$data/GOLF.NAM" || fail "GOLF.NAM lacks $name"
     grep -q "$name" "$data/Report.txt" || fail "Report.txt lacks $name"
 done
-# Each player has exactly the one game typed for him: Ann's from the score
-# form, the others' from the week's scores, none entered twice.
-scores=(85 90 88 101 95 79 92 97 84 99 93 87)
+# Each player has exactly the games typed for him: Ann's from the score
+# form, the others' from the week's scores, none entered twice, and Bob's
+# round hole by hole after his week's score.
+scores=(85 $'90\n78' 88 101 95 79 92 97 84 99 93 87)
 games="$("$cli" games "$data/GOLF")" || fail "trelmo-cli cannot read the league: $games"
 for ((p = 1; p <= ${#players[@]}; p++)); do
     rows="$(awk -F'\t' -v p="$p" '$1 == p { print $4 }' <<<"$games")"
     [ "$rows" = "${scores[p - 1]}" ] || fail "player $p (${players[p - 1]}) has the games \"$rows\", not ${scores[p - 1]}"
 done
-echo "season by keys: ${#players[@]} players with one game each, Report.txt written"
+# The round's holes are kept, and its handicap counted the 9 as a double
+# bogey (Bob's handicap is 0): 74.
+grep -q $'^Bob\t' "$data/GOLF.HOL" || fail "GOLF.HOL lacks Bob's round"
+adjusted="$(awk -F'\t' '$1 == 2 && $2 == 2 { print $NF }' <<<"$games")"
+[ "$adjusted" = 74 ] || fail "Bob's round counted \"$adjusted\", not its adjusted gross 74"
+echo "season by keys: ${#players[@]} players, Bob's round hole by hole, Report.txt written"

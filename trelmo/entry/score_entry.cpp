@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "handicap/adjusted_gross.h"
 #include "handicap/engine.h"
 #include "handicap/records.h"
 #include "league/dates.h"
@@ -117,6 +118,12 @@ Result<GameHoles> readHoleFields(const HoleFields& f) {
     return holes;
 }
 
+Result<GameHoles> readLeagueHoleFields(const LeagueData& league, const HoleFields& f) {
+    if (league.whs() && f.par.size() == static_cast<std::size_t>(nineHoles))
+        return Failure::because(whsNineHoleScoresText);
+    return readHoleFields(f);
+}
+
 StoredGame storeGame(LeagueData& league, int player, const TypedGame& typed) {
     StoredGame out;
     const int slots = league.gamesPerPlayer;
@@ -140,6 +147,8 @@ StoredGame storeGame(LeagueData& league, int player, const TypedGame& typed) {
         GameHoles holes = *typed.holes;
         holes.player = league.playerName(player);
         holes.date = typed.date;
+        holes.rating = typed.rating;
+        holes.slope = typed.slope;
         if (checkGameHoles(holes)) league.holes.games.push_back(std::move(holes));
     }
 

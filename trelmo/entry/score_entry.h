@@ -80,6 +80,10 @@ int firstUnreadHole(const std::vector<std::string>& scores);
 // The typed holes as the game's line, part "all", for TypedGame::holes; a
 // hole that does not read is refused with a message naming it ("Hole 7: ...").
 Result<GameHoles> readHoleFields(const HoleFields& fields);
+// The same for a game of this league: a league that follows the World
+// Handicap System refuses a round of nine holes first, with
+// whsNineHoleScoresText.
+Result<GameHoles> readLeagueHoleFields(const LeagueData& league, const HoleFields& fields);
 
 // What storing a game gives.
 struct StoredGame {

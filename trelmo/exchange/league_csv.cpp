@@ -1,5 +1,6 @@
 #include "exchange/league_csv.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <iterator>
@@ -38,10 +39,14 @@ bool allDigits(std::string_view s) {
     return true;
 }
 
+// A cell that names something (a player, a course, a tee): an exported
+// text's apostrophe before a formula character dropped.
+std::string nameCell(const std::string& cell) { return trimmed(fromCsvText(trimmed(cell))); }
+
 // The player a row names, or the problem with it. A name as export wrote it
 // (an apostrophe before a formula character) names its player.
 Result<int> findPlayer(const LeagueData& league, const std::string& text) {
-    const std::string t = trimmed(fromCsvText(trimmed(text)));
+    const std::string t = nameCell(text);
     if (t.empty()) return Failure::because("no player given");
     if (allDigits(t)) {
         const int n = t.size() <= 5 ? std::stoi(t) : -1;
@@ -62,9 +67,12 @@ Result<int> findPlayer(const LeagueData& league, const std::string& text) {
 }
 
 // The columns of an import row, as its problems name them.
+constexpr std::size_t courseColumn = 5, teeColumn = 6, firstHoleColumn = 7;
 std::string fieldName(std::size_t i) {
-    static const char* const names[] = {"player", "date", "gross", "rating", "slope"};
-    return i < std::size(names) ? std::string("the ") + names[i] : "field " + std::to_string(i + 1);
+    static const char* const names[] = {"player", "date", "gross", "rating", "slope", "course", "tee"};
+    if (i < std::size(names)) return std::string("the ") + names[i];
+    if (i < firstHoleColumn + roundHoles) return "hole " + std::to_string(i - firstHoleColumn + 1);
+    return "field " + std::to_string(i + 1);
 }
 
 // A NUL or a line break in any field: the league's files are lines of text,
@@ -80,10 +88,12 @@ Result<> checkControls(const std::vector<std::string>& fields) {
 }
 
 // A character the league's files cannot keep, named, rather than a '?' in
-// its place. The player field is only matched against the names, which may
-// hold any (a league the Linux program wrote before).
+// its place. The player, course and tee are only matched against the names
+// of the league and of the library, which may hold any (a league the Linux
+// program wrote before).
 Result<> checkKept(const std::vector<std::string>& fields) {
     for (std::size_t i = 1; i < fields.size(); ++i) {
+        if (i == courseColumn || i == teeColumn) continue;
         if (const auto c = firstUnkeptCharacter(fields[i])) {
             return Failure::because(fieldName(i) + " holds \xE2\x80\x9C" + *c +
                                     "\xE2\x80\x9D, which the league's files cannot keep");
@@ -137,22 +147,65 @@ Result<> checkCourseFigure(std::size_t column, const std::string& text) {
                             plainText(highestCourseFigure) + ")");
 }
 
+// The tee a row names, of the choices the score forms offer, matched as the
+// library tells its names apart.
+Result<const TeeChoice*> findTee(const CourseLibrary& courses, const std::vector<TeeChoice>& choices,
+                                 const std::string& course, const std::string& tee) {
+    bool courseFound = false;
+    for (const TeeChoice& c : choices) {
+        const Course& known = courses.courses[static_cast<std::size_t>(c.course)];
+        if (compareIgnoreCase(known.name, course) != 0) continue;
+        courseFound = true;
+        if (compareIgnoreCase(known.tees[static_cast<std::size_t>(c.tee)].name, tee) == 0) return &c;
+    }
+    if (!courseFound) return Failure::because("no course " + course + " in the course library");
+    return Failure::because("no tee " + tee + " of " + course + " in the course library");
+}
+
+// The part of a tee a game's line was played on, as its side file names it.
+const char* partText(TeePart part) { return part == TeePart::front ? "front" : part == TeePart::back ? "back" : "all"; }
+
 }  // namespace
 
 std::string csvNumber(float value) { return generalText(value, '.'); }
 
 void exportGamesCsv(const LeagueData& league, std::ostream& out) {
-    writeCsvRecord(out, {"player", "name", "slot", "date", "iso_date", "gross", "rating", "slope", "index", "handicap",
-                         "net", "counted", "lowest_net"});
+    std::vector<std::string> heading = {"player",     "name",     "slot",   "date",     "iso_date", "gross",
+                                        "rating",     "slope",    "index",  "handicap", "net",      "counted",
+                                        "lowest_net", "adjusted", "course", "tee",      "part"};
+    for (int h = 1; h <= roundHoles; ++h) heading.push_back("hole_" + std::to_string(h));
+    writeCsvRecord(out, heading);
+    std::vector<const GameHoles*> lines;
+    std::vector<std::string> row;
     for (int p = 1; p <= league.highestPlayer; ++p) {
         if (!league.inUse(p)) continue;
         const PlayerFigures figures = workOutPlayer(league, static_cast<Int16>(p));
+        holesOfPlayerGames(league, p, lines);
         const std::string name = csvText(figures.name);
         for (const GameFigures& g : figures.games) {
-            writeCsvRecord(out, {std::to_string(p), name, std::to_string(g.slot), csvText(textFromLeagueFile(g.date)),
-                                 isoDate(g.date, league.regional), std::to_string(g.gross), csvNumber(g.rating),
-                                 csvNumber(g.slope), csvNumber(g.index), std::to_string(g.courseHandicap),
-                                 std::to_string(g.net), g.counted ? "1" : "0", g.lowMark ? "1" : "0"});
+            row = {std::to_string(p), name, std::to_string(g.slot), csvText(textFromLeagueFile(g.date)),
+                   isoDate(g.date, league.regional), std::to_string(g.gross), csvNumber(g.rating), csvNumber(g.slope),
+                   csvNumber(g.index), std::to_string(g.courseHandicap), std::to_string(g.net), g.counted ? "1" : "0",
+                   g.lowMark ? "1" : "0",
+                   // The figures hold an adjusted gross only where it is not the gross.
+                   std::to_string(g.adjusted != 0 ? g.adjusted : g.gross)};
+            const std::size_t slot = static_cast<std::size_t>(g.slot - 1);
+            const GameHoles* holes = slot < lines.size() ? lines[slot] : nullptr;
+            // Course, tee, part and the holes; empty for a game without holes.
+            const std::size_t at = row.size();
+            row.resize(at + 3 + roundHoles);
+            if (holes != nullptr) {
+                // The side file holds its texts in UTF-8, as the CSV does.
+                row[at] = csvText(holes->course);
+                row[at + 1] = csvText(holes->tee);
+                row[at + 2] = partText(holes->part);
+                // Each score under the tee's own number of its hole.
+                const std::size_t first = at + 3 + (holes->part == TeePart::back ? nineHoles : 0);
+                for (std::size_t h = 0; h < holes->scores.size() && first + h < row.size(); ++h) {
+                    row[first + h] = std::to_string(holes->scores[h]);
+                }
+            }
+            writeCsvRecord(out, row);
         }
     }
 }
@@ -209,7 +262,96 @@ Result<std::string> readImportFile(const std::string& path) {
     return text;
 }
 
-ImportPlan planImport(const LeagueData& league, std::string_view text) {
+namespace {
+
+// What planImport needs beyond the row: the league, and the library's tees
+// as the score forms offer them, listed once the first row names one.
+struct RowContext {
+    const LeagueData& league;
+    const CourseLibrary& courses;
+    std::optional<std::vector<TeeChoice>> choices;
+    bool namesTees = false;
+};
+
+// One row that passed the file-wide checks: its game and tee, or why not.
+Result<> readRow(RowContext& context, const std::vector<std::string>& record, ImportRow& row) {
+    const LeagueData& league = context.league;
+    const std::size_t n = record.size();
+    const auto cell = [&record, n](std::size_t i) { return i < n ? trimmed(record[i]) : std::string(); };
+
+    // The tee: both names or neither.
+    const std::string courseName = n > courseColumn ? nameCell(record[courseColumn]) : std::string();
+    const std::string teeName = n > teeColumn ? nameCell(record[teeColumn]) : std::string();
+    if (courseName.empty() != teeName.empty()) {
+        return Failure::because(courseName.empty() ? "a tee without its course" : "a course without its tee");
+    }
+    const TeeChoice* choice = nullptr;
+    const Course* course = nullptr;
+    const Tee* tee = nullptr;
+    if (!courseName.empty()) {
+        context.namesTees = true;
+        if (!context.choices) context.choices = teeChoices(context.courses);
+        const Result<const TeeChoice*> found = findTee(context.courses, *context.choices, courseName, teeName);
+        if (!found) return found.failure();
+        choice = found.value();
+        course = &context.courses.courses[static_cast<std::size_t>(choice->course)];
+        tee = &course->tees[static_cast<std::size_t>(choice->tee)];
+    }
+
+    // The holes: the tee's, in order; empty cells past them, or all empty,
+    // are no holes.
+    std::vector<std::string> scores;
+    for (std::size_t i = firstHoleColumn; i < n; ++i) scores.push_back(trimmed(record[i]));
+    const std::size_t holes = tee != nullptr ? static_cast<std::size_t>(tee->holes) : 0;
+    if (std::all_of(scores.begin(), scores.end(), [](const std::string& s) { return s.empty(); })) scores.clear();
+    while (scores.size() > holes && scores.back().empty()) scores.pop_back();
+    std::optional<GameHoles> played;
+    if (!scores.empty()) {
+        if (tee == nullptr) return Failure::because("hole scores without a course and tee");
+        if (scores.size() != holes) {
+            return Failure::because("the tee " + tee->name + " of " + course->name + " has " + std::to_string(holes) +
+                                    " holes; the row has " + std::to_string(scores.size()) + " hole columns");
+        }
+        Result<GameHoles> read = readHoleFields({course->name, tee->name, tee->par, tee->strokeIndex, scores});
+        if (!read) return read.failure();
+        played = std::move(read).value();
+    }
+
+    ScoreFields fields;
+    fields.date = cell(1);
+    fields.score = cell(2);
+    fields.rating = cell(3);
+    fields.slope = cell(4);
+    // What the score form starts with, or takes from the tee picked.
+    if (fields.rating.empty()) fields.rating = signedText(choice != nullptr ? choice->rating : league.defaultRating);
+    if (fields.slope.empty()) fields.slope = signedText(choice != nullptr ? choice->slope : league.defaultSlope);
+    if (played && fields.score.empty()) fields.score = std::to_string(played->gross());
+    if (const auto refused = checkScoreFields(fields, league.regional)) return Failure::because(refused->message);
+    // The form reads a leading number; a file's field is a number whole.
+    const std::size_t figures = std::min<std::size_t>(n, courseColumn);
+    for (std::size_t c = 2; c < figures; ++c) {
+        if (const Result<> number = checkNumber(c, cell(c)); !number) return number.failure();
+    }
+    for (std::size_t c = 3; c < figures; ++c) {
+        if (const Result<> figure = checkCourseFigure(c, cell(c)); !figure) return figure.failure();
+    }
+    TypedGame game = readScoreFields(fields);
+    if (played) {
+        if (game.score != played->gross()) {
+            return Failure::because("the gross " + fields.score + " is not the total of the holes, " +
+                                    std::to_string(played->gross()));
+        }
+        if (!holesKeepDate(fields.date)) return Failure::because(std::string(holesDateTooLongText));
+        game.holes = std::move(played);
+    }
+    row.game = std::move(game);
+    if (choice != nullptr) row.tee = choice->label;
+    return {};
+}
+
+}  // namespace
+
+ImportPlan planImport(const LeagueData& league, std::string_view text, const CourseLibrary& courses) {
     ImportPlan plan;
     // A file that is no UTF-8 was saved in the Windows code page, as
     // spreadsheets on Western systems do.
@@ -219,6 +361,7 @@ ImportPlan planImport(const LeagueData& league, std::string_view text) {
         plan.problems.push_back({0, "the file is not readable as CSV: " + read.failure().reason});
         return plan;
     }
+    RowContext context{league, courses, std::nullopt};
     bool first = true;
     for (const CsvRecord& record : read.value()) {
         const bool header =
@@ -234,10 +377,11 @@ ImportPlan planImport(const LeagueData& league, std::string_view text) {
             continue;
         }
         const std::size_t n = record.fields.size();
-        if (n != 3 && n != 5) {
+        if (n != 3 && n != 5 && n < firstHoleColumn) {
             plan.problems.push_back({record.line, std::to_string(n) + (n == 1 ? " column" : " columns") +
-                                                      "; a row has 3 (player,date,gross) or 5 "
-                                                      "(player,date,gross,rating,slope)"});
+                                                      "; a row has 3 (player,date,gross), 5 "
+                                                      "(player,date,gross,rating,slope) or 7 and more "
+                                                      "(player,date,gross,rating,slope,course,tee,hole_1,...)"});
             continue;
         }
         const Result<int> player = findPlayer(league, record.fields[0]);
@@ -245,28 +389,14 @@ ImportPlan planImport(const LeagueData& league, std::string_view text) {
             plan.problems.push_back({record.line, player.failure().reason});
             continue;
         }
-        ScoreFields fields;
-        fields.date = trimmed(record.fields[1]);
-        fields.score = trimmed(record.fields[2]);
-        fields.rating = n == 5 ? trimmed(record.fields[3]) : std::string();
-        fields.slope = n == 5 ? trimmed(record.fields[4]) : std::string();
-        // What the score form starts with.
-        if (fields.rating.empty()) fields.rating = signedText(league.defaultRating);
-        if (fields.slope.empty()) fields.slope = signedText(league.defaultSlope);
-        if (const auto refused = checkScoreFields(fields, league.regional)) {
-            plan.problems.push_back({record.line, refused->message});
+        ImportRow row{record.line, player.value(), {}, {}};
+        if (const Result<> checked = readRow(context, record.fields, row); !checked) {
+            plan.problems.push_back({record.line, checked.failure().reason});
             continue;
         }
-        // The form reads a leading number; a file's field is a number whole.
-        Result<> figures;
-        for (std::size_t c = 2; c < n && figures; ++c) figures = checkNumber(c, trimmed(record.fields[c]));
-        for (std::size_t c = 3; c < n && figures; ++c) figures = checkCourseFigure(c, trimmed(record.fields[c]));
-        if (!figures) {
-            plan.problems.push_back({record.line, figures.failure().reason});
-            continue;
-        }
-        plan.rows.push_back({record.line, player.value(), readScoreFields(fields)});
+        plan.rows.push_back(std::move(row));
     }
+    plan.namesTees = context.namesTees;
     if (plan.rows.empty() && plan.problems.empty()) plan.problems.push_back({0, "the file holds no scores"});
     return plan;
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "courses/course_library.h"
 #include "entry/score_entry.h"
 #include "league/file_system.h"
 #include "league/league_data.h"
@@ -17,9 +18,14 @@
 namespace scorvale {
 
 // Every stored game of every player in use, in player and slot order:
-// player,name,slot,date,iso_date,gross,rating,slope,index,handicap,net,counted,lowest_net
+// player,name,slot,date,iso_date,gross,rating,slope,index,handicap,net,counted,lowest_net,
+// adjusted,course,tee,part,hole_1,...,hole_18
 // iso_date is YYYY-MM-DD when the stored date text reads as a date, else empty;
-// counted and lowest_net are 1 or 0 (the reports' "#" and "*").
+// counted and lowest_net are 1 or 0 (the reports' "#" and "*"); adjusted is
+// the score the handicap counted (the gross of a game without holes). A game
+// played hole by hole gives its course, tee, part ("all", "front", "back")
+// and scores under the tee's hole numbers (a back nine in hole_10..hole_18);
+// the other cells are empty.
 void exportGamesCsv(const LeagueData& league, std::ostream& out);
 
 // Every player in use: player,name,games,index,handicap,max_index
@@ -49,6 +55,7 @@ struct ImportRow {
     int line = 0;
     int player = 0;
     TypedGame game;
+    std::string tee;  // the tee the row named, as the score forms list it ("Pine Hills – White"); empty for none
 };
 
 struct ImportProblem {
@@ -59,20 +66,29 @@ struct ImportProblem {
 struct ImportPlan {
     std::vector<ImportRow> rows;          // file order
     std::vector<ImportProblem> problems;  // every bad row; nothing is entered when any
+    bool namesTees = false;               // a row names a course and tee: the library was needed
     bool ok() const { return problems.empty(); }
 };
 
-// Reads rows player,date,gross[,rating,slope]; a first row that starts with
-// "player" is a header. The player is a number in use or a name (letter case
-// ignored; an exported name's apostrophe before a formula character is
-// dropped); an empty or missing rating or slope is the league's default. Each
-// row goes through the score form's checks; beyond them a field may hold no
-// NUL and no line break, gross, rating and slope must be numbers with a
-// decimal point, and a rating or slope must be a course's, as the league
-// settings take them (isCourseFigure), and no field but the player may hold
-// a character the league's files cannot keep. Text that is not UTF-8 is read
-// as Windows-1252.
-ImportPlan planImport(const LeagueData& league, std::string_view text);
+// Reads rows player,date,gross[,rating,slope[,course,tee[,hole_1,...]]]; a
+// first row that starts with "player" is a header. The player is a number in
+// use or a name (letter case ignored; an exported name's apostrophe before a
+// formula character is dropped); an empty or missing rating or slope is the
+// league's default. Each row goes through the score form's checks; beyond
+// them a field may hold no NUL and no line break, gross, rating and slope
+// must be numbers with a decimal point, and a rating or slope must be a
+// course's, as the league settings take them (isCourseFigure), and no field
+// but the names (player, course, tee) may hold a character the league's
+// files cannot keep. Text that is not UTF-8 is read as Windows-1252.
+//
+// A row that names a course and tee (letter case ignored; both or neither)
+// is played on that tee of `courses`: an empty rating or slope is the tee's.
+// Its hole cells, when any is filled, are the tee's holes in order (cells
+// past them may be empty), read as the score form reads them; the gross, when
+// given, must be their total, and is it when empty. The row's game then
+// keeps its holes, and its date must be one the holes' line can hold. Empty
+// course, tee and hole cells are a row without them.
+ImportPlan planImport(const LeagueData& league, std::string_view text, const CourseLibrary& courses);
 
 // "line 4: unknown player Zed" / the file's own problem.
 std::string problemText(const ImportProblem& problem);

@@ -90,7 +90,10 @@ std::optional<int> adjustedGross(const RoundHolesView& round, int courseHandicap
 }
 
 Int16 scoreCounted(const Game& game, const GameHoles* holes, int courseHandicap, HoleLimit limit) {
-    if (holes == nullptr || holes->par.size() != static_cast<std::size_t>(roundHoles)) return game.score;
+    if (holes == nullptr) return game.score;
+    if (holes->par.size() != static_cast<std::size_t>(roundHoles) &&
+        !(isNineHoles(holes) && limit == HoleLimit::equitableStrokeControl))
+        return game.score;
     const std::optional<int> adjusted = adjustedGross(holes->round(), courseHandicap, limit);
     // Never above the gross: every hole only comes down.
     return adjusted && *adjusted <= game.score ? static_cast<Int16>(*adjusted) : game.score;

@@ -69,10 +69,18 @@ std::vector<int> holeMaximums(const RoundHolesView& round, int courseHandicap, H
 std::optional<int> adjustedGross(const RoundHolesView& round, int courseHandicap, HoleLimit limit);
 
 // The score a game's differential counts: for a game played hole by hole
-// over 18 holes its adjusted gross, held to `limit` by the course handicap
-// it was played off; otherwise (no holes, or a nine, which counts by its
-// gross for now) its gross.
+// its adjusted gross, held to `limit` by the course handicap for the holes
+// played (for a nine, a 9-hole course handicap); without holes its gross.
+// A nine is adjusted under the classic rule only: the World Handicap System
+// takes no 9-hole scores (whsNineHoleScoresText), and one stored before
+// counts by its gross.
 Int16 scoreCounted(const Game& game, const GameHoles* holes, int courseHandicap, HoleLimit limit);
+
+// Whether a game's line holds nine holes: a 9-hole tee, or the front or back
+// nine of an 18-hole tee.
+inline bool isNineHoles(const GameHoles* holes) {
+    return holes != nullptr && holes->par.size() == static_cast<std::size_t>(nineHoles);
+}
 
 // The classic rule's two 9-hole scores as one 18-hole score, in the order
 // played: the scores and the course ratings added, the slope ratings

@@ -292,6 +292,116 @@ std::vector<Int16> classicCountedScores(const LeagueData& league, int player, in
     return counted;
 }
 
+// ---------------------------------------------------------------- paired nines
+
+// Whether a player's nines pair under the league's rules (engine.h).
+bool pairsNines(const LeagueData& league, const std::vector<const GameHoles*>& holes) {
+    return !league.nineHoleLeague &&
+           std::any_of(holes.begin(), holes.end(), [](const GameHoles* h) { return isNineHoles(h); });
+}
+
+// The handicap of slot k from the latest up to 20 scores before it (`scores`
+// holds those of the slots before k only); `window` receives them, the m
+// that count first.
+Handicap fromScores(const LeagueData& league, int player, int k, const std::vector<Differential>& scores,
+                    Differential* window, int& m) {
+    const int n = std::min(static_cast<int>(scores.size()), classicWindowGames);
+    std::copy(scores.end() - n, scores.end(), window);
+    m = countedGames(league, n);
+    if (m == 0) return {};
+    exchangeSort(window, n, m);
+    return fromSum(league, player, k, sumOf(window, m), m);
+}
+
+// The course handicap a nine's holes are held to: half the index, to the
+// tenth with a half up, at the nine's slope.
+Int16 nineCourse(const LeagueData& league, float index, float slope) {
+    return courseFrom(roundHalfUp(index / 2.0F, 1), divisorSlope(slope, league.defaultSlope));
+}
+
+// A nine's rating to the tenth and slope to the whole, as courses publish
+// them; none for figures no course has (a damaged game).
+std::optional<NineHoleScore> nineScore(const LeagueData& league, const Game& game, Int16 adjusted) {
+    const float slope = divisorSlope(game.slope, league.defaultSlope);
+    if (!(std::fabs(game.rating) <= highestCourseFigure) || !(slope <= highestCourseFigure)) return std::nullopt;
+    const auto whole = static_cast<int>(std::lround(static_cast<double>(slope)));
+    return NineHoleScore{adjusted, static_cast<int>(std::lround(static_cast<double>(game.rating) * 10.0)),
+                         whole < 1 ? 1 : whole};
+}
+
+// One 18-hole score of two nines, placed at the second's slot.
+Differential pairDifferential(const LeagueData& league, const Game& first, Int16 firstAdjusted, const Game& second,
+                              Int16 secondAdjusted, int slot) {
+    const auto a = nineScore(league, first, firstAdjusted);
+    const auto b = nineScore(league, second, secondAdjusted);
+    if (!a || !b) {
+        const float none = std::numeric_limits<float>::quiet_NaN();
+        return {none, none, slot};
+    }
+    const CombinedScore c = combineNines(*a, *b);
+    Game whole;
+    whole.score = static_cast<Int16>(c.adjustedGross);
+    whole.rating = static_cast<float>(c.ratingTenths) / 10.0F;
+    whole.slope = static_cast<float>(c.slope);
+    return differential(whole, whole.score, league.defaultSlope, slot);
+}
+
+// A player's games 1..upTo under the classic rule with his nines paired:
+// each game's handicap, from the scores before it, and what it counts.
+struct PairedGames {
+    std::vector<Differential> scores;  // in slot order; a pair at its second nine's slot
+    std::vector<int> firstNine;        // game g at g - 1: the slot of its pair's first nine when it ends a pair, else 0
+    std::vector<Handicap> handicaps;   // game g at g - 1
+    std::vector<Int16> adjusted;       // game g at g - 1: its adjusted gross, a nine's its own
+};
+
+void pairGames(const LeagueData& league, int player, int upTo, const std::vector<const GameHoles*>& holes,
+               PairedGames& out) {
+    const auto& games = league.player(player).games;
+    out.scores.clear();
+    out.firstNine.assign(static_cast<std::size_t>(upTo < 0 ? 0 : upTo), 0);
+    out.handicaps.clear();
+    out.adjusted.clear();
+    // A slot past the stored games is empty: gross, rating and slope 0.
+    const Game empty{};
+    Differential window[classicWindowGames];
+    int waiting = 0;  // the slot of a first nine whose second is still to come
+    for (int k = 1; k <= upTo; ++k) {
+        const auto at = static_cast<std::size_t>(k - 1);
+        int m = 0;
+        const Handicap h = fromScores(league, player, k, out.scores, window, m);
+        out.handicaps.push_back(h);
+        const Game& game = at < games.size() ? games[at] : empty;
+        const GameHoles* line = at < holes.size() ? holes[at] : nullptr;
+        if (!isNineHoles(line)) {
+            const Int16 counted = scoreCounted(game, line, h.course, HoleLimit::equitableStrokeControl);
+            out.adjusted.push_back(counted);
+            out.scores.push_back(differential(game, counted, league.defaultSlope, k));
+            continue;
+        }
+        out.adjusted.push_back(
+            scoreCounted(game, line, nineCourse(league, h.index, game.slope), HoleLimit::equitableStrokeControl));
+        if (waiting == 0) {
+            waiting = k;
+            continue;
+        }
+        const auto first = static_cast<std::size_t>(waiting - 1);
+        out.scores.push_back(pairDifferential(league, games[first], out.adjusted[first], game, out.adjusted[at], k));
+        out.firstNine[at] = waiting;
+        waiting = 0;
+    }
+}
+
+// Marks slot `slot` and, for a pair, its first nine, when stored.
+void markPaired(std::vector<bool>& marks, const PairedGames& paired, int slot) {
+    const auto mark = [&](int s) {
+        if (s >= 1 && s <= static_cast<int>(marks.size())) marks[static_cast<std::size_t>(s - 1)] = true;
+    };
+    mark(slot);
+    if (slot >= 1 && slot <= static_cast<int>(paired.firstNine.size()))
+        mark(paired.firstNine[static_cast<std::size_t>(slot - 1)]);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- WHS
@@ -399,6 +509,11 @@ Handicap handicapFor(const LeagueData& league, int player, int game) {
     int m = 0;
     std::vector<const GameHoles*> holes;
     holesOfPlayerGames(league, player, holes);
+    if (pairsNines(league, holes)) {
+        PairedGames paired;
+        pairGames(league, player, game - 1, holes, paired);
+        return fromScores(league, player, game, paired.scores, games, m);
+    }
     if (anyHoles(holes)) {
         const std::vector<Int16> counted = classicCountedScores(league, player, game - 1, holes);
         return oneGame(league, player, game, games, m, counted.data());
@@ -463,6 +578,25 @@ void classicHandicaps(const LeagueData& league, int player, PlayerHandicaps& out
     int m = 0;
 
     holesOfPlayerGames(league, player, out.holes);
+    if (pairsNines(league, out.holes)) {
+        PairedGames paired;
+        pairGames(league, player, count, out.holes, paired);
+        out.current = fromScores(league, player, count + 1, paired.scores, counted, m);
+        if (scope == PassScope::current) return;
+        out.games.resize(static_cast<std::size_t>(count));
+        std::vector<bool> marks(static_cast<std::size_t>(count), false);
+        for (int i = 0; i < m; ++i) markPaired(marks, paired, counted[i].slot);
+        for (std::size_t g = 0; g < out.games.size(); ++g) {
+            const Handicap& h = paired.handicaps[g];
+            GameHandicap& result = out.games[g];
+            result.index = h.index;
+            result.course = h.course;
+            result.net = netFor(games[g].score, h.course, league.handicapFraction);
+            result.counted = marks[g];
+            result.adjusted = paired.adjusted[g];
+        }
+        return;
+    }
     if (anyHoles(out.holes)) {
         // Each game's limits follow its own handicap: the games in order
         // first, then the current handicap from what they count.
@@ -525,7 +659,8 @@ bool ClassicNetFloor::start(const LeagueData& league, int player) {
     *sum = 0.0;
     *magnitude = 0.0;
     for (std::size_t i = 0; i < stored; ++i) {
-        // By the gross: an adjusted gross is never above it, so the floor holds for games played hole by hole too.
+        // By the gross: a league with hole scores (adjusted gross, paired
+        // nines) takes the pass instead (records.cpp).
         const float value = differential(p.games[i], p.games[i].score, league.defaultSlope, 0).value;
         if (!std::isfinite(value)) return false;
         sum[i + 1] = sum[i] + static_cast<double>(value);
@@ -622,6 +757,13 @@ void markIndexGames(LeagueData& league, Int16 n) {
     int m = 0;
     std::vector<const GameHoles*> holes;
     holesOfPlayerGames(league, p, holes);
+    if (pairsNines(league, holes)) {
+        PairedGames paired;
+        pairGames(league, p, n, holes, paired);
+        fromScores(league, p, static_cast<int>(n) + 1, paired.scores, counted, m);
+        for (int i = 0; i < m; ++i) markPaired(league.usedForIndex, paired, counted[i].slot);
+        return;
+    }
     if (anyHoles(holes)) {
         const std::vector<Int16> scores = classicCountedScores(league, p, n, holes);
         oneGame(league, p, static_cast<int>(n) + 1, counted, m, scores.data());

@@ -30,6 +30,30 @@ struct Handicap {
     bool noIndex = false;  // WHS: too few scores for an index yet (index and handicap 0)
 };
 
+// Nine-hole games under the classic rule. A player's games played hole by
+// hole over nine holes (a 9-hole tee, or the front or back nine of an
+// 18-hole tee) pair in slot order, the order played: his first and second
+// nines, his third and fourth, and so on. A pair is one 18-hole score,
+// placed at its second nine's slot: the two nines' adjusted gross added
+// (each held by the 9-hole bands at a 9-hole course handicap, half the
+// index it was played off to the tenth, a half up, at the nine's slope), the
+// two ratings added and the two slopes averaged with a half up
+// (combineNines; a nine's rating counts to the tenth, its slope to the
+// whole). The first nine of a pair, and a last nine still without its
+// second, give no differential of their own.
+// For such a player the window of a game is the latest up to 20 scores
+// before it, not slots: every other slot gives one score as before (an
+// 18-hole game, or an empty slot past the stored games), a pair one at its
+// second nine, a lone nine none. So a pair counts in the window of a game
+// only once its second nine is before that game, and a window may reach
+// back past 20 slots; how many count follows from the number of scores in
+// it. When a pair counts, both its nines are marked as counted. The net
+// scores, the course handicap shown with each game and the records stay as
+// without pairing. A player without 9-hole games computes as he always has.
+// In a nine-hole league (its setting) the nines do not pair: each counts on
+// its own like any game, held by the 9-hole bands at the course handicap of
+// its own index, which there is a 9-hole one.
+//
 // Handicap of game slot `game` (1..gamesPerPlayer + 1) of `player`, from the
 // latest up to 20 games in the slots before it, under the league's rules.
 // The classic rule's plain way, its exchange sort on every call: the pass

@@ -22,7 +22,7 @@ constexpr std::string_view formatPrefix = "Scorvale hole scores ";
 // Many thousand games of 18 holes; a line is under 200 bytes.
 constexpr std::uint64_t holeFileBound = 256ULL * 1024 * 1024;
 constexpr std::size_t longestLine = 4096;
-constexpr int fieldCount = 8;
+constexpr int fieldCount = 10;
 
 constexpr std::string_view partName(TeePart part) {
     return part == TeePart::front ? "front" : part == TeePart::back ? "back" : "all";
@@ -151,8 +151,8 @@ Result<> checkGameHoles(const GameHoles& game) {
 namespace {
 
 // The lines of one player name, in file order, matched to that player's
-// stored games: each game takes the first line of its date and gross that
-// no earlier slot took.
+// stored games: each game takes the first line of its date, gross, rating
+// and slope that no earlier slot took.
 void matchGames(const HoleScores& scores, std::span<const std::size_t> lines, const std::vector<Game>& games,
                 std::vector<const GameHoles*>& out) {
     std::size_t count = 0;
@@ -162,17 +162,27 @@ void matchGames(const HoleScores& scores, std::span<const std::size_t> lines, co
     struct Entry {
         std::string_view date;
         int gross;
+        float rating;
+        float slope;
         std::size_t line;
     };
     std::vector<Entry> entries;
     entries.reserve(lines.size());
-    for (const std::size_t i : lines) entries.push_back({scores.games[i].date, scores.games[i].gross(), i});
-    auto before = [](const Entry& a, const Entry& b) { return a.date != b.date ? a.date < b.date : a.gross < b.gross; };
+    for (const std::size_t i : lines) {
+        const GameHoles& g = scores.games[i];
+        entries.push_back({g.date, g.gross(), g.rating, g.slope, i});
+    }
+    auto before = [](const Entry& a, const Entry& b) {
+        if (a.date != b.date) return a.date < b.date;
+        if (a.gross != b.gross) return a.gross < b.gross;
+        if (a.rating != b.rating) return a.rating < b.rating;
+        return a.slope < b.slope;
+    };
     std::stable_sort(entries.begin(), entries.end(), before);
     // How many lines of the group that starts at each place are taken.
     std::vector<std::size_t> taken(entries.size(), 0);
     for (std::size_t g = 0; g < count; ++g) {
-        const Entry key{games[g].date.view(), games[g].score, 0};
+        const Entry key{games[g].date.view(), games[g].score, games[g].rating, games[g].slope, 0};
         const auto [first, last] = std::equal_range(entries.begin(), entries.end(), key, before);
         if (first == last) continue;  // no line of its date and gross: first may be the end
         std::size_t& used = taken[static_cast<std::size_t>(first - entries.begin())];
@@ -263,10 +273,12 @@ bool holesKeepDate(std::string_view date) {
     return !date.empty() && date.size() <= static_cast<std::size_t>(maxDateBytes);
 }
 
-void redateHoles(LeagueData& league, int player, int game, std::string_view newDate) {
-    const GameHoles* line = holesOfGame(league, player, game);
-    if (line == nullptr || !holesKeepDate(newDate)) return;
-    league.holes.games[static_cast<std::size_t>(line - league.holes.games.data())].date = std::string(newDate);
+void holesFollowGame(LeagueData& league, const GameHoles* line, const Game& game) {
+    if (line == nullptr) return;
+    GameHoles& g = league.holes.games[static_cast<std::size_t>(line - league.holes.games.data())];
+    g.date = game.date.view();
+    g.rating = game.rating;
+    g.slope = game.slope;
 }
 
 void writeLeagueHoles(const LeagueData& league, LineWriter& w) { writeHoleScores(league.holes, w); }
@@ -276,7 +288,15 @@ void writeHoleScores(const HoleScores& scores, LineWriter& w) {
     std::string line;
     for (const GameHoles& g : scores.games) {
         line.clear();
-        for (const std::string* text : {&g.player, &g.date, &g.course, &g.tee}) {
+        for (const std::string* text : {&g.player, &g.date}) {
+            appendEscaped(line, *text);
+            line += '\t';
+        }
+        for (const float figure : {g.rating, g.slope}) {
+            line += plainText(figure);
+            line += '\t';
+        }
+        for (const std::string* text : {&g.course, &g.tee}) {
             appendEscaped(line, *text);
             line += '\t';
         }
@@ -322,24 +342,33 @@ void readHoleScores(FileReader& in, HoleScores& out) {
         }
         if (count + 1 != fieldCount) return damage(number, std::to_string(fieldCount) + " fields are needed.");
         GameHoles g;
-        std::string* texts[] = {&g.player, &g.date, &g.course, &g.tee};
-        for (std::size_t i = 0; i < 4; ++i) {
+        std::string* texts[] = {&g.player, &g.date, nullptr, nullptr, &g.course, &g.tee};
+        for (std::size_t i = 0; i < 6; ++i) {
+            if (texts[i] == nullptr) continue;
             std::optional<std::string> text = unescaped(fields[i]);
             if (!text) return damage(number, "a backslash that stands for nothing.");
             *texts[i] = std::move(*text);
         }
-        if (fields[4] == "all") {
+        float* figures[] = {&g.rating, &g.slope};
+        for (std::size_t i = 0; i < 2; ++i) {
+            // Only the text the writer makes of a number: it reads back as that number.
+            const RealRead r = readDecimalLine(fields[2 + i]);
+            if (r.error != NumberError::none || plainText(r.value) != fields[2 + i])
+                return damage(number, "a course rating or slope that is no number.");
+            *figures[i] = r.value;
+        }
+        if (fields[6] == "all") {
             g.part = TeePart::all;
-        } else if (fields[4] == "front") {
+        } else if (fields[6] == "front") {
             g.part = TeePart::front;
-        } else if (fields[4] == "back") {
+        } else if (fields[6] == "back") {
             g.part = TeePart::back;
         } else {
             return damage(number, "the part played is not \"all\", \"front\" or \"back\".");
         }
         std::vector<int>* lists[] = {&g.par, &g.strokeIndex, &g.scores};
         for (std::size_t i = 0; i < 3; ++i) {
-            std::optional<std::vector<int>> values = listValue(fields[5 + i]);
+            std::optional<std::vector<int>> values = listValue(fields[7 + i]);
             if (!values) return damage(number, "a list of holes that is not one number per hole.");
             *lists[i] = std::move(*values);
         }

@@ -4,18 +4,21 @@
 //
 // One line per game played hole by hole, found again by what the classic
 // files hold of the game: the player's name, the date text byte for byte,
-// and the gross score, which is the sum of the holes. Slots may move (the
-// games sorted by date) without touching this file; two such games of a
-// player on one date with one gross are taken in the order of their slots.
-// A renamed player's lines and a corrected date follow their games; the
+// the course rating and slope, and the gross score, which is the sum of the
+// holes. Slots may move (the games sorted by date) without touching this
+// file; two games of a player alike in all of these are taken in the order
+// of their slots.
+// A renamed player's lines and a corrected date, rating or slope follow their games; the
 // lines of games no longer stored go at the save. The line keeps the course, the tee and the part
 // played, and a copy of each hole's par and stroke index, so that a game's
 // adjusted gross stays as it was when the library's tee is later corrected
 // or deleted.
 //
 //   Scorvale hole scores 1
-//   player<TAB>date<TAB>course<TAB>tee<TAB>part<TAB>pars<TAB>indexes<TAB>scores
+//   player<TAB>date<TAB>rating<TAB>slope<TAB>course<TAB>tee<TAB>part<TAB>pars<TAB>indexes<TAB>scores
 //
+// The rating and slope are written and read as the scores file writes and
+// reads them, so that they compare equal to the game's after any save.
 // part is "all" (every hole of an 18- or 9-hole tee), "front" or "back" (a
 // nine of an 18-hole tee, with its 18-hole stroke indexes); the lists are
 // numbers parted by single blanks. In the texts a backslash is written "\\"
@@ -36,6 +39,7 @@ namespace scorvale {
 class FileReader;
 class LineWriter;
 struct LeagueData;
+struct Game;
 
 inline constexpr std::string_view holeScoresExtension = ".HOL";
 inline constexpr int maxHoleScore = 30;
@@ -60,8 +64,10 @@ struct RoundHolesView {
 enum class TeePart { all, front, back };
 
 struct GameHoles {
-    std::string player;  // as the names file gives it
-    std::string date;    // the game's date text, byte for byte
+    std::string player;   // as the names file gives it
+    std::string date;     // the game's date text, byte for byte
+    float rating = 0.0F;  // the game's course rating and slope
+    float slope = 0.0F;
     std::string course;  // as the library named them when the game was entered
     std::string tee;
     TeePart part = TeePart::all;
@@ -84,7 +90,8 @@ Result<> checkGameHoles(const GameHoles& game);
 
 // The line of each stored game of `player` (element g - 1 for game g;
 // nullptr for a game without one): of the lines with the player's name, the
-// game's date text and its gross, the first that no earlier slot took.
+// game's date text, gross, rating and slope, the first that no earlier slot
+// took.
 // Empty at once for a league without hole scores.
 void holesOfPlayerGames(const LeagueData& league, int player, std::vector<const GameHoles*>& out);
 
@@ -104,9 +111,10 @@ inline constexpr std::string_view holesDateTooLongText = "This date is too long 
 
 // A player's new name on the lines of his stored games.
 void renameHoles(LeagueData& league, int player, const std::string& newName);
-// A corrected date on the line of stored game `game` (1-based), if it has
-// one; the date must be one holesKeepDate takes.
-void redateHoles(LeagueData& league, int player, int game, std::string_view newDate);
+// The line `line` (from holesOfGame, taken before the game was corrected)
+// takes the game's corrected date, rating and slope; the date must be one
+// holesKeepDate takes.
+void holesFollowGame(LeagueData& league, const GameHoles* line, const Game& game);
 
 // Reads the side file; on damage the reader's failure names the line and
 // `out` is left empty.

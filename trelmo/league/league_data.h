@@ -199,6 +199,9 @@ struct LeagueData {
     // its files stay exactly as they were.
     HandicapRules rules = HandicapRules::classic;
     float par = defaultPar;
+    // A nine-hole league: under the classic rule each 9-hole game counts on
+    // its own instead of pairing with the next (handicap/engine.h).
+    bool nineHoleLeague = false;
     bool settingsFile = false;  // the league has a settings file on disk
 
     // Index 0 is unused so that player numbers index directly (1..maxPlayers).
@@ -273,11 +276,14 @@ struct LeagueData {
     bool whs() const { return rules == HandicapRules::whs; }
     // Whether a save writes the settings file: once a league has one, or
     // once it differs from a classic league's.
-    bool keepsSettingsFile() const { return settingsFile || rules != HandicapRules::classic || par != defaultPar; }
+    bool keepsSettingsFile() const {
+        return settingsFile || rules != HandicapRules::classic || par != defaultPar || nineHoleLeague;
+    }
     // Back to a league without a settings file.
     void clearLeagueSettings() {
         rules = HandicapRules::classic;
         par = defaultPar;
+        nineHoleLeague = false;
         settingsFile = false;
     }
 

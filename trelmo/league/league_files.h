@@ -29,7 +29,7 @@ inline constexpr std::string_view scoresExtension = ".SCR";
 inline constexpr std::string_view todayExtension = ".HLD";
 inline constexpr std::string_view historyExtension = ".LSD";
 inline constexpr std::string_view historyTempExtension = ".TEM";
-// The league's own settings (handicap rules, par) as "key = value" lines;
+// The league's own settings (handicap rules, par, a nine-hole league) as "key = value" lines;
 // only a league that chose them has one, and it is saved with the others.
 inline constexpr std::string_view settingsExtension = ".SET";
 

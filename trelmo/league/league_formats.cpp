@@ -96,6 +96,8 @@ std::string_view trimBlanks(std::string_view s) {
     return s;
 }
 
+constexpr const char* nineHoleLeagueKey = "nine-hole league";
+
 // A few short lines; anything much larger is not one.
 constexpr std::uint64_t settingsFileBound = 64 * 1024;
 
@@ -143,6 +145,15 @@ void readSettingsFile(LeagueData& league, FileReader& in) {
                 return;
             }
             league.par = r.value;
+        } else if (equalsIgnoringAsciiCase(key, nineHoleLeagueKey)) {
+            if (equalsIgnoringAsciiCase(value, "yes")) {
+                league.nineHoleLeague = true;
+            } else if (equalsIgnoringAsciiCase(value, "no")) {
+                league.nineHoleLeague = false;
+            } else {
+                in.fail(typeMismatchText);
+                return;
+            }
         }
     }
 }
@@ -175,6 +186,8 @@ void writeToday(const LeagueData& league, LineWriter& w) {
 void writeSettings(const LeagueData& league, LineWriter& w) {
     w.line(std::string("rules = ") + (league.whs() ? "whs" : "classic"));
     w.line("par = " + plainText(league.par));
+    // Only when on, so that every other league writes what it always has.
+    if (league.nineHoleLeague) w.line(std::string(nineHoleLeagueKey) + " = yes");
 }
 
 }  // namespace scorvale

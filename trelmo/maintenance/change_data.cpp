@@ -67,17 +67,18 @@ std::optional<Message> changeGame(LeagueData& league, Int16 player, int game, Ga
         return errorMessage("Must input a new value for selected game parameter.");
     }
     Game& stored = league.player(player).games[static_cast<std::size_t>(game - 1)];
+    // Found before the correction: the line follows its game's new date,
+    // rating or slope.
+    const GameHoles* holes = holesOfGame(league, player, game);
     switch (parameter) {
         case GameParameter::date:
             if (!readDate(typed, league.regional)) {
                 return Message{typed + " is not a valid date.", "Error!", Icon::stop, Buttons::ok};
             }
             // The game's holes go with it to the new date, or the date is refused.
-            if (holesOfGame(league, player, game) != nullptr && !holesKeepDate(typed)) {
-                return errorMessage(std::string(holesDateTooLongText));
-            }
-            redateHoles(league, player, game, typed);
+            if (holes != nullptr && !holesKeepDate(typed)) return errorMessage(std::string(holesDateTooLongText));
             stored.date = typed;
+            holesFollowGame(league, holes, stored);
             break;
         case GameParameter::score: {
             const std::optional<Int16> score = typedWhole(typed);
@@ -86,7 +87,7 @@ std::optional<Message> changeGame(LeagueData& league, Int16 player, int game, Ga
             }
             // A game typed hole by hole has the total of its holes as its gross;
             // another gross would leave the holes behind.
-            if (const GameHoles* holes = holesOfGame(league, player, game); holes && holes->gross() != *score) {
+            if (holes != nullptr && holes->gross() != *score) {
                 return errorMessage("Game " + plainText(static_cast<Int16>(game)) +
                                     " was entered hole by hole: its gross score is the total of its holes, " +
                                     plainText(static_cast<Int16>(holes->gross())) +
@@ -100,6 +101,7 @@ std::optional<Message> changeGame(LeagueData& league, Int16 player, int game, Ga
             const std::optional<float> rating = typedReal(typed);
             if (!rating) return errorMessage("Invalid course rating.");
             stored.rating = *rating;
+            holesFollowGame(league, holes, stored);
             league.currentPlayer = player;
             league.currentGame = static_cast<Int16>(game);
             computeHandicap(league);
@@ -112,6 +114,7 @@ std::optional<Message> changeGame(LeagueData& league, Int16 player, int game, Ga
                 return errorMessage("Invalid course slope. A slope must be a number above 0.");
             }
             stored.slope = *slope;
+            holesFollowGame(league, holes, stored);
             break;
         }
         case GameParameter::none:

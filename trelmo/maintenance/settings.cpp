@@ -74,6 +74,17 @@ void applyHandicapRules(LeagueData& league, bool whs) {
     league.rules = whs ? HandicapRules::whs : HandicapRules::classic;
 }
 
+Message nineHoleLeagueQuestion(const LeagueData& league) {
+    const std::string now = league.nineHoleLeague ? "counts each 9-hole score on its own"
+                                                  : "makes one 18-hole score of two 9-hole scores in the order played";
+    return {"This league " + now +
+                ".\r\nIs it a nine-hole league, whose every game is a 9-hole score counted on its own? (No: two "
+                "9-hole scores make one)",
+            "Handicap rules", Icon::question, Buttons::yesNo};
+}
+
+void applyNineHoleLeague(LeagueData& league, bool on) { league.nineHoleLeague = on; }
+
 std::optional<Message> gameSlotsOffer(const LeagueData& league) {
     if (!league.whs() || league.gamesPerPlayer >= whsGameSlots) return std::nullopt;
     return Message{"The World Handicap System needs 20 game slots per player; this league keeps " +

@@ -29,6 +29,12 @@ std::optional<Message> applySetting(LeagueData& league, LeagueSetting setting, c
 Message handicapRulesQuestion(const LeagueData& league);
 void applyHandicapRules(LeagueData& league, bool whs);
 
+// Under the classic rule: a Yes/No question whose Yes makes the league a
+// nine-hole league, each 9-hole score counted on its own instead of two
+// making one 18-hole score.
+Message nineHoleLeagueQuestion(const LeagueData& league);
+void applyNineHoleLeague(LeagueData& league, bool on);
+
 // Game slots the World Handicap System needs per player (its index looks at
 // the latest 20 scores).
 inline constexpr Int16 whsGameSlots = 20;

@@ -164,7 +164,9 @@ void ScreenReport::playerHeading(const PlayerFigures& player, std::string_view p
 }
 
 void ScreenReport::longRow(const GameFigures& game) {
-    if (pending_ == Pending::longForm) longView_.rows.push_back(screenRow(game, separator_));
+    if (pending_ != Pending::longForm) return;
+    longView_.rows.push_back(screenRow(game, separator_));
+    if (game.adjusted != 0) longView_.rows.push_back(screenAdjustedRow(game));
 }
 
 void ScreenReport::shortCell(std::string_view cell) {

@@ -124,8 +124,11 @@ std::string screenRow(const GameFigures& game, char sep) {
         s += marks[i];
         s += blanks(c.screenWidth - measure * textLength(texts[i]));
     }
-    if (game.adjusted != 0) s += "  " + adjustedMark(game);
     return s;
+}
+
+std::string screenAdjustedRow(const GameFigures& game) {
+    return blanks(longFormColumns[0].screenWidth) + adjustedMark(game);
 }
 
 int pageHeadingColumn(std::string_view heading) {

@@ -116,9 +116,12 @@ inline constexpr LongFormColumn longFormColumns[] = {
 // adjusted gross; empty for any other game.
 std::string adjustedMark(const GameFigures& game);
 
-// One row of the Long Form window's list, lined up for a proportional font;
-// an adjusted score's mark follows the index.
+// One row of the Long Form window's list, lined up for a proportional font.
 std::string screenRow(const GameFigures& game, char decimalSeparator);
+// The list's line under the row of a round entered hole by hole: its
+// adjusted score under the score, as on paper (a mark after the index would
+// run past the list's edge).
+std::string screenAdjustedRow(const GameFigures& game);
 
 // Column where a page heading starts so that it stands centred on an
 // 80-column line; never below 1.

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "courses/course_library.h"
 #include "league/numbers.h"
 #include "ui_ImportPreview.h"
 
@@ -67,7 +68,8 @@ ImportPreviewForm::ImportPreviewForm(App& app, const ImportPlan& plan, const std
     ui.Label1->setText(toQ("Enter these " + std::to_string(n) + (n == 1 ? " score" : " scores") + " from " + fileName +
                            "? Each is entered as on the score form, in this order, and the league is "
                            "saved once at the end."));
-    const QStringList headings = {u"Line"_s, u"Player"_s, u"Name"_s, u"Date"_s, u"Gross"_s, u"Rating"_s, u"Slope"_s};
+    const QStringList headings = {u"Line"_s,   u"Player"_s, u"Name"_s, u"Date"_s, u"Gross"_s,
+                                  u"Rating"_s, u"Slope"_s,  u"Tee"_s,  u"Holes"_s};
     ui.Table1->setColumnCount(static_cast<int>(headings.size()));
     ui.Table1->setHorizontalHeaderLabels(headings);
     ui.Table1->setRowCount(static_cast<int>(n));
@@ -80,7 +82,9 @@ ImportPreviewForm::ImportPreviewForm(App& app, const ImportPlan& plan, const std
                                  toQ(r.game.date),
                                  QString::number(r.game.score),
                                  toQ(generalText(r.game.rating, '.')),
-                                 toQ(generalText(r.game.slope, '.'))};
+                                 toQ(generalText(r.game.slope, '.')),
+                                 toQ(r.tee),
+                                 r.game.holes ? QString::number(r.game.holes->scores.size()) : QString()};
         for (int c = 0; c < static_cast<int>(headings.size()); ++c) {
             ui.Table1->setItem(static_cast<int>(i), c, new QTableWidgetItem(cells[c]));
         }
@@ -96,8 +100,12 @@ int importScoresFile(App& app, const std::string& path) {
         problem(app, "The file " + path + " could not be read: " + file.failure().reason + ".");
         return 0;
     }
-    const ImportPlan plan = planImport(app.league, file.value());
+    // A damaged library has no tees: a row that names one is refused, and
+    // the damage told first.
+    const LoadedCourseLibrary courses = loadCourseLibrary(app.league.dataDir);
+    const ImportPlan plan = planImport(app.league, file.value(), courses.library);
     if (!plan.ok()) {
+        if (plan.namesTees && courses.damage) app.messages().show(*courses.damage);
         std::string message = "No score of " + baseName(path) + " was entered:";
         for (const ImportProblem& p : plan.problems) message += "\n" + problemText(p);
         problem(app, message);

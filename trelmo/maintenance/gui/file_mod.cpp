@@ -129,7 +129,10 @@ void askHandicapPercentage(App& app) { askSetting(app, LeagueSetting::handicapPe
 void askHandicapRules(App& app) {
     LeagueData& league = app.league;
     applyHandicapRules(league, app.messages().show(handicapRulesQuestion(league)) == Answer::yes);
-    if (!league.whs()) return;
+    if (!league.whs()) {
+        applyNineHoleLeague(league, app.messages().show(nineHoleLeagueQuestion(league)) == Answer::yes);
+        return;
+    }
     askSetting(app, LeagueSetting::par);
     if (const std::optional<Message> offer = gameSlotsOffer(league)) {
         if (app.messages().show(*offer) == Answer::yes) {
