@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     LeagueData league = fuzz::freshLeague(size % 2 == 0 ? '.' : ',');
     fuzz::QuietMessenger quiet;
-    loadLeagueFromMemory(league, bytes, quiet);
+    LeagueFileState files;
+    loadLeagueFromMemory(league, files, bytes, quiet);
     fuzz::checkModel(league);
     return 0;
 }
