@@ -48,7 +48,7 @@ int exportCsv(LeagueData& league, const std::string& what, const std::optional<s
     return 0;
 }
 
-int importCsv(LeagueData& league, const std::string& path) {
+int importCsv(LeagueData& league, LeagueFileState& files, const std::string& path) {
     const Result<std::string> file = readImportFile(path);
     if (!file) {
         std::cerr << "trelmo-cli: cannot read " << path << ": " << file.failure().reason << "\n";
@@ -67,7 +67,7 @@ int importCsv(LeagueData& league, const std::string& path) {
     const std::vector<StoredGame> stored = enterImport(league, plan);
     // One save for the whole file, as leaving the player's menu saves, the
     // history in the same commit: the games are entered wholly or not at all.
-    if (Result<> saved = saveLeagueFile(league, SavedGames::changed, LowScoreHistory::updated); !saved) {
+    if (Result<> saved = saveLeagueFile(league, files, SavedGames::changed, LowScoreHistory::updated); !saved) {
         saveFailure(saved.failure());
         std::cerr << "trelmo-cli: " << path << ": nothing was entered; " << league.leagueName
                   << "'s files are as they were\n";

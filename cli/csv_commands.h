@@ -6,6 +6,7 @@
 #include <string>
 
 #include "league/league_data.h"
+#include "league/league_files.h"
 #include "league/result.h"
 
 namespace scorvale::cli {
@@ -30,6 +31,6 @@ int exportCsv(LeagueData& league, const std::string& what, const std::optional<s
 
 // Enters every row of the file as the score form does and saves once; a file
 // with any bad row is refused whole (exit 1) with every bad row on standard error.
-int importCsv(LeagueData& league, const std::string& file);
+int importCsv(LeagueData& league, LeagueFileState& files, const std::string& file);
 
 }  // namespace scorvale::cli

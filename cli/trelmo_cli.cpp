@@ -356,26 +356,26 @@ int cmdRecords(const sv::LeagueData& league) {
 
 // A league whose load reported damage is saved only with --force, and then
 // only after the damaged files are kept aside (the save does that).
-bool maySave(const sv::LeagueData& league, const Args& a) {
-    if (league.damagedFiles.empty() || a.flags.count("--force")) return true;
+bool maySave(const sv::LeagueData& league, const sv::LeagueFileState& files, const Args& a) {
+    if (files.damagedFiles.empty() || a.flags.count("--force")) return true;
     std::cerr << "trelmo-cli: " << league.leagueName
               << " was not saved: its files are damaged (see above) and nothing on disk was changed. "
                  "--force saves what could be read and keeps the damaged files beside the league.\n";
     return false;
 }
 
-int cmdRecompute(sv::LeagueData& league, const Args& a, sv::Messenger& messenger) {
-    if (!maySave(league, a)) return 1;
+int cmdRecompute(sv::LeagueData& league, sv::LeagueFileState& files, const Args& a, sv::Messenger& messenger) {
+    if (!maySave(league, files, a)) return 1;
     sv::recomputeLowScores(league);
     // The records are worked out from the games; the games themselves are
     // as loaded. The history goes in the same commit.
-    if (sv::Result<> saved = sv::saveLeagueFile(league, sv::SavedGames::asLoaded, sv::LowScoreHistory::updated);
+    if (sv::Result<> saved = sv::saveLeagueFile(league, files, sv::SavedGames::asLoaded, sv::LowScoreHistory::updated);
         !saved) {
         sv::cli::saveFailure(saved.failure());
         std::cerr << "trelmo-cli: " << league.leagueName << " was not saved; its files are as they were\n";
         return 1;
     }
-    for (const sv::Message& m : sv::keptOriginalMessages(league)) messenger.show(m);
+    for (const sv::Message& m : sv::keptOriginalMessages(league, files)) messenger.show(m);
     return 0;
 }
 
@@ -473,6 +473,7 @@ enum class After { nothing, file, directory };
 // One run of a command on a loaded league.
 struct Run {
     sv::LeagueData& league;
+    sv::LeagueFileState& files;  // what the load found of the league's files
     const Args& args;
     StderrMessenger& messenger;
     int only;  // --player, 0 for all
@@ -503,7 +504,7 @@ const Command commands[] = {
     {"recompute",
      "  recompute LEAGUE [--force]       recompute the low scores from all games, save, update the history\n",
      After::nothing, true, "saves the low scores", false, true,
-     [](Run& r) { return cmdRecompute(r.league, r.args, r.messenger); }},
+     [](Run& r) { return cmdRecompute(r.league, r.files, r.args, r.messenger); }},
     {"check", "  check LEAGUE                     load the league and print every damage message; exit 1 if any\n",
      After::nothing, true, nullptr, false, false, [](Run& r) { return r.messenger.count > 0 ? 1 : 0; }},
     {"export",
@@ -515,9 +516,9 @@ const Command commands[] = {
      "                                   [,course,tee,hole_1,...]]), all or none, and save\n",
      After::file, true, "enters scores", false, false,
      [](Run& r) {
-         if (!maySave(r.league, r.args)) return 1;
-         const int code = sv::cli::importCsv(r.league, r.args.file);
-         for (const sv::Message& m : sv::keptOriginalMessages(r.league)) r.messenger.show(m);
+         if (!maySave(r.league, r.files, r.args)) return 1;
+         const int code = sv::cli::importCsv(r.league, r.files, r.args.file);
+         for (const sv::Message& m : sv::keptOriginalMessages(r.league, r.files)) r.messenger.show(m);
          return code;
      }},
     {"publish",
@@ -566,9 +567,10 @@ int run(int argc, char** argv) {
     if (command == nullptr) throw UsageError{"unknown command " + a.command + " (try --help)"};
 
     sv::LeagueData league;
+    sv::LeagueFileState files;
     StderrMessenger messenger;
     if (!command->loads) {
-        Run r{league, a, messenger, 0};
+        Run r{league, files, a, messenger, 0};
         return command->run(r);
     }
     prepare(league, a);
@@ -584,9 +586,9 @@ int run(int argc, char** argv) {
         std::cerr << "trelmo-cli: " << lock.refusal() << "; nothing was changed\n";
         return 1;
     }
-    sv::loadLeagueFile(league, messenger);
+    sv::loadLeagueFile(league, files, messenger);
     if (command->computes) applyRuleOptions(league, a);
-    Run r{league, a, messenger, command->takesPlayer ? playerOption(a, league) : 0};
+    Run r{league, files, a, messenger, command->takesPlayer ? playerOption(a, league) : 0};
     int code = command->run(r);
     // Every output is written and closed; the league's millions of games
     // need no taking apart one by one when the process ends anyway. Output

@@ -112,31 +112,33 @@ TEST_F(FileSafety, ASaveAfterADamagedLoadKeepsTheOriginalBytesAside) {
         write(path, damaged);
 
         LeagueData l = blank();
-        const std::vector<Message> messages = loadLeagueFileCollect(l);
+        LeagueFileState files;
+        const std::vector<Message> messages = loadLeagueFileCollect(l, files);
         ASSERT_EQ(messages.size(), 1U);
-        EXPECT_EQ(l.damagedFiles, std::vector<std::string>{c.ext});
+        EXPECT_EQ(files.damagedFiles, std::vector<std::string>{c.ext});
 
-        ASSERT_TRUE(saveLeagueFile(l));
+        ASSERT_TRUE(saveLeagueFile(l, files));
         const std::string kept = data_ + "GOLF" + c.ext + ".damaged-2026-12-12";
         EXPECT_EQ(read(kept), damaged);
-        EXPECT_EQ(l.keptOriginals, std::vector<std::string>{kept});
-        const std::vector<Message> told = keptOriginalMessages(l);
+        EXPECT_EQ(files.keptOriginals, std::vector<std::string>{kept});
+        const std::vector<Message> told = keptOriginalMessages(l, files);
         ASSERT_EQ(told.size(), 1U);
         EXPECT_NE(told[0].text.find(kept), std::string::npos);
         EXPECT_NE(told[0].text.find("GOLF" + std::string(c.ext)), std::string::npos);
-        EXPECT_TRUE(l.keptOriginals.empty());
+        EXPECT_TRUE(files.keptOriginals.empty());
 
         // The saved league is sound now; the next save keeps nothing more.
         LeagueData again = blank();
         EXPECT_TRUE(loadLeagueFileCollect(again).empty());
-        ASSERT_TRUE(saveLeagueFile(l));
-        EXPECT_TRUE(l.keptOriginals.empty());
+        ASSERT_TRUE(saveLeagueFile(l, files));
+        EXPECT_TRUE(files.keptOriginals.empty());
 
         // A second damaged load the same day keeps its copy under a new name.
         write(path, damaged + "more");
         LeagueData third = blank();
-        loadLeagueFileCollect(third);
-        ASSERT_TRUE(saveLeagueFile(third));
+        LeagueFileState thirdFiles;
+        loadLeagueFileCollect(third, thirdFiles);
+        ASSERT_TRUE(saveLeagueFile(third, thirdFiles));
         EXPECT_EQ(read(kept), damaged);
         EXPECT_EQ(read(kept + "-2"), damaged + "more");
     }
@@ -147,9 +149,10 @@ TEST_F(FileSafety, ASoundLeagueKeepsNothingAndSavesByteForByte) {
     const auto before = leagueSet(data_);
     LeagueData l = blank();
     l.today = "04-20-2026";  // the sample's today file date
-    EXPECT_TRUE(loadLeagueFileCollect(l).empty());
-    EXPECT_TRUE(l.damagedFiles.empty());
-    ASSERT_TRUE(saveLeagueFile(l));
+    LeagueFileState files;
+    EXPECT_TRUE(loadLeagueFileCollect(l, files).empty());
+    EXPECT_TRUE(files.damagedFiles.empty());
+    ASSERT_TRUE(saveLeagueFile(l, files));
     EXPECT_EQ(leagueSet(data_)[".NAM"], before.at(".NAM"));
     EXPECT_EQ(leagueSet(data_)[".SCR"], before.at(".SCR"));
     EXPECT_EQ(entries(data_), (std::vector<std::string>{"GOLF.HLD", "GOLF.NAM", "GOLF.SCR"}));
@@ -159,17 +162,18 @@ TEST_F(FileSafety, AnOriginalThatCannotBeKeptStopsTheSave) {
     write(data_ + "GOLF.SCR", "71\r\n9\r\n");
     const auto before = leagueSet(data_);
     LeagueData l = blank();
-    loadLeagueFileCollect(l);
+    LeagueFileState files;
+    loadLeagueFileCollect(l, files);
     test::FakeDisk disk;
     disk.failOn = ".damaged-";
     disk.failCreate = true;
-    const Result<> e = saveLeagueFile(l, disk);
+    const Result<> e = saveLeagueFile(l, files, SavedGames::changed, LowScoreHistory::asItIs, disk);
     ASSERT_FALSE(e);
     EXPECT_EQ(e.failure().fileName, "GOLF.SCR");
     EXPECT_EQ(e.failure().reason, systemErrorText(EACCES));
     EXPECT_EQ(leagueSet(data_), before);
     // Still owed: the next save tries again.
-    EXPECT_EQ(l.damagedFiles, std::vector<std::string>{".SCR"});
+    EXPECT_EQ(files.damagedFiles, std::vector<std::string>{".SCR"});
 }
 
 // ---------------------------------------------------------------- temporaries

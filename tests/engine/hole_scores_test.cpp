@@ -330,13 +330,17 @@ protected:
         addPlayer(l, 2, "Bob", {game(95, 72.0F, 113.0F, "06-01-2026")});
         return l;
     }
-    LeagueData loaded(test::RecordingMessenger& messenger) const {
+    LeagueData loaded(test::RecordingMessenger& messenger, LeagueFileState& files) const {
         LeagueData l;
         l.leagueName = "GOLF";
         l.dataDir = dataDir_;
         l.today = "06-02-2026";
-        loadLeagueFile(l, messenger);
+        loadLeagueFile(l, files, messenger);
         return l;
+    }
+    LeagueData loaded(test::RecordingMessenger& messenger) const {
+        LeagueFileState files;
+        return loaded(messenger, files);
     }
 
     fs::path dir_;
@@ -388,16 +392,17 @@ TEST_F(HoleScoresFileSetTest, ADamagedFileIsReportedTheRestLoadsAndItsBytesAreKe
         out << "Scorvale hole scores 1\r\nAnn\t06-01-2026\n";
     }
     test::RecordingMessenger messenger;
-    LeagueData back = loaded(messenger);
+    LeagueFileState files;
+    LeagueData back = loaded(messenger, files);
     ASSERT_EQ(messenger.shown.size(), 1U);
     EXPECT_EQ(messenger.shown[0].text,
               "line 2: 10 fields are needed. error occured while loading file GOLF.HOL! The data in this file is "
               "corrupt and unreliable.");
     EXPECT_EQ(back.player(1).games.size(), 2U);
     EXPECT_TRUE(back.holes.games.empty());
-    ASSERT_TRUE(saveLeagueFile(back));
-    ASSERT_EQ(back.keptOriginals.size(), 1U);
-    std::ifstream kept(back.keptOriginals[0], std::ios::binary);
+    ASSERT_TRUE(saveLeagueFile(back, files));
+    ASSERT_EQ(files.keptOriginals.size(), 1U);
+    std::ifstream kept(files.keptOriginals[0], std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()),
               "Scorvale hole scores 1\r\nAnn\t06-01-2026\n");
 }

@@ -312,6 +312,7 @@ TEST_F(LeagueFilesTest, AScoresFileWrittenExactlyStaysInPlace) {
         SCOPED_TRACE(c.what);
         fs::remove_all(dir_);
         std::vector<LeagueData> leagues;
+        std::vector<LeagueFileState> states;
         for (const char* copy : {"kept", "full"}) {
             fs::create_directories(dir_ / copy);
             LeagueData l = blank();
@@ -319,15 +320,16 @@ TEST_F(LeagueFilesTest, AScoresFileWrittenExactlyStaysInPlace) {
             put(std::string(copy) + "/GOLF.NAM", sampleNames);
             put(std::string(copy) + "/GOLF.SCR", c.scores);
             put(std::string(copy) + "/GOLF.HLD", sampleToday);
-            loadLeagueFileCollect(l);
+            states.emplace_back();
+            loadLeagueFileCollect(l, states.back());
             leagues.push_back(std::move(l));
         }
-        EXPECT_EQ(leagues[0].loadedScores.exact, c.stays);
+        EXPECT_EQ(states[0].loadedScores.exact, c.stays);
         const std::string keptScores = path("kept/GOLF.SCR");
         const std::optional<FileStamp> before = fileStamp(keptScores);
         ASSERT_TRUE(before);
-        ASSERT_TRUE(saveLeagueFile(leagues[0], SavedGames::asLoaded));
-        ASSERT_TRUE(saveLeagueFile(leagues[1]));
+        ASSERT_TRUE(saveLeagueFile(leagues[0], states[0], SavedGames::asLoaded));
+        ASSERT_TRUE(saveLeagueFile(leagues[1], states[1]));
         EXPECT_EQ(fileStamp(keptScores) == before, c.stays);
         for (const char* file : {"GOLF.NAM", "GOLF.SCR", "GOLF.HLD"}) {
             EXPECT_EQ(get(std::string("kept/") + file), get(std::string("full/") + file)) << file;
@@ -380,11 +382,12 @@ TEST_F(LeagueFilesTest, AScoresFileIsWrittenWhenWhatItHoldsHasChanged) {
         put("GOLF.SCR", sampleScores);
         put("GOLF.HLD", sampleToday);
         LeagueData l = blank();
-        ASSERT_TRUE(loadLeagueFileCollect(l).empty());
-        ASSERT_TRUE(l.loadedScores.exact);
+        LeagueFileState files;
+        ASSERT_TRUE(loadLeagueFileCollect(l, files).empty());
+        ASSERT_TRUE(files.loadedScores.exact);
         c.change(l);
         const std::string full = fullSaveScores(l);
-        ASSERT_TRUE(saveLeagueFile(l, SavedGames::asLoaded));
+        ASSERT_TRUE(saveLeagueFile(l, files, SavedGames::asLoaded));
         EXPECT_EQ(get("GOLF.SCR"), full);
         EXPECT_NE(get("GOLF.SCR"), otherScores);
     }
@@ -426,10 +429,11 @@ TEST_F(LeagueFilesTest, AGameAcrossTheBufferEdgeIsCheckedAlike) {
         put("GOLF.NAM", names);
         put("GOLF.SCR", c.scores);
         LeagueData loaded = blank();
-        ASSERT_TRUE(loadLeagueFileCollect(loaded).empty());
-        EXPECT_EQ(loaded.loadedScores.exact, c.stays);
+        LeagueFileState files;
+        ASSERT_TRUE(loadLeagueFileCollect(loaded, files).empty());
+        EXPECT_EQ(files.loadedScores.exact, c.stays);
         const std::string full = fullSaveScores(loaded);
-        ASSERT_TRUE(saveLeagueFile(loaded, SavedGames::asLoaded));
+        ASSERT_TRUE(saveLeagueFile(loaded, files, SavedGames::asLoaded));
         EXPECT_EQ(get("GOLF.SCR"), full);
         EXPECT_EQ(get("GOLF.SCR") == c.scores, c.stays);
     }
@@ -473,10 +477,11 @@ TEST_F(LeagueFilesTest, EveryScoresFileTheProgramWritesReadsAsExact) {
 
         LeagueData loaded = blank();
         loaded.regional.decimalSeparator = separator;
-        ASSERT_TRUE(loadLeagueFileCollect(loaded).empty());
-        EXPECT_TRUE(loaded.loadedScores.exact);
+        LeagueFileState files;
+        ASSERT_TRUE(loadLeagueFileCollect(loaded, files).empty());
+        EXPECT_TRUE(files.loadedScores.exact);
         const std::optional<FileStamp> before = fileStamp(path("GOLF.SCR"));
-        ASSERT_TRUE(saveLeagueFile(loaded, SavedGames::asLoaded));
+        ASSERT_TRUE(saveLeagueFile(loaded, files, SavedGames::asLoaded));
         EXPECT_EQ(fileStamp(path("GOLF.SCR")), before);
         EXPECT_EQ(get("GOLF.SCR"), written);
 
@@ -484,8 +489,9 @@ TEST_F(LeagueFilesTest, EveryScoresFileTheProgramWritesReadsAsExact) {
         // would write: the file is written again.
         LeagueData other = blank();
         other.regional.decimalSeparator = separator == '.' ? ',' : '.';
-        ASSERT_TRUE(loadLeagueFileCollect(other).empty());
-        EXPECT_FALSE(other.loadedScores.exact);
+        LeagueFileState otherFiles;
+        ASSERT_TRUE(loadLeagueFileCollect(other, otherFiles).empty());
+        EXPECT_FALSE(otherFiles.loadedScores.exact);
     }
 }
 
@@ -1286,8 +1292,9 @@ TEST_F(LeagueFilesTest, LinesBeyondTheCountsAreDamage) {
         put("GOLF.SCR", c.scores);
         put("GOLF.HLD", c.today);
         LeagueData l = blank();
+        LeagueFileState files;
         RecordingMessenger messenger;
-        loadLeagueFile(l, messenger);
+        loadLeagueFile(l, files, messenger);
         std::vector<std::string> texts;
         for (const Message& m : messenger.shown) {
             texts.push_back(m.text);
@@ -1295,11 +1302,11 @@ TEST_F(LeagueFilesTest, LinesBeyondTheCountsAreDamage) {
             EXPECT_EQ(m.icon, Icon::stop);
         }
         EXPECT_EQ(texts, c.messages);
-        EXPECT_EQ(l.damagedFiles, c.damagedFiles);
+        EXPECT_EQ(files.damagedFiles, c.damagedFiles);
         expectUsable(l);
         // Nothing after the last player is written back as it was read.
         if (c.scores != golfScores && c.scores != sampleScores) {
-            EXPECT_FALSE(l.loadedScores.exact);
+            EXPECT_FALSE(files.loadedScores.exact);
         }
 
         put("GOLF.SCR", lineFeedsAlone(c.scores));
@@ -1311,7 +1318,7 @@ TEST_F(LeagueFilesTest, LinesBeyondTheCountsAreDamage) {
         put("GOLF.SCR", c.scores);
 
         // The save keeps each damaged file as it was, and only those.
-        ASSERT_TRUE(saveLeagueFile(l));
+        ASSERT_TRUE(saveLeagueFile(l, files));
         std::vector<std::string> kept;
         for (const std::string& name : entries()) {
             if (name.find(".damaged-") != std::string::npos) kept.push_back(name);
@@ -1924,14 +1931,15 @@ TEST_F(LeagueFilesTest, SettingsFileEncodingsAndParLimits) {
         put("GOLF.HLD", sampleToday);
         put("GOLF.SET", c.bytes);
         LeagueData l = blank();
-        const std::vector<Message> shown = loadLeagueFileCollect(l);
+        LeagueFileState files;
+        const std::vector<Message> shown = loadLeagueFileCollect(l, files);
         if (c.description.empty()) {
             EXPECT_TRUE(shown.empty());
-            EXPECT_TRUE(l.damagedFiles.empty());
+            EXPECT_TRUE(files.damagedFiles.empty());
         } else {
             ASSERT_EQ(shown.size(), 1U);
             EXPECT_EQ(shown[0].text, damaged(c.description, "GOLF.SET"));
-            EXPECT_EQ(l.damagedFiles, std::vector<std::string>{".SET"});
+            EXPECT_EQ(files.damagedFiles, std::vector<std::string>{".SET"});
         }
         EXPECT_EQ(l.rules, c.rules);
         EXPECT_EQ(l.par, c.par);

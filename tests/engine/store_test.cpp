@@ -201,9 +201,10 @@ TEST_F(Store, AKilledRecomputeImportBackupOrRetrievalLeavesAllFiveFilesOldOrNew)
         LeagueLock lock;
         if (!lock.acquire(data_, "GOLF")) ::_exit(4);
         LeagueData l = blank();
-        loadLeagueFileCollect(l);
+        LeagueFileState files;
+        loadLeagueFileCollect(l, files);
         change(l);
-        if (!saveLeagueFile(l, games, LowScoreHistory::updated, ops)) ::_exit(5);
+        if (!saveLeagueFile(l, files, games, LowScoreHistory::updated, ops)) ::_exit(5);
     };
     struct Case {
         const char* label;
@@ -258,7 +259,8 @@ TEST_F(Store, AReaderReadsAWholeLeagueAndChangesNothing) {
     const FileSet old = onDisk(data_);
     // A save's temporaries before its marker, and after it.
     LeagueData changed = changedLeague("Ann Walsh", 61);
-    ASSERT_TRUE(saveLeagueFile(changed, SavedGames::changed, LowScoreHistory::updated));
+    LeagueFileState files;
+    ASSERT_TRUE(saveLeagueFile(changed, files, SavedGames::changed, LowScoreHistory::updated));
     const FileSet fresh = onDisk(data_);
     put(data_, old);
 
@@ -349,7 +351,8 @@ TEST_F(Store, ReadersAndBackupsBesideASavingProgramAlwaysSeeOneWholeState) {
     };
     constexpr long saves = 120;
     LeagueData first = state(0);
-    ASSERT_TRUE(saveLeagueFile(first, SavedGames::changed, LowScoreHistory::updated));
+    LeagueFileState files;
+    ASSERT_TRUE(saveLeagueFile(first, files, SavedGames::changed, LowScoreHistory::updated));
     ASSERT_TRUE(whole(onDisk(data_))) << onDisk(data_)[".SET"];
 
     std::vector<pid_t> children;
@@ -361,7 +364,7 @@ TEST_F(Store, ReadersAndBackupsBesideASavingProgramAlwaysSeeOneWholeState) {
         test::UnsyncedOps ops;
         for (long i = 1; i <= saves; ++i) {
             LeagueData l = state(i);
-            if (!saveLeagueFile(l, SavedGames::changed, LowScoreHistory::updated, ops)) ::_exit(5);
+            if (!saveLeagueFile(l, files, SavedGames::changed, LowScoreHistory::updated, ops)) ::_exit(5);
         }
         lock.release();
         ::_exit(0);
@@ -506,9 +509,10 @@ TEST_F(Store, ALockThatCannotBeTakenRefusesTheSave) {
         const std::string path = data_ + c.file;
         c.plant(path);
         LeagueData l = blank();
-        loadLeagueFileCollect(l);
+        LeagueFileState files;
+        loadLeagueFileCollect(l, files);
         l.player(1).name = "Changed";
-        const Result<> e = saveLeagueFile(l, SavedGames::changed, LowScoreHistory::updated);
+        const Result<> e = saveLeagueFile(l, files, SavedGames::changed, LowScoreHistory::updated);
         ASSERT_FALSE(e);
         EXPECT_EQ(e.failure().reason,
                   "GOLF cannot be locked: its lock file " + path + " cannot be used (" + c.reason + ")");
@@ -573,10 +577,11 @@ TEST_F(Store, NoCopyIsMoreReadableThanItsLeague) {
 
     // A new history.
     LeagueData l = blank();
-    loadLeagueFileCollect(l);
+    LeagueFileState files;
+    loadLeagueFileCollect(l, files);
     l.todayLowGross = 70;
     l.todayLowGrossPlayer = 1;
-    ASSERT_TRUE(saveLeagueFile(l, SavedGames::changed, LowScoreHistory::updated));
+    ASSERT_TRUE(saveLeagueFile(l, files, SavedGames::changed, LowScoreHistory::updated));
     EXPECT_EQ(mode(data_ + "GOLF.LSD"), ownerOnly);
     // Copies in a new backup directory.
     ASSERT_TRUE(copyLeagueFiles(BackupMode::backUp, disk_, data_, [](const std::string&) {}).failures.empty());
@@ -585,11 +590,12 @@ TEST_F(Store, NoCopyIsMoreReadableThanItsLeague) {
     write(data_ + "GOLF.HLD", "08-20-2026\r\nnot a number\r\n");
     fs::permissions(data_ + "GOLF.HLD", ownerOnly);
     LeagueData d = blank();
-    loadLeagueFileCollect(d);
-    ASSERT_FALSE(d.damagedFiles.empty());
-    ASSERT_TRUE(saveLeagueFile(d));
-    ASSERT_EQ(d.keptOriginals.size(), 1U);
-    EXPECT_EQ(mode(d.keptOriginals[0]), ownerOnly);
+    LeagueFileState damaged;
+    loadLeagueFileCollect(d, damaged);
+    ASSERT_FALSE(damaged.damagedFiles.empty());
+    ASSERT_TRUE(saveLeagueFile(d, damaged));
+    ASSERT_EQ(damaged.keptOriginals.size(), 1U);
+    EXPECT_EQ(mode(damaged.keptOriginals[0]), ownerOnly);
 }
 
 // ---------------------------------------------------------------- the history and the settings in the commit
@@ -600,7 +606,8 @@ TEST_F(Store, AHistoryThatCannotBeWrittenLeavesTheWholeLeagueAsItWas) {
     test::FakeDisk disk;
     disk.failOn = "GOLF.TEM";
     disk.failCreate = true;
-    const Result<> e = saveLeagueFile(l, SavedGames::changed, LowScoreHistory::updated, disk);
+    LeagueFileState files;
+    const Result<> e = saveLeagueFile(l, files, SavedGames::changed, LowScoreHistory::updated, disk);
     ASSERT_FALSE(e);
     EXPECT_EQ(e.failure().fileName, "GOLF.TEM");
     EXPECT_EQ(onDisk(data_), before);

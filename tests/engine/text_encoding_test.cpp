@@ -261,7 +261,8 @@ TEST_F(NamesOnDisk, ALeagueKeepsItsNamesByteForByteFromEitherProgram) {
     legacy.todayLowGrossPlayer = 3;
     legacy.todayLowNet = 82;
     legacy.todayLowNetPlayer = 1;
-    ASSERT_TRUE(saveLeagueFile(legacy, SavedGames::changed, LowScoreHistory::updated));
+    LeagueFileState files;
+    ASSERT_TRUE(saveLeagueFile(legacy, files, SavedGames::changed, LowScoreHistory::updated));
     EXPECT_EQ(read(data_ + "GOLF.LSD"),
               "03-19-2026:\r\nLowest gross score= 95 earned by M\xFCller \x80\r\n"
               "Lowest net score= 82 earned by Jos\xE9\r\n");

@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     LeagueData league = fuzz::freshLeague(size % 2 == 0 ? '.' : ',');
     fuzz::QuietMessenger quiet;
-    loadLeagueFromMemory(league, bytes, quiet);
+    LeagueFileState files;
+    loadLeagueFromMemory(league, files, bytes, quiet);
     fuzz::checkModel(league);
     for (const GameHoles& line : league.holes.games) fuzz::require(static_cast<bool>(checkGameHoles(line)));
     PlayerHandicaps pass;

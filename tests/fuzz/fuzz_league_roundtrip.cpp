@@ -44,28 +44,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char separator = size % 2 == 0 ? '.' : ',';
     LeagueData league = fuzz::freshLeague(separator);
     league.dataDir = dir;
-    loadLeagueFileCollect(league);
+    LeagueFileState files;
+    loadLeagueFileCollect(league, files);
     checkModel(league);
 
     // A scores file read as exact holds what a save writes of what was read.
-    const bool exact = league.loadedScores.exact;
+    const bool exact = files.loadedScores.exact;
     const std::string scoresRead = exact ? fuzz::readBytes(dir + "FUZZ.SCR") : std::string();
 
     // What was read is written back whole and reads back the same.
     test::FakeDisk ops;
     ops.sync = false;
-    require(saveLeagueFile(league, ops).ok());
-    require(league.damagedFiles.empty());
+    require(saveLeagueFile(league, files, SavedGames::changed, LowScoreHistory::asItIs, ops).ok());
+    require(files.damagedFiles.empty());
     if (exact) require(fuzz::readBytes(dir + "FUZZ.SCR") == scoresRead);
     LeagueData again = fuzz::freshLeague(separator);
     again.dataDir = dir;
-    require(loadLeagueFileCollect(again).empty());
+    LeagueFileState againFiles;
+    require(loadLeagueFileCollect(again, againFiles).empty());
     checkModel(again);
     checkSame(league, again);
 
     // Saved again with its games as loaded (the scores file may stay), it
     // still reads back the same.
-    require(saveLeagueFile(again, SavedGames::asLoaded, ops).ok());
+    require(saveLeagueFile(again, againFiles, SavedGames::asLoaded, LowScoreHistory::asItIs, ops).ok());
     LeagueData third = fuzz::freshLeague(separator);
     third.dataDir = dir;
     require(loadLeagueFileCollect(third).empty());

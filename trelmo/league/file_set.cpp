@@ -378,9 +378,9 @@ int copyIntoTemporary(const std::string& from, AtomicFile& out) {
     return out.finish();
 }
 
-Result<> keepDamagedOriginals(LeagueData& league, FileOps& ops) {
-    while (!league.damagedFiles.empty()) {
-        const std::string extension = league.damagedFiles.front();
+Result<> keepDamagedOriginals(const LeagueData& league, LeagueFileState& files, FileOps& ops) {
+    while (!files.damagedFiles.empty()) {
+        const std::string extension = files.damagedFiles.front();
         const std::string name = displayName(league.leagueName, extension);
         const std::string path = leagueFilePath(league, extension);
         if (fileExists(path)) {
@@ -388,12 +388,12 @@ Result<> keepDamagedOriginals(LeagueData& league, FileOps& ops) {
             const std::string stem = league.dataDir + baseName(path) + ".damaged-" + keptCopyDate(league.today);
             const int err = keepUnder(stem, [&](const std::string& copy) {
                 const int e = copyToNewFile(path, copy, ops);
-                if (e == 0) league.keptOriginals.push_back(copy);
+                if (e == 0) files.keptOriginals.push_back(copy);
                 return e;
             });
             if (err != 0) return fileError(name, path, err);
         }
-        league.damagedFiles.erase(league.damagedFiles.begin());
+        files.damagedFiles.erase(files.damagedFiles.begin());
     }
     return {};
 }
@@ -408,11 +408,11 @@ Message keptOriginalMessage(const std::string& leagueName, const std::string& ke
             "Damaged file kept", Icon::information, Buttons::ok};
 }
 
-std::vector<Message> keptOriginalMessages(LeagueData& league) {
+std::vector<Message> keptOriginalMessages(const LeagueData& league, LeagueFileState& files) {
     std::vector<Message> messages;
-    for (const std::string& kept : league.keptOriginals)
+    for (const std::string& kept : files.keptOriginals)
         messages.push_back(keptOriginalMessage(league.leagueName, kept));
-    league.keptOriginals.clear();
+    files.keptOriginals.clear();
     return messages;
 }
 

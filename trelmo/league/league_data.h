@@ -234,25 +234,6 @@ struct LeagueData {
     Regional regional;
     std::string lastGameDate;  // date text of the last game accepted this run
 
-    // --- the files whose last load reported damage (".SCR"): their bytes
-    // are kept aside before the first save replaces them
-    std::vector<std::string> damagedFiles;
-    // Where the last save kept such bytes (full paths), for the message
-    // that tells the user; the caller clears it once told.
-    std::vector<std::string> keptOriginals;
-    // The scores file as the last load found it; `exact` when it held,
-    // byte for byte, what a save writes of the games and records read from
-    // it. A save told that the games are as loaded may then leave it be.
-    struct LoadedScores {
-        bool exact = false;
-        std::string path;
-        FileStamp stamp;
-        char decimalSeparator = '.';
-        Int16 highestPlayer = 0;
-        Int16 seasonLowGross = 0, seasonLowGrossPlayer = 0;
-        Int16 seasonLowNet = 0, seasonLowNetPlayer = 0;
-    } loadedScores;
-
     // --- the player selection's result
     std::string selectedPlayerName;
     bool offerAllPlayers = false;

@@ -35,11 +35,11 @@ void reportLoadFailure(Messenger& messenger, const std::string& fileName, const 
 
 // The three files in load order; `open(reader, extension)` opens one.
 template <typename Open>
-void readLeagueSet(LeagueData& league, Messenger& messenger, QuickReaders quick, Open open) {
-    league.damagedFiles.clear();
-    league.keptOriginals.clear();
+void readLeagueSet(LeagueData& league, LeagueFileState& files, Messenger& messenger, QuickReaders quick, Open open) {
+    files.damagedFiles.clear();
+    files.keptOriginals.clear();
     auto damaged = [&](std::string_view extension, const std::string& description) {
-        league.damagedFiles.emplace_back(extension);
+        files.damagedFiles.emplace_back(extension);
         reportLoadFailure(messenger, displayName(league.leagueName, extension), description);
     };
     {
@@ -52,22 +52,22 @@ void readLeagueSet(LeagueData& league, Messenger& messenger, QuickReaders quick,
         if (in.failure()) damaged(namesExtension, in.failure()->reason);
     }
     {
-        league.loadedScores = {};
+        files.loadedScores = {};
         FileReader in(quick);
         bool exact = false;
         if (open(in, scoresExtension)) readScoresFile(league, in, exact);
         if (in.failure()) {
             damaged(scoresExtension, in.failure()->reason);
         } else if (const std::optional<FileStamp> stamp = exact ? in.unchangedStamp() : std::nullopt) {
-            league.loadedScores = {true,
-                                   in.path(),
-                                   *stamp,
-                                   league.regional.decimalSeparator,
-                                   league.highestPlayer,
-                                   league.seasonLowGross,
-                                   league.seasonLowGrossPlayer,
-                                   league.seasonLowNet,
-                                   league.seasonLowNetPlayer};
+            files.loadedScores = {true,
+                                  in.path(),
+                                  *stamp,
+                                  league.regional.decimalSeparator,
+                                  league.highestPlayer,
+                                  league.seasonLowGross,
+                                  league.seasonLowGrossPlayer,
+                                  league.seasonLowNet,
+                                  league.seasonLowNetPlayer};
         }
     }
     {
@@ -100,6 +100,11 @@ void readLeagueSet(LeagueData& league, Messenger& messenger, QuickReaders quick,
 }  // namespace
 
 void loadLeagueFile(LeagueData& league, Messenger& messenger, QuickReaders quick) {
+    LeagueFileState files;
+    loadLeagueFile(league, files, messenger, quick);
+}
+
+void loadLeagueFile(LeagueData& league, LeagueFileState& files, Messenger& messenger, QuickReaders quick) {
     if (holdsLeagueLock(league.dataDir, league.leagueName)) {
         // The holder finishes or clears what a cut-off save left, and then
         // reads the files in place: nobody else commits while it holds them.
@@ -108,7 +113,7 @@ void loadLeagueFile(LeagueData& league, Messenger& messenger, QuickReaders quick
             reportLoadFailure(messenger, e.failure().fileName, e.failure().reason);
         }
         if (!setAside.name.empty()) reportLoadFailure(messenger, setAside.name, setAside.what);
-        readLeagueSet(league, messenger, quick, [&](FileReader& in, std::string_view extension) {
+        readLeagueSet(league, files, messenger, quick, [&](FileReader& in, std::string_view extension) {
             return in.open(leagueFilePath(league, extension));
         });
         return;
@@ -123,14 +128,15 @@ void loadLeagueFile(LeagueData& league, Messenger& messenger, QuickReaders quick
     if (!set.damage.empty()) {
         reportLoadFailure(messenger, league.leagueName + std::string(commitExtension), set.damage);
     }
-    readLeagueSet(league, messenger, quick, [&](FileReader& in, std::string_view extension) {
+    readLeagueSet(league, files, messenger, quick, [&](FileReader& in, std::string_view extension) {
         const std::optional<std::string> path = set.path(extension);
         return path ? in.open(*path) : in.openMemory(std::nullopt);
     });
 }
 
-void loadLeagueFromMemory(LeagueData& league, const LeagueBytes& bytes, Messenger& messenger, QuickReaders quick) {
-    readLeagueSet(league, messenger, quick, [&](FileReader& in, std::string_view extension) {
+void loadLeagueFromMemory(LeagueData& league, LeagueFileState& files, const LeagueBytes& bytes, Messenger& messenger,
+                          QuickReaders quick) {
+    readLeagueSet(league, files, messenger, quick, [&](FileReader& in, std::string_view extension) {
         return in.openMemory(extension == namesExtension      ? bytes.names
                              : extension == scoresExtension   ? bytes.scores
                              : extension == todayExtension    ? bytes.today
@@ -139,7 +145,7 @@ void loadLeagueFromMemory(LeagueData& league, const LeagueBytes& bytes, Messenge
     });
 }
 
-std::vector<Message> loadLeagueFileCollect(LeagueData& league, QuickReaders quick) {
+std::vector<Message> loadLeagueFileCollect(LeagueData& league, LeagueFileState& files, QuickReaders quick) {
     class Collector : public Messenger {
     public:
         Answer show(const Message& message) override {
@@ -148,7 +154,7 @@ std::vector<Message> loadLeagueFileCollect(LeagueData& league, QuickReaders quic
         }
         std::vector<Message> messages;
     } collector;
-    loadLeagueFile(league, collector, quick);
+    loadLeagueFile(league, files, collector, quick);
     return std::move(collector.messages);
 }
 
@@ -159,8 +165,8 @@ namespace {
 // Whether the scores file on disk holds what writeScores would write now,
 // given games as loaded: it was read exactly, nothing it holds has changed
 // since, and it is still the very file that was read.
-bool scoresFileStands(const LeagueData& league) {
-    const LeagueData::LoadedScores& loaded = league.loadedScores;
+bool scoresFileStands(const LeagueData& league, const LeagueFileState& files) {
+    const LeagueFileState::LoadedScores& loaded = files.loadedScores;
     if (!loaded.exact || loaded.highestPlayer != league.highestPlayer ||
         loaded.decimalSeparator != league.regional.decimalSeparator || loaded.seasonLowGross != league.seasonLowGross ||
         loaded.seasonLowGrossPlayer != league.seasonLowGrossPlayer || loaded.seasonLowNet != league.seasonLowNet ||
@@ -193,15 +199,8 @@ constexpr std::array<SetFile, 5> savedFiles{{
 
 }  // namespace
 
-Result<> saveLeagueFile(LeagueData& league, FileOps& ops) {
-    return saveLeagueFile(league, SavedGames::changed, LowScoreHistory::asItIs, ops);
-}
-
-Result<> saveLeagueFile(LeagueData& league, SavedGames games, FileOps& ops) {
-    return saveLeagueFile(league, games, LowScoreHistory::asItIs, ops);
-}
-
-Result<> saveLeagueFile(LeagueData& league, SavedGames games, LowScoreHistory history, FileOps& ops) {
+Result<> saveLeagueFile(LeagueData& league, LeagueFileState& files, SavedGames games, LowScoreHistory history,
+                        FileOps& ops) {
     LeagueLock holder;
     if (Result<> e = holdForSave(holder, league); !e) return e;
     // A save left half done must not mix with this one; a marker planted
@@ -210,12 +209,12 @@ Result<> saveLeagueFile(LeagueData& league, SavedGames games, LowScoreHistory hi
     if (Result<> e = recoverInterruptedSave(league.dataDir, league.leagueName, ops, &setAside); !e) {
         return e;
     }
-    if (!setAside.keptPath.empty()) league.keptOriginals.push_back(setAside.keptPath);
+    if (!setAside.keptPath.empty()) files.keptOriginals.push_back(setAside.keptPath);
     // What a damaged load could not read is still on disk: it stays.
-    if (Result<> e = keepDamagedOriginals(league, ops); !e) return e;
+    if (Result<> e = keepDamagedOriginals(league, files, ops); !e) return e;
     // A scores file that would be written again byte for byte stays as it
     // is: a large league's save is mostly that file.
-    const bool scoresStand = games == SavedGames::asLoaded && scoresFileStands(league);
+    const bool scoresStand = games == SavedGames::asLoaded && scoresFileStands(league, files);
     // The holes of games no longer stored go with their games.
     dropUnstoredHoles(league);
 
@@ -250,7 +249,7 @@ Result<> saveLeagueFile(LeagueData& league, SavedGames games, LowScoreHistory hi
         if (Result<> e = writeHistory(league, ops, targets); !e) return e;
     }
     // The scores file read is replaced now, whatever comes of the commit.
-    if (!scoresStand) league.loadedScores = {};
+    if (!scoresStand) files.loadedScores = {};
     return commitTargets(league, targets, ops);
 }
 

@@ -42,6 +42,30 @@ inline constexpr std::string_view commitExtension = ".commit";
 // written, a file of the same name in another letter case is used.
 std::string leagueFilePath(const LeagueData& league, std::string_view extension);
 
+// What a program knows of a league's files on disk beyond what they hold:
+// kept beside the one LeagueData record by whoever owns it (the desktop's
+// App, a run of the command line) and passed to its loads and saves.
+struct LeagueFileState {
+    // The files whose last load reported damage (".SCR"): their bytes are
+    // kept aside before the first save replaces them.
+    std::vector<std::string> damagedFiles;
+    // Where the last save kept such bytes (full paths), for the message that
+    // tells the user; keptOriginalMessages clears it once told.
+    std::vector<std::string> keptOriginals;
+    // The scores file as the last load found it; `exact` when it held, byte
+    // for byte, what a save writes of the games and records read from it. A
+    // save told that the games are as loaded may then leave it be.
+    struct LoadedScores {
+        bool exact = false;
+        std::string path;
+        FileStamp stamp;
+        char decimalSeparator = '.';
+        Int16 highestPlayer = 0;
+        Int16 seasonLowGross = 0, seasonLowGrossPlayer = 0;
+        Int16 seasonLowNet = 0, seasonLowNetPlayer = 0;
+    } loadedScores;
+};
+
 // Whether the loader reads whole games and plain numbers its quick way. Off
 // only in tests, which hold the quick readers to the general line readers
 // on the very same bytes.
@@ -53,7 +77,11 @@ enum class QuickReaders { on, off };
 // goes on with the next file; the record is always left usable. A program
 // that holds the league's lock first finishes or discards an interrupted
 // save; any other program reads the league without changing a file, under
-// the commit lock, as the last commit left it.
+// the commit lock, as the last commit left it. `files` learns what the load
+// found of the files (damage, whether the scores file was read exactly).
+void loadLeagueFile(LeagueData& league, LeagueFileState& files, Messenger& messenger,
+                    QuickReaders quick = QuickReaders::on);
+// The same for a reader that will not save what it read.
 void loadLeagueFile(LeagueData& league, Messenger& messenger, QuickReaders quick = QuickReaders::on);
 // The three files' bytes, for reading without the disk; nullopt: a missing file.
 struct LeagueBytes {
@@ -61,11 +89,16 @@ struct LeagueBytes {
 };
 // The same reading and the same messages from bytes in memory (no recovery,
 // no files touched).
-void loadLeagueFromMemory(LeagueData& league, const LeagueBytes& bytes, Messenger& messenger,
+void loadLeagueFromMemory(LeagueData& league, LeagueFileState& files, const LeagueBytes& bytes, Messenger& messenger,
                           QuickReaders quick = QuickReaders::on);
 
 // The same load, handing back the messages instead of showing them.
-std::vector<Message> loadLeagueFileCollect(LeagueData& league, QuickReaders quick = QuickReaders::on);
+std::vector<Message> loadLeagueFileCollect(LeagueData& league, LeagueFileState& files,
+                                           QuickReaders quick = QuickReaders::on);
+inline std::vector<Message> loadLeagueFileCollect(LeagueData& league, QuickReaders quick = QuickReaders::on) {
+    LeagueFileState files;
+    return loadLeagueFileCollect(league, files, quick);
+}
 
 // Writes the names, scores and today files, the settings file when the
 // league keeps one and the hole scores of its stored games when it has any
@@ -73,36 +106,42 @@ std::vector<Message> loadLeagueFileCollect(LeagueData& league, QuickReaders quic
 // the save when this program does not hold it yet; a league held by another
 // program is not saved). On failure nothing on disk is
 // torn: the old set stays (or the committed new one is finished next time).
-// Files whose load reported damage are first kept aside (keepDamagedOriginals).
-Result<> saveLeagueFile(LeagueData& league, FileOps& ops = realFileOps());
+// Files whose load reported damage (files.damagedFiles) are first kept
+// aside (keepDamagedOriginals).
 // Whether the players' games (and the player count) are as the last load
 // left them. With asLoaded the scores file is left in place when it already
 // holds, byte for byte, what the save would write: it was read exactly (see
-// LeagueData::loadedScores), it is unchanged on disk since, and the season's
-// records and the decimal separator are the same. Only a caller that has
-// not touched the games may say so; every other file is written as usual.
+// LeagueFileState::loadedScores), it is unchanged on disk since, and the
+// season's records and the decimal separator are the same. Only a caller
+// that has not touched the games may say so; every other file is written as
+// usual.
 enum class SavedGames { changed, asLoaded };
-Result<> saveLeagueFile(LeagueData& league, SavedGames games, FileOps& ops = realFileOps());
 // With `updated`, the low-score history with today's record last goes into
 // the same commit (nothing while there is no low gross score for today).
 enum class LowScoreHistory { asItIs, updated };
-Result<> saveLeagueFile(LeagueData& league, SavedGames games, LowScoreHistory history, FileOps& ops = realFileOps());
-// The same for a record that is not the program's own (a copy is saved, so
-// what it says of damage and kept copies is not handed back).
+Result<> saveLeagueFile(LeagueData& league, LeagueFileState& files, SavedGames games = SavedGames::changed,
+                        LowScoreHistory history = LowScoreHistory::asItIs, FileOps& ops = realFileOps());
+// The same for a record that was not loaded from these files, or whose
+// load found nothing damaged: every file is written.
+inline Result<> saveLeagueFile(LeagueData& league, FileOps& ops = realFileOps()) {
+    LeagueFileState files;
+    return saveLeagueFile(league, files, SavedGames::changed, LowScoreHistory::asItIs, ops);
+}
+// The same for a record that is not the program's own (a copy is saved).
 inline Result<> saveLeagueFile(const LeagueData& league, FileOps& ops = realFileOps()) {
     LeagueData copy = league;
     return saveLeagueFile(copy, ops);
 }
 
-// Copies each file of league.damagedFiles, as it is on disk, to a new file
+// Copies each file of files.damagedFiles, as it is on disk, to a new file
 // beside the league (GOLF.SCR.damaged-2026-12-12, then -2, -3, ... so an
-// earlier copy is never overwritten), adds its path to league.keptOriginals
+// earlier copy is never overwritten), adds its path to files.keptOriginals
 // and takes it off the damaged list. Stops at the first failure.
-Result<> keepDamagedOriginals(LeagueData& league, FileOps& ops = realFileOps());
+Result<> keepDamagedOriginals(const LeagueData& league, LeagueFileState& files, FileOps& ops = realFileOps());
 // The message that tells where a damaged file's original bytes are kept.
 Message keptOriginalMessage(const std::string& leagueName, const std::string& keptPath);
 // That message for every kept copy of the last save, which are then forgotten.
-std::vector<Message> keptOriginalMessages(LeagueData& league);
+std::vector<Message> keptOriginalMessages(const LeagueData& league, LeagueFileState& files);
 
 // The history alone, rewritten in a commit of its own with today's record
 // last (built in GOLF.TEM); nothing while there is no low gross score for today.

@@ -41,7 +41,7 @@ void loadLeague(App& app) {
         app.messages().show(lockedMessage(app.league.leagueName, app.lock.refusal()));
     }
     WaitWindow wait(app.wait(), u"Loading data file"_s);
-    loadLeagueFile(app.league, app.messages());
+    loadLeagueFile(app.league, app.leagueFiles, app.messages());
 }
 
 bool mayWriteLeague(App& app) { return app.lock.acquire(app.league.dataDir, app.league.leagueName); }
@@ -54,9 +54,9 @@ bool saveLeague(App& app, LowScoreHistory history) {
     Result<> saved;
     {
         WaitWindow wait(app.wait(), u"Saving data to disk."_s);
-        saved = saveLeagueFile(app.league, SavedGames::changed, history);
+        saved = saveLeagueFile(app.league, app.leagueFiles, SavedGames::changed, history);
     }
-    for (const Message& m : keptOriginalMessages(app.league)) app.messages().show(m);
+    for (const Message& m : keptOriginalMessages(app.league, app.leagueFiles)) app.messages().show(m);
     return saved ? true : tellFailure(app, saved.failure());
 }
 

@@ -62,6 +62,9 @@ struct Desktop {
 
 struct App {
     LeagueData league;
+    // What the last load found of the league's files (damage, the scores
+    // file read exactly), for the saves that follow.
+    LeagueFileState leagueFiles;
     // Held while a league is open here, so no other program changes it.
     LeagueLock lock;
     DialogState dialogs;

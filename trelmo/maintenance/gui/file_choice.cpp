@@ -101,6 +101,7 @@ bool newLeagueSetup(App& app, const std::string& name) {
         }
         form.close();
         createNewLeague(app.league, name, std::get<NewLeagueSettings>(checked));
+        app.leagueFiles = {};  // nothing of another league's files carries over
         setCurrentFileLabel(app);
         return true;
     }

@@ -234,11 +234,13 @@ bool resizeLeague(App& app, Int16 newMax) {
     }
     try {
         LeagueData reloaded = app.league;
+        LeagueFileState reloadedFiles;
         {
             WaitWindow wait(app.wait(), u"Loading data file"_s);
-            loadLeagueFile(reloaded, app.messages());
+            loadLeagueFile(reloaded, reloadedFiles, app.messages());
         }
         app.league = std::move(reloaded);
+        app.leagueFiles = std::move(reloadedFiles);
         return true;
     } catch (const std::bad_alloc&) {
         app.league.maxPlayers = old;
