@@ -11,7 +11,9 @@
 #include "entry/score_entry.h"
 #include "exchange/csv.h"
 #include "exchange/league_csv.h"
+#include "handicap/adjusted_gross.h"
 #include "handicap/engine.h"
+#include "hole_fixture.h"
 #include "league/numbers.h"
 #include "league_fixture.h"
 #include "reports/handicap_history.h"
@@ -22,7 +24,9 @@ using scorvale::test::addPlayer;
 using scorvale::test::game;
 using scorvale::test::makeLeague;
 using scorvale::test::nineHoleTee;
+using scorvale::test::onTee;
 using scorvale::test::sampleLibrary;
+using scorvale::test::scoreTexts;
 using scorvale::test::stored;
 using scorvale::test::whiteTee;
 
@@ -481,16 +485,10 @@ std::string cells(const std::vector<int>& values) {
     return out;
 }
 
-std::vector<std::string> texts(const std::vector<int>& values) {
-    std::vector<std::string> out;
-    for (int v : values) out.push_back(std::to_string(v));
-    return out;
-}
-
 // The line a game of these scores played on a whole tee of the sample
 // library keeps, as the score form makes it.
 GameHoles holesOn(const char* course, const Tee& tee, const std::vector<int>& scores) {
-    Result<GameHoles> read = readHoleFields({course, tee.name, tee.par, tee.strokeIndex, texts(scores)});
+    Result<GameHoles> read = readHoleFields(onTee(course, tee, scoreTexts(scores)));
     EXPECT_TRUE(read);
     return read ? read.value() : GameHoles{};
 }
@@ -660,7 +658,7 @@ TEST(CsvImport, RowsWithHolesEnterTheirLineAsTheScoreFormWould) {
     EXPECT_EQ(annRow[13], "74");
     EXPECT_EQ(std::vector<std::string>(annRow.begin() + 14, annRow.begin() + 17),
               (std::vector<std::string>{"Pine Hills", "White", "all"}));
-    EXPECT_EQ(std::vector<std::string>(annRow.begin() + 17, annRow.end()), texts(parsWithADisaster(white)));
+    EXPECT_EQ(std::vector<std::string>(annRow.begin() + 17, annRow.end()), scoreTexts(parsWithADisaster(white)));
 }
 
 TEST(CsvImport, BadHoleRowsAreRefusedByLine) {
@@ -708,6 +706,15 @@ TEST(CsvImport, BadHoleRowsAreRefusedByLine) {
     EXPECT_EQ(problemText(without.problems.front()), "line 1: no course Lakeside Nine in the course library");
     EXPECT_TRUE(without.namesTees);
     EXPECT_FALSE(planImport(league, "1,03-05-2026,88\r\n", {}).namesTees);
+
+    // A league under the World Handicap System takes no nines, as the forms;
+    // 18 holes it takes.
+    LeagueData whs = holesLeague();
+    whs.rules = HandicapRules::whs;
+    const ImportPlan nine = planImport(whs, "1,03-05-2026,,,,Lakeside Nine,Red," + red + "\r\n", library);
+    ASSERT_EQ(nine.problems.size(), 1U);
+    EXPECT_EQ(problemText(nine.problems.front()), "line 1: " + std::string(whsNineHoleScoresText));
+    EXPECT_TRUE(planImport(whs, "1,03-05-2026,,,,Pine Hills,White," + white + "\r\n", library).ok());
 }
 
 // ---------------------------------------------------------------- chart data

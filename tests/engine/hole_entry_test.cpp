@@ -6,6 +6,7 @@
 #include "course_fixture.h"
 #include "entry/score_entry.h"
 #include "entry/week_scores.h"
+#include "hole_fixture.h"
 #include "league/hole_scores.h"
 #include "league_fixture.h"
 
@@ -14,14 +15,8 @@ using namespace scorvale::test;
 
 namespace {
 
-std::vector<std::string> texts(const std::vector<int>& scores) {
-    std::vector<std::string> out;
-    for (const int s : scores) out.push_back(std::to_string(s));
-    return out;
-}
-
 HoleFields onTee(const Tee& tee, std::vector<std::string> scores) {
-    return {"Pine Hills", tee.name, tee.par, tee.strokeIndex, std::move(scores)};
+    return test::onTee("Pine Hills", tee, std::move(scores));
 }
 
 // Par on every hole of the White tee but a 9 on hole 7 (par 3): gross 78;
@@ -53,7 +48,7 @@ TEST(HoleEntry, ReadsEveryHoleOrNamesTheFirstThatDoesNot) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<std::string> scores = texts(whiteTee().par);
+        std::vector<std::string> scores = scoreTexts(whiteTee().par);
         if (c.hole != 0) scores[static_cast<std::size_t>(c.hole - 1)] = c.text;
         const Result<GameHoles> read = readHoleFields(onTee(whiteTee(), scores));
         if (c.message == nullptr) {
@@ -66,7 +61,7 @@ TEST(HoleEntry, ReadsEveryHoleOrNamesTheFirstThatDoesNot) {
         }
     }
     // Only the first problem is told.
-    std::vector<std::string> two = texts(whiteTee().par);
+    std::vector<std::string> two = scoreTexts(whiteTee().par);
     two[3] = "";
     two[10] = "99";
     EXPECT_EQ(readHoleFields(onTee(whiteTee(), two)).failure().reason, "Hole 4: fill in its score.");
@@ -78,7 +73,7 @@ TEST(HoleEntry, ARowNotMatchingItsTeeIsRefused) {
         std::vector<std::string> scores(typed, "4");
         EXPECT_FALSE(readHoleFields(onTee(whiteTee(), scores)).ok());
     }
-    HoleFields odd = onTee(whiteTee(), texts(whiteTee().par));
+    HoleFields odd = onTee(whiteTee(), scoreTexts(whiteTee().par));
     odd.par.resize(10);
     odd.strokeIndex.resize(10);
     odd.scores.resize(10);
@@ -87,7 +82,7 @@ TEST(HoleEntry, ARowNotMatchingItsTeeIsRefused) {
 
 TEST(HoleEntry, NineHoleTeeGivesAWholeLine) {
     const Tee red = nineHoleTee();
-    HoleFields f{"Lakeside Nine", red.name, red.par, red.strokeIndex, texts({5, 3, 4, 6, 4, 3, 5, 4, 5})};
+    HoleFields f{"Lakeside Nine", red.name, red.par, red.strokeIndex, scoreTexts({5, 3, 4, 6, 4, 3, 5, 4, 5})};
     const Result<GameHoles> read = readHoleFields(f);
     ASSERT_TRUE(read.ok());
     EXPECT_EQ(read.value().course, "Lakeside Nine");
@@ -121,7 +116,7 @@ TEST(HoleEntry, StoredGameKeepsItsHolesAndCountsItsAdjustedGross) {
     addPlayer(league, 2, "Ann", fiveGames());
     LeagueData byTotal = league;
 
-    const Result<GameHoles> read = readHoleFields(onTee(whiteTee(), texts(blowUpOnSeven())));
+    const Result<GameHoles> read = readHoleFields(onTee(whiteTee(), scoreTexts(blowUpOnSeven())));
     ASSERT_TRUE(read.ok());
     TypedGame game{78, 71.2F, 128.0F, "3/5/2026"};
     game.holes = read.value();
@@ -160,7 +155,7 @@ TEST(HoleEntry, TheLineIsTheNewGamesNotAnEarlierOneOfThatDateAndGross) {
     LeagueData league = makeLeague(5, 20, 113.0F, 0.8F);
     // An earlier 78 of the same day, typed as a total at the league's course.
     addPlayer(league, 1, "Ann", {game(78, 72.0F, 113.0F, "Mar 05, 2026")});
-    const Result<GameHoles> read = readHoleFields(onTee(whiteTee(), texts(blowUpOnSeven())));
+    const Result<GameHoles> read = readHoleFields(onTee(whiteTee(), scoreTexts(blowUpOnSeven())));
     ASSERT_TRUE(read.ok());
     TypedGame typed{78, 71.2F, 128.0F, "Mar 05, 2026"};
     typed.holes = read.value();
@@ -184,9 +179,9 @@ TEST(HoleEntry, WeekRowsTypedHoleByHoleGoInWithTheirHoles) {
     sheet.rating = "71.2";
     sheet.slope = "128";
     sheet.holeTee = onTee(whiteTee(), {});
-    sheet.rows[0].holes = texts(blowUpOnSeven());
+    sheet.rows[0].holes = scoreTexts(blowUpOnSeven());
     sheet.rows[0].score = "1";  // the holes' total wins over what the row showed
-    sheet.rows[1].holes = texts(whiteTee().par);
+    sheet.rows[1].holes = scoreTexts(whiteTee().par);
     sheet.rows[1].holes[6] = "";
     sheet.rows[1].score = "69";
     sheet.rows[2].score = "90";  // a total beside them
@@ -227,7 +222,7 @@ TEST(HoleEntry, ADateTheLineCannotHoldIsRefusedForARowWithHoles) {
     WeekSheet sheet = startWeekSheet(league);
     sheet.date = "Mar 05, 2026" + std::string(maxDateBytes, ' ');
     sheet.holeTee = onTee(whiteTee(), {});
-    sheet.rows[0].holes = texts(whiteTee().par);
+    sheet.rows[0].holes = scoreTexts(whiteTee().par);
     sheet.rows[1].score = "80";  // typed as a total: the long date is as good as ever
     const WeekSaved saved = saveWeekSheet(league, sheet);
     EXPECT_EQ(saved.entered, 1);
@@ -241,7 +236,7 @@ TEST(HoleEntry, ADateTheLineCannotHoldIsRefusedForARowWithHoles) {
 TEST(HoleEntry, HolesNotAddingUpToTheScoreAreNotTheGames) {
     LeagueData league = makeLeague(5, 20, 113.0F, 0.8F);
     addPlayer(league, 1, "Ann");
-    const Result<GameHoles> read = readHoleFields(onTee(whiteTee(), texts(whiteTee().par)));
+    const Result<GameHoles> read = readHoleFields(onTee(whiteTee(), scoreTexts(whiteTee().par)));
     ASSERT_TRUE(read.ok());
     TypedGame game{73, 71.2F, 128.0F, "Mar 05, 2026"};
     game.holes = read.value();

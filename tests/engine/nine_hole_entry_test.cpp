@@ -11,6 +11,7 @@
 #include "entry/score_entry.h"
 #include "entry/week_scores.h"
 #include "handicap/adjusted_gross.h"
+#include "hole_fixture.h"
 #include "league_fixture.h"
 
 using namespace scorvale;
@@ -18,20 +19,14 @@ using namespace scorvale::test;
 
 namespace {
 
-std::vector<std::string> texts(const std::vector<int>& scores) {
-    std::vector<std::string> out;
-    for (const int s : scores) out.push_back(std::to_string(s));
-    return out;
-}
-
 HoleFields onTee(const Tee& tee, std::vector<std::string> scores) {
-    return {"Lakeside Nine", tee.name, tee.par, tee.strokeIndex, std::move(scores)};
+    return test::onTee("Lakeside Nine", tee, std::move(scores));
 }
 
 }  // namespace
 
 TEST(NineHoleEntry, AWhsLeagueRefusesANineBeforeItsHoles) {
-    std::vector<std::string> spoilt = texts(nineHoleTee().par);
+    std::vector<std::string> spoilt = scoreTexts(nineHoleTee().par);
     spoilt[3] = "x";
     const struct {
         const char* what;
@@ -39,12 +34,12 @@ TEST(NineHoleEntry, AWhsLeagueRefusesANineBeforeItsHoles) {
         HoleFields fields;
         const char* refusal;  // nullptr: read
     } cases[] = {
-        {"WHS, a 9-hole tee", HandicapRules::whs, onTee(nineHoleTee(), texts(nineHoleTee().par)),
+        {"WHS, a 9-hole tee", HandicapRules::whs, onTee(nineHoleTee(), scoreTexts(nineHoleTee().par)),
          whsNineHoleScoresText},
         {"WHS, a nine with a hole that does not read", HandicapRules::whs, onTee(nineHoleTee(), spoilt),
          whsNineHoleScoresText},
-        {"WHS, 18 holes", HandicapRules::whs, onTee(whiteTee(), texts(whiteTee().par)), nullptr},
-        {"classic, a 9-hole tee", HandicapRules::classic, onTee(nineHoleTee(), texts(nineHoleTee().par)), nullptr},
+        {"WHS, 18 holes", HandicapRules::whs, onTee(whiteTee(), scoreTexts(whiteTee().par)), nullptr},
+        {"classic, a 9-hole tee", HandicapRules::classic, onTee(nineHoleTee(), scoreTexts(nineHoleTee().par)), nullptr},
         {"classic, a hole that does not read", HandicapRules::classic, onTee(nineHoleTee(), spoilt),
          "Hole 4: the score must be from 1 to 30."},
     };
@@ -75,7 +70,7 @@ TEST(NineHoleEntry, TheWeeksScoresRefuseANineRowInAWhsLeague) {
         sheet.rating = "33.1";
         sheet.slope = "112";
         sheet.holeTee = onTee(nineHoleTee(), {});
-        sheet.rows[0].holes = texts(nineHoleTee().par);
+        sheet.rows[0].holes = scoreTexts(nineHoleTee().par);
         sheet.rows[1].score = "40";  // a total: taken under either rule
         const WeekSaved saved = saveWeekSheet(league, sheet);
         EXPECT_EQ(saved.entered, whs ? 1 : 2);

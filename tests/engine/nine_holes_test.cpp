@@ -13,11 +13,13 @@
 #include "league/hole_scores.h"
 #include "league_fixture.h"
 #include "maintenance/settings.h"
+#include "pass_check.h"
 
 namespace scorvale {
 namespace {
 
 using test::addPlayer;
+using test::expectPassIsThePlainWay;
 using test::game;
 using test::makeLeague;
 
@@ -76,33 +78,6 @@ LeagueData leagueOf(const std::vector<Played>& games, bool useAll, Int16 slots =
     }
     addPlayer(league, 1, "Ann", stored);
     return league;
-}
-
-// The pass gives what the plain way gives, game by game, with its marks.
-void expectPassIsThePlainWay(LeagueData& league, int player) {
-    PlayerHandicaps pass;
-    playerHandicaps(league, player, pass);
-    for (int k = 1; k <= pass.gameCount; ++k) {
-        SCOPED_TRACE("game " + std::to_string(k));
-        const GameHandicap& g = pass.games[static_cast<std::size_t>(k - 1)];
-        const Handicap plain = handicapFor(league, player, k);
-        EXPECT_EQ(g.index, plain.index);
-        EXPECT_EQ(g.course, plain.course);
-        const Int16 gross = league.player(player).games[static_cast<std::size_t>(k - 1)].score;
-        EXPECT_EQ(g.net, netScoreFor(gross, g.course, league.handicapFraction));
-    }
-    const Handicap current = handicapFor(league, player, pass.gameCount + 1);
-    EXPECT_EQ(pass.current.index, current.index);
-    EXPECT_EQ(pass.current.course, current.course);
-    league.currentPlayer = static_cast<Int16>(player);
-    markIndexGames(league, pass.gameCount);
-    for (int k = 1; k <= pass.gameCount; ++k) {
-        EXPECT_EQ(league.isUsedForIndex(k), pass.games[static_cast<std::size_t>(k - 1)].counted) << "game " << k;
-    }
-    PlayerHandicaps currentOnly;
-    playerHandicaps(league, player, currentOnly, PassScope::current);
-    EXPECT_EQ(currentOnly.current.index, pass.current.index);
-    EXPECT_EQ(currentOnly.current.course, pass.current.course);
 }
 
 // ---------------------------------------------------------------- one pair

@@ -312,7 +312,8 @@ Result<> readRow(RowContext& context, const std::vector<std::string>& record, Im
             return Failure::because("the tee " + tee->name + " of " + course->name + " has " + std::to_string(holes) +
                                     " holes; the row has " + std::to_string(scores.size()) + " hole columns");
         }
-        Result<GameHoles> read = readHoleFields({course->name, tee->name, tee->par, tee->strokeIndex, scores});
+        Result<GameHoles> read =
+            readLeagueHoleFields(league, {course->name, tee->name, tee->par, tee->strokeIndex, scores});
         if (!read) return read.failure();
         played = std::move(read).value();
     }
