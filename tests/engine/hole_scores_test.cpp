@@ -172,7 +172,7 @@ TEST(AdjustedGrossInTheHandicap, TheCourseHandicapIsTheOnePlayedOff) {
     expectPassIsThePlainWay(whs, 1);
 }
 
-TEST(AdjustedGrossInTheHandicap, RecordsAndNineHoleGamesKeepTheGross) {
+TEST(AdjustedGrossInTheHandicap, RecordsKeepTheGrossAndANineSetsNone) {
     LeagueData league = makeLeague();
     league.useAllGames = true;
     addPlayer(league, 1, "Ann", {game(90, 72.0F, 113.0F, "06-01-2026"), game(45, 36.0F, 113.0F, "06-02-2026")});
@@ -186,9 +186,11 @@ TEST(AdjustedGrossInTheHandicap, RecordsAndNineHoleGamesKeepTheGross) {
     EXPECT_EQ(pass.games[0].adjusted, 75);
     // Index 2.8 before the nine, 9-hole course handicap 1: double bogey.
     EXPECT_EQ(pass.games[1].adjusted, 38) << "a nine is held by the 9-hole bands";
+    EXPECT_EQ(pass.games[1].course, 1);
+    // The records are 18-hole scores, the gross: the 90, not the nine.
     recomputeLowScores(league);
-    EXPECT_EQ(league.seasonLowGross, 45);
-    EXPECT_EQ(league.seasonLowNet, pass.games[1].net);
+    EXPECT_EQ(league.seasonLowGross, 90);
+    EXPECT_EQ(league.seasonLowNet, pass.games[0].net);
 }
 
 // ---------------------------------------------------------------- lines that follow their games

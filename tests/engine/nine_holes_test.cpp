@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "entry/score_entry.h"
 #include "handicap/adjusted_gross.h"
 #include "handicap/engine.h"
 #include "handicap/records.h"
@@ -148,10 +149,16 @@ TEST(NinesPaired, ANineIsHeldAtHalfTheIndexAtItsOwnSlope) {
     EXPECT_EQ(pass.games[1].adjusted, 40);
     EXPECT_EQ(pass.games[2].index, 18.9F) << "the first nine adds nothing to the window";
     EXPECT_EQ(pass.games[2].adjusted, 40);
-    // The nines keep the real gross in the net score.
-    EXPECT_EQ(pass.games[1].net, netScoreFor(45, pass.games[1].course, league.handicapFraction));
+    // Each nine is played off that 9-hole course handicap: it is the one
+    // shown, and its net is the real gross less it.
+    EXPECT_EQ(pass.games[1].course, 10);
+    EXPECT_EQ(pass.games[2].course, 10);
+    EXPECT_EQ(handicapFor(league, 1, 2).course, 10);
+    EXPECT_EQ(pass.games[1].net, netScoreFor(45, 10, league.handicapFraction));
     // Two scores: (19.7 + 8.0) / 2 x 0.96 = 13.296.
     EXPECT_EQ(pass.current.index, 13.2F);
+    // An 18-hole game is played off the 18-hole index: 13.2 at 113, 13.
+    EXPECT_EQ(pass.current.course, 13);
     expectPassIsThePlainWay(league, 1);
 }
 
@@ -222,13 +229,20 @@ TEST(NinesPaired, EighteensAndNinesMixedThePassIsThePlainWay) {
         SCOPED_TRACE(useAll ? "every game counts" : "the table");
         LeagueData league = leagueOf(games, useAll);
         expectPassIsThePlainWay(league, 1);
-        // The records take every game's net score from the pass.
+        // The records take the 18-hole games' net scores from the pass; a
+        // nine sets none.
         PlayerHandicaps pass;
         playerHandicaps(league, 1, pass);
         Int16 lowestNet = noScore;
-        for (const GameHandicap& g : pass.games) lowestNet = std::min(lowestNet, g.net);
+        Int16 lowestGross = noScore;
+        for (std::size_t g = 0; g < pass.games.size(); ++g) {
+            if (isNineHoles(pass.holes[g])) continue;
+            lowestNet = std::min(lowestNet, pass.games[g].net);
+            lowestGross = std::min(lowestGross, league.player(1).games[g].score);
+        }
         recomputeLowScores(league);
         EXPECT_EQ(league.seasonLowNet, lowestNet);
+        EXPECT_EQ(league.seasonLowGross, lowestGross);
     }
 }
 
@@ -270,6 +284,28 @@ TEST(NineHoleLeague, EachNineCountsOnItsOwnWhenTheSettingIsOn) {
     EXPECT_EQ(pass.games[1].course, 17);
     EXPECT_EQ(pass.games[1].adjusted, 41);
     expectPassIsThePlainWay(league, 1);
+}
+
+// The low scores are 18-hole scores: a nine entered, recomputed or
+// corrected lowers none, unless the league plays nine holes only.
+TEST(NineHoleLeague, OnlyANineHoleLeaguesNinesSetTheRecords) {
+    for (const bool nineHoleLeague : {false, true}) {
+        SCOPED_TRACE(nineHoleLeague ? "a nine-hole league" : "nines pair");
+        LeagueData league = leagueOf({{88, 72.0F, 113.0F, {}}}, true);
+        league.nineHoleLeague = nineHoleLeague;
+        recomputeLowScores(league);
+        ASSERT_EQ(league.seasonLowGross, 88);
+        TypedGame nine{40, 36.0F, 113.0F, dateOf(2)};
+        nine.holes = lineOf(dateOf(2), evenNine(40));
+        const StoredGame stored = storeGame(league, 1, nine);
+        ASSERT_EQ(league.holes.games.size(), 1U);
+        EXPECT_EQ(league.seasonLowGross, nineHoleLeague ? 40 : 88);
+        EXPECT_EQ(stored.net, netScoreFor(40, stored.courseHandicap, league.handicapFraction));
+        recomputeLowScores(league);
+        EXPECT_EQ(league.seasonLowGross, nineHoleLeague ? 40 : 88);
+        EXPECT_EQ(lowerRecordsForGame(league, 1, 2), stored.net);
+        EXPECT_EQ(league.seasonLowGross, nineHoleLeague ? 40 : 88);
+    }
 }
 
 TEST(NineHoleLeague, TheQuestionAndItsAnswer) {

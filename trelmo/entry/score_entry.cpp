@@ -143,13 +143,17 @@ StoredGame storeGame(LeagueData& league, int player, const TypedGame& typed) {
     league.lastGameDate = typed.date;
     // In before the handicap is worked out: the game counts its adjusted
     // gross. The forms refuse a date the line cannot hold before this.
+    const GameHoles* line = nullptr;
     if (typed.holes && typed.holes->gross() == typed.score) {
         GameHoles holes = *typed.holes;
         holes.player = league.playerName(player);
         holes.date = typed.date;
         holes.rating = typed.rating;
         holes.slope = typed.slope;
-        if (checkGameHoles(holes)) league.holes.games.push_back(std::move(holes));
+        if (checkGameHoles(holes)) {
+            league.holes.games.push_back(std::move(holes));
+            line = &league.holes.games.back();
+        }
     }
 
     league.currentPlayer = static_cast<Int16>(player);
@@ -157,7 +161,7 @@ StoredGame storeGame(LeagueData& league, int player, const TypedGame& typed) {
     computeHandicap(league);
     out.courseHandicap = league.courseHandicap;
     out.net = netScore(league, typed.score);
-    lowerRecords(league, player, typed.score, out.net, todaysGame(league, typed.date));
+    if (setsRecords(league, line)) lowerRecords(league, player, typed.score, out.net, todaysGame(league, typed.date));
 
     league.currentGame = static_cast<Int16>(out.slot + 1);
     computeHandicap(league);

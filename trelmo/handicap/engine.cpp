@@ -369,18 +369,19 @@ void pairGames(const LeagueData& league, int player, int upTo, const std::vector
     for (int k = 1; k <= upTo; ++k) {
         const auto at = static_cast<std::size_t>(k - 1);
         int m = 0;
-        const Handicap h = fromScores(league, player, k, out.scores, window, m);
-        out.handicaps.push_back(h);
+        Handicap h = fromScores(league, player, k, out.scores, window, m);
         const Game& game = at < games.size() ? games[at] : empty;
         const GameHoles* line = at < holes.size() ? holes[at] : nullptr;
+        // A nine is played off a 9-hole course handicap: its limits and its net.
+        if (isNineHoles(line)) h.course = nineCourse(league, h.index, game.slope);
+        out.handicaps.push_back(h);
         if (!isNineHoles(line)) {
             const Int16 counted = scoreCounted(game, line, h.course, HoleLimit::equitableStrokeControl);
             out.adjusted.push_back(counted);
             out.scores.push_back(differential(game, counted, league.defaultSlope, k));
             continue;
         }
-        out.adjusted.push_back(
-            scoreCounted(game, line, nineCourse(league, h.index, game.slope), HoleLimit::equitableStrokeControl));
+        out.adjusted.push_back(scoreCounted(game, line, h.course, HoleLimit::equitableStrokeControl));
         if (waiting == 0) {
             waiting = k;
             continue;
@@ -495,6 +496,10 @@ void whsHandicaps(const LeagueData& league, int player, PlayerHandicaps& out, Pa
 
 // ---------------------------------------------------------------- dispatch
 
+bool setsRecords(const LeagueData& league, const GameHoles* line) {
+    return league.whs() || league.nineHoleLeague || !isNineHoles(line);
+}
+
 int storedGameCount(const LeagueData& league, int player) {
     if (!league.validPlayer(player)) return 0;
     const auto& games = league.player(player).games;
@@ -509,10 +514,11 @@ Handicap handicapFor(const LeagueData& league, int player, int game) {
     int m = 0;
     std::vector<const GameHoles*> holes;
     holesOfPlayerGames(league, player, holes);
-    if (pairsNines(league, holes)) {
+    if (pairsNines(league, holes) && game >= 1) {
+        // The slot's own handicap, as the pass has it: a nine's is a 9-hole one.
         PairedGames paired;
-        pairGames(league, player, game - 1, holes, paired);
-        return fromScores(league, player, game, paired.scores, games, m);
+        pairGames(league, player, game, holes, paired);
+        return paired.handicaps[static_cast<std::size_t>(game - 1)];
     }
     if (anyHoles(holes)) {
         const std::vector<Int16> counted = classicCountedScores(league, player, game - 1, holes);

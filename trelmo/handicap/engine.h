@@ -47,9 +47,11 @@ struct Handicap {
 // second nine, a lone nine none. So a pair counts in the window of a game
 // only once its second nine is before that game, and a window may reach
 // back past 20 slots; how many count follows from the number of scores in
-// it. When a pair counts, both its nines are marked as counted. The net
-// scores, the course handicap shown with each game and the records stay as
-// without pairing. A player without 9-hole games computes as he always has.
+// it. When a pair counts, both its nines are marked as counted. A nine is
+// played off a 9-hole course handicap (half the index, as above): the
+// course handicap shown with it and its net score are the 9-hole ones, and
+// it sets no low-score record, which are 18-hole scores (setsRecords). A
+// player without 9-hole games computes as he always has.
 // In a nine-hole league (its setting) the nines do not pair: each counts on
 // its own like any game, held by the 9-hole bands at the course handicap of
 // its own index, which there is a 9-hole one.
@@ -59,6 +61,10 @@ struct Handicap {
 // The classic rule's plain way, its exchange sort on every call: the pass
 // below is held to it.
 Handicap handicapFor(const LeagueData& league, int player, int game);
+
+// Whether a stored game, with its hole line (or nullptr), can lower the
+// low-score records: every game but a nine that pairs.
+bool setsRecords(const LeagueData& league, const GameHoles* line);
 
 // A player's stored games: slots 1, 2, ... before the first whose gross is
 // 0. None for an invalid player.

@@ -10,6 +10,7 @@
 
 #include "handicap/engine.h"
 #include "league/dates.h"
+#include "league/hole_scores.h"
 
 namespace scorvale {
 namespace {
@@ -44,7 +45,9 @@ Int16 lowerRecordsForGame(LeagueData& league, int player, int game) {
     computeHandicap(league);
     const Int16 gross = league.gameScore(player, game);
     const Int16 net = netScore(league, gross);
-    lowerRecords(league, player, gross, net, todaysGame(league, league.gameDate(player, game)));
+    if (setsRecords(league, holesOfGame(league, player, game))) {
+        lowerRecords(league, player, gross, net, todaysGame(league, league.gameDate(player, game)));
+    }
     return net;
 }
 
@@ -145,6 +148,7 @@ void recomputeLowScores(LeagueData& league) {
         if (league.whs() || !league.holes.games.empty()) {
             playerHandicaps(league, p, pass);
             for (std::size_t g = 0; g < slots; ++g) {
+                if (!setsRecords(league, g < pass.holes.size() ? pass.holes[g] : nullptr)) continue;
                 lowerRecords(league, p, pl.games[g].score, pass.games[g].net, todays(pl.games[g].date));
             }
             continue;

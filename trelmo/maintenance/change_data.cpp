@@ -105,7 +105,9 @@ std::optional<Message> changeGame(LeagueData& league, Int16 player, int game, Ga
             league.currentPlayer = player;
             league.currentGame = static_cast<Int16>(game);
             computeHandicap(league);
-            lowerNetRecords(league, player, netScore(league, stored.score), todaysGame(league, stored.date));
+            if (setsRecords(league, holes)) {
+                lowerNetRecords(league, player, netScore(league, stored.score), todaysGame(league, stored.date));
+            }
             break;
         }
         case GameParameter::slope: {
