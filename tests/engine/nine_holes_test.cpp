@@ -15,6 +15,7 @@
 #include "league_fixture.h"
 #include "maintenance/settings.h"
 #include "pass_check.h"
+#include "reports/report_run.h"
 
 namespace scorvale {
 namespace {
@@ -306,6 +307,22 @@ TEST(NineHoleLeague, OnlyANineHoleLeaguesNinesSetTheRecords) {
         EXPECT_EQ(lowerRecordsForGame(league, 1, 2), stored.net);
         EXPECT_EQ(league.seasonLowGross, nineHoleLeague ? 40 : 88);
     }
+}
+
+// The report's "*" marks a player's lowest net among his 18-hole scores.
+TEST(NineHoleLeague, TheReportsLowestNetLeavesPairedNinesOut) {
+    LeagueData league = leagueOf({{88, 72.0F, 113.0F, {}}, {40, 36.0F, 113.0F, evenNine(40)}}, true);
+    for (const bool nineHoleLeague : {false, true}) {
+        SCOPED_TRACE(nineHoleLeague ? "a nine-hole league" : "nines pair");
+        league.nineHoleLeague = nineHoleLeague;
+        const PlayerFigures f = workOutPlayer(league, 1);
+        ASSERT_EQ(f.games.size(), 2U);
+        EXPECT_EQ(f.games[0].lowMark, !nineHoleLeague);
+        EXPECT_EQ(f.games[1].lowMark, nineHoleLeague);
+    }
+    // Nines alone: no 18-hole score to mark.
+    LeagueData nines = leagueOf({{40, 36.0F, 113.0F, evenNine(40)}}, true);
+    EXPECT_FALSE(workOutPlayer(nines, 1).games[0].lowMark);
 }
 
 TEST(NineHoleLeague, TheQuestionAndItsAnswer) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -107,13 +108,21 @@ void workOutPlayer(const LeagueData& league, Int16 player, PlayerHandicaps& pass
 
     // The lowest net of the games themselves: a fixed starting value (such
     // as 9990) would leave a player whose nets all lie above it without "*".
+    // A nine that pairs is no 18-hole score and is left out, as from the
+    // league's records; a player with nothing else has no "*".
+    const auto scored = [&](std::size_t g) {
+        return setsRecords(league, g < pass.holes.size() ? pass.holes[g] : nullptr);
+    };
+    std::optional<std::size_t> lowest;
+    for (std::size_t g = 0; g < f.games.size(); ++g) {
+        if (scored(g) && (!lowest || f.games[g].net < f.games[*lowest].net)) lowest = g;
+    }
     f.lowestNet = f.games.front().net;
-    for (const auto& x : f.games) f.lowestNet = std::min(f.lowestNet, x.net);
-    for (auto& x : f.games) {
-        if (x.net == f.lowestNet) {
-            x.lowMark = true;
-            break;
-        }
+    if (lowest) {
+        f.lowestNet = f.games[*lowest].net;
+        f.games[*lowest].lowMark = true;
+    } else {
+        for (const auto& x : f.games) f.lowestNet = std::min(f.lowestNet, x.net);
     }
 
     f.currentIndex = pass.current.index;
