@@ -162,9 +162,6 @@ Result<const TeeChoice*> findTee(const CourseLibrary& courses, const std::vector
     return Failure::because("no tee " + tee + " of " + course + " in the course library");
 }
 
-// The part of a tee a game's line was played on, as its side file names it.
-const char* partText(TeePart part) { return part == TeePart::front ? "front" : part == TeePart::back ? "back" : "all"; }
-
 }  // namespace
 
 std::string csvNumber(float value) { return generalText(value, '.'); }
@@ -198,7 +195,7 @@ void exportGamesCsv(const LeagueData& league, std::ostream& out) {
                 // The side file holds its texts in UTF-8, as the CSV does.
                 row[at] = csvText(holes->course);
                 row[at + 1] = csvText(holes->tee);
-                row[at + 2] = partText(holes->part);
+                row[at + 2] = teePartName(holes->part);
                 // Each score under the tee's own number of its hole.
                 const std::size_t first = at + 3 + (holes->part == TeePart::back ? nineHoles : 0);
                 for (std::size_t h = 0; h < holes->scores.size() && first + h < row.size(); ++h) {

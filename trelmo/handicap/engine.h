@@ -88,6 +88,8 @@ struct PlayerHandicaps {
     Handicap current;                     // game gameCount + 1: the current index and handicap
     std::optional<DateReader> dates;      // World Handicap System: each date read once over the players
     std::vector<const GameHoles*> holes;  // each game's holes (holesOfPlayerGames); storage reused
+    // Game g's line (from 0), or nullptr; none at all for a league without holes.
+    const GameHoles* line(std::size_t g) const { return g < holes.size() ? holes[g] : nullptr; }
 };
 
 enum class PassScope {

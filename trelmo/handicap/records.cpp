@@ -148,7 +148,7 @@ void recomputeLowScores(LeagueData& league) {
         if (league.whs() || !league.holes.games.empty()) {
             playerHandicaps(league, p, pass);
             for (std::size_t g = 0; g < slots; ++g) {
-                if (!setsRecords(league, g < pass.holes.size() ? pass.holes[g] : nullptr)) continue;
+                if (!setsRecords(league, pass.line(g))) continue;
                 lowerRecords(league, p, pl.games[g].score, pass.games[g].net, todays(pl.games[g].date));
             }
             continue;

@@ -24,10 +24,6 @@ constexpr std::uint64_t holeFileBound = 256ULL * 1024 * 1024;
 constexpr std::size_t longestLine = 4096;
 constexpr int fieldCount = 10;
 
-constexpr std::string_view partName(TeePart part) {
-    return part == TeePart::front ? "front" : part == TeePart::back ? "back" : "all";
-}
-
 Result<> checkText(std::string_view text, std::string_view field, std::size_t longest, bool mayBeEmpty) {
     const std::string name(field);
     if (text.empty()) {
@@ -300,7 +296,7 @@ void writeHoleScores(const HoleScores& scores, LineWriter& w) {
             appendEscaped(line, *text);
             line += '\t';
         }
-        line += partName(g.part);
+        line += teePartName(g.part);
         for (const std::vector<int>* list : {&g.par, &g.strokeIndex, &g.scores}) {
             line += '\t';
             appendList(line, *list);

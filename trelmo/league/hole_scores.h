@@ -62,6 +62,10 @@ struct RoundHolesView {
 };
 
 enum class TeePart { all, front, back };
+// As the side file (and the CSV export) names a part.
+constexpr std::string_view teePartName(TeePart part) {
+    return part == TeePart::front ? "front" : part == TeePart::back ? "back" : "all";
+}
 
 struct GameHoles {
     std::string player;   // as the names file gives it

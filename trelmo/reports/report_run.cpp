@@ -110,9 +110,7 @@ void workOutPlayer(const LeagueData& league, Int16 player, PlayerHandicaps& pass
     // as 9990) would leave a player whose nets all lie above it without "*".
     // A nine that pairs is no 18-hole score and is left out, as from the
     // league's records; a player with nothing else has no "*".
-    const auto scored = [&](std::size_t g) {
-        return setsRecords(league, g < pass.holes.size() ? pass.holes[g] : nullptr);
-    };
+    const auto scored = [&](std::size_t g) { return setsRecords(league, pass.line(g)); };
     std::optional<std::size_t> lowest;
     for (std::size_t g = 0; g < f.games.size(); ++g) {
         if (scored(g) && (!lowest || f.games[g].net < f.games[*lowest].net)) lowest = g;
