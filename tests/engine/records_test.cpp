@@ -271,7 +271,7 @@ TEST(RecordsNetFloor, HoldsWhereTheRoundingIsAtItsEdge) {
         ASSERT_EQ(handicapFor(league, 2, k).course, c.course);
 
         ClassicNetFloor floor;
-        ASSERT_TRUE(floor.start(league, 2));
+        ASSERT_TRUE(floor.start(league, 2, k));
         for (int g = 1; g <= k; ++g) {
             const Int16 gross = league.gameScore(2, g);
             EXPECT_LE(floor.lowestNet(g), netScoreFor(gross, handicapFor(league, 2, g).course, 1.0F)) << "game " << g;

@@ -75,6 +75,25 @@ TEST(TextEncoding, EveryByteOfTheCodePageReadsAndWritesBack) {
     EXPECT_EQ(textForLeagueFile("Ann Smith"), "Ann Smith");
 }
 
+// The ASCII test reads a text in overlapping words: a byte beyond ASCII
+// is seen wherever it stands, in texts of every length up to three words,
+// and no byte outside the text is taken for one.
+TEST(TextEncoding, AByteBeyondAsciiIsSeenAtEveryPlace) {
+    const std::string around(32, '\xE9');
+    for (std::size_t size = 0; size <= 24; ++size) {
+        // The text sits between bytes beyond ASCII that it must not see.
+        const std::string plain = around + std::string(size, 'a') + around;
+        const std::string_view text(plain.data() + around.size(), size);
+        EXPECT_TRUE(isAscii(text)) << size << " bytes";
+        for (std::size_t at = 0; at < size; ++at) {
+            std::string marked = plain;
+            marked[around.size() + at] = '\x80';
+            EXPECT_FALSE(isAscii(std::string_view(marked.data() + around.size(), size)))
+                << size << " bytes, beyond ASCII at " << at;
+        }
+    }
+}
+
 TEST(TextEncoding, TextsTheLinuxProgramWroteInUtf8ReadAsUtf8) {
     struct Case {
         std::string file, memory;

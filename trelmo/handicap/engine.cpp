@@ -646,7 +646,7 @@ void classicHandicaps(const LeagueData& league, int player, PlayerHandicaps& out
 // - The net moves one way as the course handicap grows: the lower of its
 //   two ends is the lowest.
 // RecordsNetFloor.HoldsWhereTheRoundingIsAtItsEdge holds a game at each.
-bool ClassicNetFloor::start(const LeagueData& league, int player) {
+bool ClassicNetFloor::start(const LeagueData& league, int player, int games) {
     league_ = &league;
     games_ = nullptr;
     if (!league.validPlayer(player)) return false;
@@ -657,7 +657,7 @@ bool ClassicNetFloor::start(const LeagueData& league, int player) {
         counted_[static_cast<std::size_t>(b)] = countedGames(league, b);
         share_[static_cast<std::size_t>(b)] = b == 0 ? 0.0 : classicIndexShare / static_cast<double>(b);
     }
-    const auto stored = static_cast<std::size_t>(storedGameCount(league, player));
+    const auto stored = static_cast<std::size_t>(std::clamp(games, 0, static_cast<int>(p.games.size())));
     sums_.resize(stored + 1);
     magnitude_.resize(stored + 1);
     double* sum = sums_.data();

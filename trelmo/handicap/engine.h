@@ -117,9 +117,10 @@ void classicHandicaps(const LeagueData& league, int player, PlayerHandicaps& out
 // pass) costs the records about eight times as much.
 class ClassicNetFloor {
 public:
-    // Takes the player's stored games; false when they cannot be bounded (a
-    // differential that is not a finite number).
-    bool start(const LeagueData& league, int player);
+    // Takes the player's first `games` stored games (the caller has counted
+    // them); false when they cannot be bounded (a differential that is not a
+    // finite number).
+    bool start(const LeagueData& league, int player, int games);
     // Stored game k of the player (1-based): its net is at least this.
     Int16 lowestNet(int k) const;
 

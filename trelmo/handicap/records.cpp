@@ -153,7 +153,7 @@ void recomputeLowScores(LeagueData& league) {
             }
             continue;
         }
-        const bool bounded = floor.start(league, p);
+        const bool bounded = floor.start(league, p, static_cast<int>(slots));
         for (std::size_t g = 0; g < slots; ++g) {
             const Game& game = pl.games[g];
             const int k = static_cast<int>(g) + 1;

@@ -108,27 +108,6 @@ private:
     alignas(64) std::array<Entry, std::size_t{1} << tableBits> table_{};
 };
 
-// Whether a date line from `date` to its CR at `dateEnd` is plain ASCII, as
-// nearly every date is; `begin` and `end` bound the readable bytes around
-// it. Short lines are judged by two words that may take in bytes of the
-// lines beside it: a byte beyond ASCII there only sends the game to the
-// line readers.
-bool asciiDateLine(const char* begin, const char* date, const char* dateEnd, const char* end) {
-    constexpr std::uint64_t highs = 0x8080808080808080ULL;
-    if (dateEnd - date <= 16 && dateEnd - begin >= 8 && end - date >= 8) {
-        std::uint64_t first = 0;
-        std::uint64_t last = 0;
-        std::memcpy(&first, date, 8);
-        std::memcpy(&last, dateEnd - 8, 8);
-        return ((first | last) & highs) == 0;
-    }
-    return std::all_of(date, dateEnd, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-bool isAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 // Reads the games of a scores file straight from the reader's buffer;
 // numbers are checked against their written form with `separator`.
 class QuickGames {
@@ -175,7 +154,7 @@ public:
         const char* const dateStart = lineEnds[0] + 2;
         const auto dateLength = static_cast<std::size_t>(lineEnds[1] - dateStart);
         // A date beyond ASCII is the line readers' (the files' code page).
-        if (!asciiDateLine(begin, dateStart, lineEnds[1], end)) return false;
+        if (!isAscii(std::string_view(dateStart, dateLength))) return false;
         game.score = static_cast<Int16>(score);
         if (end - dateStart >= static_cast<std::ptrdiff_t>(DateText::shortest)) {
             game.date.assignFromBuffer(dateStart, dateLength);

@@ -4,6 +4,8 @@
 // memory every text is UTF-8; these convert at the files' edge only.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +13,29 @@
 #include "league/messages.h"
 
 namespace scorvale {
+
+// Whether every byte is below 0x80, as nearly every text of a league is:
+// asked of every date a save writes, so eight bytes at a time.
+inline bool isAscii(std::string_view text) {
+    const char* const p = text.data();
+    const std::size_t n = text.size();
+    std::uint64_t bytes = 0;
+    auto take = [&](std::size_t at, std::size_t size) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p + at, size);
+        bytes |= word;
+    };
+    if (n >= 8) {
+        for (std::size_t i = 0; i + 8 < n; i += 8) take(i, 8);
+        take(n - 8, 8);  // the last eight, over the loop's last word
+    } else if (n >= 4) {
+        take(0, 4);
+        take(n - 4, 4);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) take(i, 1);
+    }
+    return (bytes & 0x8080808080808080ULL) == 0;
+}
 
 // A text as a league file holds it, in UTF-8. The five bytes Windows-1252
 // leaves undefined (81 8D 8F 90 9D) become U+0081 ... U+009D, as Windows
