@@ -25,8 +25,10 @@
 //   speed_table [pairs] [players] [games] [directory]
 //   speed_table --generate DIRECTORY [four-tees]   only makes the league, DIRECTORY/BENCH
 //
-// SCORVALE_BENCH_CLI and SCORVALE_BENCH_DESKTOP name other builds' programs
-// to time instead (an earlier build, for before-and-after figures).
+// SCORVALE_BENCH_CLI and SCORVALE_BENCH_DESKTOP name an earlier build's
+// programs: each pair then runs that build's command too, the two builds in
+// turn (which goes first alternates), and the table gives both ratios. A
+// machine whose speed drifts from minute to minute then moves both alike.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -146,9 +148,18 @@ sv::LeagueData namesOnly(int players, std::mt19937& rng) {
     return league;
 }
 
-// The command rows on the league in `dir`; false when a command failed.
-bool runRows(const std::string& dir, const std::string& self, const std::string& cli, int pairs, const char* shape,
-             bool& allMet) {
+// One build's runs of a row: each run's ratio to its pair's baseline, their
+// CPU time in all, and whether one failed.
+struct Timed {
+    std::vector<double> ratios;
+    double work = 0.0;
+    bool failed = false;
+};
+
+// The command rows on the league in `dir`, with `before` (empty: none) the
+// earlier build's trelmo-cli; false when a command failed.
+bool runRows(const std::string& dir, const std::string& self, const std::string& cli, const std::string& before,
+             int pairs, const char* shape, bool& allMet) {
     const std::string league = dir + "BENCH";
     const std::vector<std::string> readBaseline = {self, "--read-lines", dir};
     const std::vector<std::string> copyBaseline = {
@@ -169,7 +180,7 @@ bool runRows(const std::string& dir, const std::string& self, const std::string&
          cmd({"recompute", league}),
          copyBaseline,
          0.0,
-         // Its writes, and the last command's, reach the disk before the pair starts.
+         // Its writes, and the last command's, reach the disk before each run.
          {"/bin/sh", "-c", "'" + self + "' --spoil-records '" + league + "' && sync"}},
         // The site replaced whole each time, as a secretary publishes week after week.
         {"trelmo-cli publish (vs report --form long --output Report.txt)", cmd({"publish", league, dir + "site"}),
@@ -177,64 +188,97 @@ bool runRows(const std::string& dir, const std::string& self, const std::string&
     };
 
     for (const Row& row : rows) {
-        // A command that fails (one an earlier build lacks) is named and passed over.
-        bool failed = false;
-        std::vector<double> ratios;
-        double base = 0.0;
-        double work = 0.0;
-        for (int i = 0; i < pairs; ++i) {
-            const bool prepared = row.prepare.empty() || runCpu(row.prepare) >= 0.0;
-            const double b = runCpu(row.baseline);
-            const double w = runCpu(row.command);
-            if (b <= 0.0 || w < 0.0 || !prepared) {
-                std::printf("| %s | %s | failed | | |\n", shape, row.work);
-                failed = true;
-                break;
+        std::vector<std::string> earlier = row.command;
+        earlier[0] = before;
+        Timed now;
+        Timed then;
+        then.failed = before.empty();
+        // A command that fails (one the earlier build lacks) is named and passed over.
+        auto time = [&](const std::vector<std::string>& command, double baseline, Timed& t) {
+            if (t.failed) return;
+            if (!row.prepare.empty() && runCpu(row.prepare) < 0.0) {
+                t.failed = true;
+                return;
             }
-            ratios.push_back(w / b);
+            const double w = runCpu(command);
+            if (w < 0.0) {
+                t.failed = true;
+                return;
+            }
+            t.ratios.push_back(w / baseline);
+            t.work += w;
+        };
+        double base = 0.0;
+        for (int i = 0; i < pairs && !now.failed; ++i) {
+            if (!row.prepare.empty() && runCpu(row.prepare) < 0.0) now.failed = true;
+            const double b = runCpu(row.baseline);
+            if (b <= 0.0) now.failed = true;
+            if (now.failed) break;
             base += b;
-            work += w;
+            if (i % 2 == 0) {
+                time(row.command, b, now);
+                time(earlier, b, then);
+            } else {
+                time(earlier, b, then);
+                time(row.command, b, now);
+            }
         }
-        if (failed) {
+        auto cell = [&](const Timed& t) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%.2fx (%.3f s / %.3f s)", median(t.ratios),
+                          t.work / static_cast<double>(t.ratios.size()), base / pairs);
+            return std::string(text);
+        };
+        const std::string earlierCell = before.empty() ? "" : (then.failed ? "failed | " : cell(then) + " | ");
+        if (now.failed) {
+            std::printf("| %s | %s | %sfailed | | |\n", shape, row.work, earlierCell.c_str());
             allMet = false;
             continue;
         }
-        const double r = median(ratios);
+        const double r = median(now.ratios);
         if (row.target == 0.0) {
-            std::printf("| %s | %s | %.2fx (%.3f s / %.3f s) | none | |\n", shape, row.work, r, work / pairs,
-                        base / pairs);
-            std::fflush(stdout);
-            continue;
+            std::printf("| %s | %s | %s%s | none | |\n", shape, row.work, earlierCell.c_str(), cell(now).c_str());
+        } else {
+            allMet = allMet && r <= row.target;
+            std::printf("| %s | %s | %s%s | <= %.1fx | %s |\n", shape, row.work, earlierCell.c_str(), cell(now).c_str(),
+                        row.target, r <= row.target ? "yes" : "NO");
         }
-        allMet = allMet && r <= row.target;
-        std::printf("| %s | %s | %.2fx (%.3f s / %.3f s) | <= %.1fx | %s |\n", shape, row.work, r, work / pairs,
-                    base / pairs, row.target, r <= row.target ? "yes" : "NO");
         std::fflush(stdout);
     }
 
-    // The desktop program's report of every player.
-    const char* otherDesktop = std::getenv("SCORVALE_BENCH_DESKTOP");
-    const std::string desktop = otherDesktop != nullptr ? otherDesktop : DESKTOP_BENCH_PATH;
+    // The desktop program's report of every player, by each build in turn.
+    const char* earlierDesktop = std::getenv("SCORVALE_BENCH_DESKTOP");
+    const std::string desktop = DESKTOP_BENCH_PATH;
+    const std::string beforeDesktop = earlierDesktop != nullptr ? earlierDesktop : "";
     for (const auto& [form, target] : {std::pair<std::string, double>{"long", 5.0}, {"short", 3.0}}) {
         const char* name = form == "long" ? "Long Form" : "Short Form";
+        const std::string earlierCell = before.empty() ? "" : (beforeDesktop.empty() ? "not given | " : "");
         if (desktop.empty() || !fs::exists(desktop)) {
-            std::printf("| %s | desktop \"Save to file\", %s, all players | not built | <= %.0f s | |\n", shape, name,
-                        target);
+            std::printf("| %s | desktop \"Save to file\", %s, all players | %snot built | <= %.0f s | |\n", shape, name,
+                        earlierCell.c_str(), target);
             continue;
         }
         std::vector<double> times;
+        std::vector<double> earlierTimes;
         for (int i = 0; i < std::max(1, pairs / 2); ++i) {
+            auto earlierRun = [&] { return beforeDesktop.empty() ? 0.0 : runCpu({beforeDesktop, league, form}); };
+            const double e1 = i % 2 == 1 ? earlierRun() : 0.0;
             const double t = runCpu({desktop, league, form});
-            if (t < 0.0) {
+            const double e = i % 2 == 0 ? earlierRun() : e1;
+            if (t < 0.0 || e < 0.0) {
                 std::printf("| %s | desktop \"Save to file\", %s, all players | failed | | |\n", shape, name);
                 return false;
             }
             times.push_back(t);
+            earlierTimes.push_back(e);
         }
         const double s = median(times);
+        char earlier[32] = "";
+        if (!before.empty() && !beforeDesktop.empty())
+            std::snprintf(earlier, sizeof earlier, "%.2f s | ", median(earlierTimes));
         allMet = allMet && s <= target;
-        std::printf("| %s | desktop \"Save to file\", %s, all players | %.2f s | <= %.0f s | %s |\n", shape, name, s,
-                    target, s <= target ? "yes" : "NO");
+        std::printf("| %s | desktop \"Save to file\", %s, all players | %s%s%.2f s | <= %.0f s | %s |\n", shape, name,
+                    earlierCell.c_str(), earlier, s, target, s <= target ? "yes" : "NO");
     }
     return true;
 }
@@ -262,12 +306,18 @@ int main(int argc, char** argv) {
     fs::remove_all(dir);
     fs::create_directories(dir + "copy");
     const std::string self = fs::canonical("/proc/self/exe").string();
-    const char* otherCli = std::getenv("SCORVALE_BENCH_CLI");
-    const std::string cli = otherCli != nullptr ? otherCli : TRELMO_CLI_PATH;
+    const char* earlierCli = std::getenv("SCORVALE_BENCH_CLI");
+    const std::string cli = TRELMO_CLI_PATH;
+    const std::string before = earlierCli != nullptr ? earlierCli : "";
 
     std::printf("league: %d players x %d games, two shapes; %d pairs per row, CPU time, median ratio\n\n", players,
                 games, pairs);
-    std::printf("| league | work | ratio | target | met |\n|---|---|---|---|---|\n");
+    if (before.empty()) {
+        std::printf("| league | work | ratio | target | met |\n|---|---|---|---|---|\n");
+    } else {
+        std::printf("earlier build: %s\n\n", before.c_str());
+        std::printf("| league | work | earlier build | this build | target | met |\n|---|---|---|---|---|---|\n");
+    }
     bool allMet = true;
     for (const auto shape : {sv::bench::LeagueShape::dated, sv::bench::LeagueShape::fourTees}) {
         const pid_t child = fork();
@@ -278,7 +328,7 @@ int main(int argc, char** argv) {
         int status = 0;
         waitpid(child, &status, 0);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return 1;
-        if (!runRows(dir, self, cli, pairs, sv::bench::shapeName(shape), allMet)) return 1;
+        if (!runRows(dir, self, cli, before, pairs, sv::bench::shapeName(shape), allMet)) return 1;
     }
 
     {
@@ -293,8 +343,9 @@ int main(int argc, char** argv) {
         }
         const double ms = median(times) * 1000.0;
         allMet = allMet && ms <= 50.0;
-        std::printf("| names only | alphabetical order of %zu players | %.1f ms | <= 50 ms | %s |\n", placed, ms,
-                    ms <= 50.0 ? "yes" : "NO");
+        // Timed in this program: this build's only.
+        std::printf("| names only | alphabetical order of %zu players | %s%.1f ms | <= 50 ms | %s |\n", placed,
+                    before.empty() ? "" : "| ", ms, ms <= 50.0 ? "yes" : "NO");
     }
 
     fs::remove_all(dir);

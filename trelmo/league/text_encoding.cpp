@@ -1,7 +1,5 @@
 #include "league/text_encoding.h"
 
-#include <algorithm>
-
 #include "league/text_compare.h"
 
 namespace scorvale {
