@@ -87,3 +87,44 @@ TEST(NineHoleEntry, TheWeeksScoresRefuseANineRowInAWhsLeague) {
         }
     }
 }
+
+// A total typed on a 9-hole tee: only its holes make a round a nine, so
+// outside a nine-hole league the total is refused rather than counted as an
+// 18-hole score (and a season's low gross of 40).
+TEST(NineHoleEntry, ATotalOnANineHoleTeeIsRefusedWhereItWouldCountAsEighteenHoles) {
+    const std::string refused(nineHoleTotalText);
+    const struct {
+        const char* what;
+        HandicapRules rules;
+        bool nineHoleLeague;
+        int teeHoles;
+        std::string refusal;  // empty: entered
+    } cases[] = {
+        {"classic, a 9-hole tee", HandicapRules::classic, false, 9, refused},
+        {"classic nine-hole league, a 9-hole tee", HandicapRules::classic, true, 9, ""},
+        {"classic, an 18-hole tee", HandicapRules::classic, false, 18, ""},
+        {"classic, no tee of the library", HandicapRules::classic, false, 0, ""},
+        {"WHS, a 9-hole tee", HandicapRules::whs, false, 9, whsNineHoleScoresText},
+        {"WHS, an 18-hole tee", HandicapRules::whs, false, 18, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LeagueData league = makeLeague(5, 20, 113.0F, 0.8F);
+        league.rules = c.rules;
+        league.nineHoleLeague = c.nineHoleLeague;
+        addPlayer(league, 1, "Ann");
+        const std::optional<std::string> problem = nineHoleTotalProblem(league, c.teeHoles);
+        EXPECT_EQ(problem.value_or(""), c.refusal);
+
+        WeekSheet sheet = startWeekSheet(league);
+        sheet.rating = c.teeHoles == 9 ? "33.1" : "70.1";
+        sheet.slope = "112";
+        sheet.teeHoles = c.teeHoles;
+        sheet.rows[0].score = "40";
+        const WeekSaved saved = saveWeekSheet(league, sheet);
+        EXPECT_EQ(saved.entered, c.refusal.empty() ? 1 : 0);
+        EXPECT_EQ(sheet.rows[0].reason, c.refusal);
+        EXPECT_EQ(league.gameCount(1), c.refusal.empty() ? 1 : 0);
+        EXPECT_EQ(league.seasonLowGross, c.refusal.empty() ? 40 : noScore);
+    }
+}

@@ -16,6 +16,7 @@
 #include "entry/gui/player_menu.h"
 #include "entry/gui/score_form.h"
 #include "entry/gui/week_form.h"
+#include "entry/score_entry.h"
 #include "gui_harness.h"
 #include "league/league_files.h"
 #include "maintenance/gui/maintenance_forms.h"
@@ -81,6 +82,7 @@ private slots:
     void rowFollowsTheTeeAndClosesBackToTheFormAsItWas();
     void weekScoresRoundsByKeysThenSavedWithTheLeague();
     void newPlayersEarlierGamesAreNotOfferedHoles();
+    void aTotalOnANineHoleTeeIsRefusedOnBothForms();
 };
 
 void HoleRowTest::scoreFormRoundByKeys() {
@@ -324,6 +326,50 @@ void HoleRowTest::newPlayersEarlierGamesAreNotOfferedHoles() {
     scorvale::gui::addPlayer(fx.app);
     QVERIFY(fx.driver.done());
     QCOMPARE(fx.app.league.playerName(2), std::string("Bob"));
+}
+
+// A total typed on the 9-hole tee would count as an 18-hole score: both
+// forms refuse it and say how to enter the round.
+void HoleRowTest::aTotalOnANineHoleTeeIsRefusedOnBothForms() {
+    Fixture fx;
+    addPlayer(fx.app.league, 1, "Ann", fiveGames());
+    addPlayer(fx.app.league, 2, "Bob");
+    fx.app.league.currentPlayer = 2;
+    fx.driver.then("PlayerScoreInput", [](QWidget* f) {
+        pickTee(f, 3);  // the 9-hole tee
+        child<QLineEdit>(f, "Text1")->setFocus();
+        QTest::keyClicks(f->focusWidget(), "40");
+        QTest::keyClick(f->focusWidget(), Qt::Key_Return);
+    });
+    fx.driver.then("PlayerScoreInput", [&fx](QWidget* f) {
+        QCOMPARE(fx.messenger.texts(), std::vector<std::string>{std::string(nineHoleTotalText)});
+        QCOMPARE(focusName(f), QString("Text1"));
+        QVERIFY(fx.app.league.player(2).games.empty());
+        QTest::keyClick(f, Qt::Key_Escape);
+    });
+    QVERIFY(!enterScore(fx.app));
+    QVERIFY(fx.driver.done());
+
+    MainMenu menu(fx.app);
+    menu.show();
+    showPlayerMenu(fx.app);
+    PlayerMenuForm& pm = *fx.app.forms.find<PlayerMenuForm>();
+    fx.driver.then("WeekScores", [](QWidget* f) {
+        pickTee(f, 3);
+        child<QLineEdit>(f, "Score2")->setText("40");
+        click(f, "Command1");
+    });
+    fx.driver.then("WeekScores", [&fx](QWidget* f) {
+        QCOMPARE(fx.messenger.texts().back(),
+                 std::string("One score was not entered; the reason is shown in its row."));
+        QCOMPARE(child<QTableWidget>(f, "Grid1")->item(1, 4)->text(), QString::fromUtf8(nineHoleTotalText));
+        QCOMPARE(child<QLineEdit>(f, "Score2")->text(), QString("40"));  // kept to be put right
+        QVERIFY(fx.app.league.player(2).games.empty());
+        QTest::keyClick(f, Qt::Key_Escape);
+    });
+    click(&pm, "Command4");
+    QVERIFY(fx.driver.done());
+    QCOMPARE(fx.app.league.seasonLowGross, noScore);
 }
 
 QTEST_MAIN(HoleRowTest)

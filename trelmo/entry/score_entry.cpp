@@ -124,6 +124,13 @@ Result<GameHoles> readLeagueHoleFields(const LeagueData& league, const HoleField
     return readHoleFields(f);
 }
 
+std::optional<std::string> nineHoleTotalProblem(const LeagueData& league, int teeHoles) {
+    if (teeHoles != nineHoles) return std::nullopt;
+    if (league.whs()) return std::string(whsNineHoleScoresText);
+    if (league.nineHoleLeague) return std::nullopt;  // every game a nine, as before
+    return std::string(nineHoleTotalText);
+}
+
 StoredGame storeGame(LeagueData& league, int player, const TypedGame& typed) {
     StoredGame out;
     const int slots = league.gamesPerPlayer;

@@ -60,6 +60,9 @@ WeekSaved saveWeekSheet(LeagueData& league, WeekSheet& sheet) {
             // The score is the holes' total, whatever the row showed.
             row.score = std::to_string(read.value().gross());
             holes = std::move(read).value();
+        } else if (auto problem = nineHoleTotalProblem(league, sheet.teeHoles)) {
+            refuse(std::move(*problem));
+            continue;
         }
         const ScoreFields fields{row.score, sheet.rating, sheet.slope, sheet.date};
         if (const auto problem = checkScoreFields(fields, league.regional)) {

@@ -36,6 +36,9 @@ struct WeekSheet {
     std::vector<WeekRow> rows;  // every player in use, by number
     // The tee the rows typed hole by hole were played on (its scores unused).
     HoleFields holeTee;
+    // The holes of the tee picked (0: none of the library), which a row's
+    // typed total was played on.
+    int teeHoles = 0;
 };
 
 // A fresh sheet: today, the league's default rating and slope as signed

@@ -148,6 +148,11 @@ bool enterScore(App& app) {
             }
             typed.score = std::to_string(read.value().gross());
             holes = std::move(read).value();
+        } else if (const Tee* tee = form.pickedTee();
+                   const auto problem = nineHoleTotalProblem(league, tee != nullptr ? tee->holes : 0)) {
+            app.messages().show(errorMessage(*problem));
+            form.focusField(1);
+            continue;
         }
         if (const auto problem = checkScoreFields(typed, league.regional)) {
             app.messages().show(errorMessage(problem->message));

@@ -210,6 +210,8 @@ void WeekScoresForm::readSheet() {
     sheet.slope = fromQ(ui().Text2->text());
     sheet.holeTee = holes_->isOpen() ? holes_->fields() : HoleFields{};
     sheet.holeTee.scores.clear();
+    const Tee* tee = tees_->pickedTee();
+    sheet.teeHoles = tee != nullptr ? tee->holes : 0;
     for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
         WeekRow& row = sheet.rows[r];
         if (row.state == WeekRow::State::entered) continue;
