@@ -276,11 +276,8 @@ int cmdGames(const sv::LeagueData& league, int only) {
         // first game with the lowest net.
         sv::playerHandicaps(league, p, pass);
         const auto& games = league.player(p).games;
-        int low = -1;
-        for (int g = 0; g < pass.gameCount; ++g) {
-            if (low < 0 || pass.games[static_cast<std::size_t>(g)].net < pass.games[static_cast<std::size_t>(low)].net)
-                low = g;
-        }
+        const std::optional<std::size_t> lowest = sv::lowestNetGame(league, pass);
+        const int low = lowest ? static_cast<int>(*lowest) : -1;
         char number[sv::maxNumberText];
         const std::string_view player(number, sv::putPlainText(number, static_cast<sv::Int16>(p)));
         for (int g = 0; g < pass.gameCount; ++g) {
@@ -467,6 +464,16 @@ int cmdCourses(const Args& a) {
     return 0;
 }
 
+// The load's damage messages have been shown; then the nines that would
+// count as 18-hole scores, by the courses of the data directory.
+int cmdCheck(const sv::LeagueData& league, StderrMessenger& messenger) {
+    const sv::LoadedCourseLibrary loaded = sv::loadCourseLibrary(league.dataDir);
+    if (loaded.damage) messenger.show(*loaded.damage);
+    for (const std::string& line : sv::ninesEnteredAsTotals(league, loaded.library))
+        messenger.show(sv::Message{line, "", sv::Icon::none, sv::Buttons::ok});
+    return messenger.count > 0 ? 1 : 0;
+}
+
 // What follows the league on the command line.
 enum class After { nothing, file, directory };
 
@@ -505,8 +512,10 @@ const Command commands[] = {
      "  recompute LEAGUE [--force]       recompute the low scores from all games, save, update the history\n",
      After::nothing, true, "saves the low scores", false, true,
      [](Run& r) { return cmdRecompute(r.league, r.files, r.args, r.messenger); }},
-    {"check", "  check LEAGUE                     load the league and print every damage message; exit 1 if any\n",
-     After::nothing, true, nullptr, false, false, [](Run& r) { return r.messenger.count > 0 ? 1 : 0; }},
+    {"check",
+     "  check LEAGUE                     load the league and print every damage message and every nine\n"
+     "                                   that counts as 18 holes; exit 1 if any\n",
+     After::nothing, true, nullptr, false, false, [](Run& r) { return cmdCheck(r.league, r.messenger); }},
     {"export",
      "  export LEAGUE --what games|handicaps [--output FILE]\n"
      "                                   CSV of every game or of every player's handicap\n",

@@ -129,14 +129,14 @@ TEST(NetDoubleBogey, PublishedExamples) {
         int courseHandicap, par, strokeIndex, most;
     };
     const Case cases[] = {
-        {12, 4, 5, 7},                  // receives one stroke: 4 + 2 + 1
-        {12, 4, 13, 6},                 // none on the 13th index
-        {0, 3, 1, 5},                   // scratch: double bogey
-        {18, 5, 18, 8},                 // one on every hole
-        {20, 5, 2, 9},                  // two on the two hardest
-        {-2, 4, 17, 5},                 // a plus 2 gives one back on indexes 17 and 18
-        {-2, 4, 16, 6}, {56, 4, 1, 9},  // four strokes: par + 5, not 10
-        {56, 4, 3, 9},                  // three strokes: 4 + 2 + 3
+        {12, 4, 5, 7},                   // receives one stroke: 4 + 2 + 1
+        {12, 4, 13, 6},                  // none on the 13th index
+        {0, 3, 1, 5},                    // scratch: double bogey
+        {18, 5, 18, 8},                  // one on every hole
+        {20, 5, 2, 9},                   // two on the two hardest
+        {-2, 4, 17, 5},                  // a plus 2 gives one back on indexes 17 and 18
+        {-2, 4, 16, 6}, {56, 4, 1, 10},  // four strokes: 4 + 2 + 4, no lower limit
+        {56, 4, 3, 9},                   // three strokes: 4 + 2 + 3
         {40, 4, 1, 9},
     };
     for (const Case& c : cases) {

@@ -707,13 +707,14 @@ TEST(CsvImport, BadHoleRowsAreRefusedByLine) {
     EXPECT_TRUE(without.namesTees);
     EXPECT_FALSE(planImport(league, "1,03-05-2026,88\r\n", {}).namesTees);
 
-    // A league under the World Handicap System takes no nines, as the forms;
-    // 18 holes it takes.
+    // A league under the World Handicap System takes nines and 18 holes
+    // alike; a total on a 9-hole tee it refuses, as the forms do.
     LeagueData whs = holesLeague();
     whs.rules = HandicapRules::whs;
-    const ImportPlan nine = planImport(whs, "1,03-05-2026,,,,Lakeside Nine,Red," + red + "\r\n", library);
-    ASSERT_EQ(nine.problems.size(), 1U);
-    EXPECT_EQ(problemText(nine.problems.front()), "line 1: " + std::string(whsNineHoleScoresText));
+    EXPECT_TRUE(planImport(whs, "1,03-05-2026,,,,Lakeside Nine,Red," + red + "\r\n", library).ok());
+    const ImportPlan total = planImport(whs, "1,03-05-2026,40,,,Lakeside Nine,Red\r\n", library);
+    ASSERT_EQ(total.problems.size(), 1U);
+    EXPECT_EQ(problemText(total.problems.front()), "line 1: " + std::string(nineHoleTotalText));
     EXPECT_TRUE(planImport(whs, "1,03-05-2026,,,,Pine Hills,White," + white + "\r\n", library).ok());
 }
 

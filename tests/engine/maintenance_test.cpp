@@ -224,6 +224,11 @@ TEST(AddPlayer, MaxIndexAndInformation) {
     LeagueData league = makeLeague();
     addPlayer(league, 1, "Ann");
     EXPECT_EQ(maxIndexPrompt("Ann"), "Maximum index allowed for Ann");
+    // Offered first: the classic rule's usual limit, or the World Handicap
+    // System's highest index.
+    EXPECT_EQ(maxIndexStartText(league), "36.4");
+    league.rules = HandicapRules::whs;
+    EXPECT_EQ(maxIndexStartText(league), "54.0");
     applyMaxIndex(league, 1, "18.45");
     EXPECT_EQ(league.player(1).maxIndex, 18.45F);
     applyMaxIndex(league, 1, "none");

@@ -1,6 +1,6 @@
-// A league that follows the World Handicap System takes no 9-hole rounds
-// typed hole by hole, on the score form or the week's scores; a classic
-// league takes them.
+// 9-hole rounds typed hole by hole are taken under either rule, on the
+// score form or the week's scores; a total on a 9-hole tee only in a
+// nine-hole league.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,29 +25,21 @@ HoleFields onTee(const Tee& tee, std::vector<std::string> scores) {
 
 }  // namespace
 
-TEST(NineHoleEntry, AWhsLeagueRefusesANineBeforeItsHoles) {
+TEST(NineHoleEntry, ANineIsReadUnderEitherRule) {
     std::vector<std::string> spoilt = scoreTexts(nineHoleTee().par);
     spoilt[3] = "x";
     const struct {
         const char* what;
-        HandicapRules rules;
         HoleFields fields;
         const char* refusal;  // nullptr: read
     } cases[] = {
-        {"WHS, a 9-hole tee", HandicapRules::whs, onTee(nineHoleTee(), scoreTexts(nineHoleTee().par)),
-         whsNineHoleScoresText},
-        {"WHS, a nine with a hole that does not read", HandicapRules::whs, onTee(nineHoleTee(), spoilt),
-         whsNineHoleScoresText},
-        {"WHS, 18 holes", HandicapRules::whs, onTee(whiteTee(), scoreTexts(whiteTee().par)), nullptr},
-        {"classic, a 9-hole tee", HandicapRules::classic, onTee(nineHoleTee(), scoreTexts(nineHoleTee().par)), nullptr},
-        {"classic, a hole that does not read", HandicapRules::classic, onTee(nineHoleTee(), spoilt),
-         "Hole 4: the score must be from 1 to 30."},
+        {"a 9-hole tee", onTee(nineHoleTee(), scoreTexts(nineHoleTee().par)), nullptr},
+        {"18 holes", onTee(whiteTee(), scoreTexts(whiteTee().par)), nullptr},
+        {"a hole that does not read", onTee(nineHoleTee(), spoilt), "Hole 4: the score must be from 1 to 30."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        LeagueData league = makeLeague();
-        league.rules = c.rules;
-        const Result<GameHoles> read = readLeagueHoleFields(league, c.fields);
+        const Result<GameHoles> read = readHoleFields(c.fields);
         if (c.refusal == nullptr) {
             ASSERT_TRUE(read.ok());
             EXPECT_EQ(read.value().par.size(), c.fields.par.size());
@@ -58,10 +50,9 @@ TEST(NineHoleEntry, AWhsLeagueRefusesANineBeforeItsHoles) {
     }
 }
 
-TEST(NineHoleEntry, TheWeeksScoresRefuseANineRowInAWhsLeague) {
+TEST(NineHoleEntry, TheWeeksScoresTakeANineRowUnderEitherRule) {
     for (const HandicapRules rules : {HandicapRules::whs, HandicapRules::classic}) {
-        const bool whs = rules == HandicapRules::whs;
-        SCOPED_TRACE(whs ? "WHS" : "classic");
+        SCOPED_TRACE(rules == HandicapRules::whs ? "WHS" : "classic");
         LeagueData league = makeLeague(5, 20, 113.0F, 0.8F);
         league.rules = rules;
         addPlayer(league, 1, "Ann");
@@ -71,20 +62,14 @@ TEST(NineHoleEntry, TheWeeksScoresRefuseANineRowInAWhsLeague) {
         sheet.slope = "112";
         sheet.holeTee = onTee(nineHoleTee(), {});
         sheet.rows[0].holes = scoreTexts(nineHoleTee().par);
-        sheet.rows[1].score = "40";  // a total: taken under either rule
+        sheet.rows[1].score = "40";  // a total without a tee of the library
         const WeekSaved saved = saveWeekSheet(league, sheet);
-        EXPECT_EQ(saved.entered, whs ? 1 : 2);
-        EXPECT_EQ(saved.refused, whs ? 1 : 0);
-        EXPECT_EQ(league.gameCount(1), whs ? 0 : 1);
+        EXPECT_EQ(saved.entered, 2);
+        EXPECT_EQ(saved.refused, 0);
+        EXPECT_EQ(league.gameCount(1), 1);
         EXPECT_EQ(league.gameScore(2, 1), 40);
-        if (whs) {
-            EXPECT_EQ(sheet.rows[0].state, WeekRow::State::refused);
-            EXPECT_EQ(sheet.rows[0].reason, whsNineHoleScoresText);
-            EXPECT_TRUE(league.holes.games.empty());
-        } else {
-            ASSERT_EQ(league.holes.games.size(), 1U);
-            EXPECT_EQ(league.holes.games[0].par.size(), 9U);
-        }
+        ASSERT_EQ(league.holes.games.size(), 1U);
+        EXPECT_EQ(league.holes.games[0].par.size(), 9U);
     }
 }
 
@@ -104,7 +89,8 @@ TEST(NineHoleEntry, ATotalOnANineHoleTeeIsRefusedWhereItWouldCountAsEighteenHole
         {"classic nine-hole league, a 9-hole tee", HandicapRules::classic, true, 9, ""},
         {"classic, an 18-hole tee", HandicapRules::classic, false, 18, ""},
         {"classic, no tee of the library", HandicapRules::classic, false, 0, ""},
-        {"WHS, a 9-hole tee", HandicapRules::whs, false, 9, whsNineHoleScoresText},
+        {"WHS, a 9-hole tee", HandicapRules::whs, false, 9, refused},
+        {"WHS nine-hole league, a 9-hole tee", HandicapRules::whs, true, 9, ""},
         {"WHS, an 18-hole tee", HandicapRules::whs, false, 18, ""},
     };
     for (const auto& c : cases) {

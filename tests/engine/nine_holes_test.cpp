@@ -342,7 +342,7 @@ TEST(NineHoleLeague, TheQuestionAndItsAnswer) {
 
 // ---------------------------------------------------------------- the nine's limit
 
-TEST(NineHoleLimits, ANineIsAdjustedUnderTheClassicRuleOnly) {
+TEST(NineHoleLimits, ANineIsAdjustedUnderBothRules) {
     const Game nine = game(45, 36.0F, 113.0F, "06-01-2026");
     const GameHoles line = lineOf("06-01-2026", disasterNine());
     const struct {
@@ -354,8 +354,8 @@ TEST(NineHoleLimits, ANineIsAdjustedUnderTheClassicRuleOnly) {
         {5, HoleLimit::equitableStrokeControl, 39},   // at most 7
         {14, HoleLimit::equitableStrokeControl, 40},  // at most 8
         {20, HoleLimit::equitableStrokeControl, 42},  // at most 10
-        {10, HoleLimit::netDoubleBogey, 45},          // no 9-hole scores under WHS: the gross
-        {0, HoleLimit::parPlusFive, 45},
+        {10, HoleLimit::netDoubleBogey, 40},          // two strokes on the first hole: 4 + 2 + 2
+        {0, HoleLimit::parPlusFive, 41},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.courseHandicap);

@@ -173,7 +173,8 @@ std::string whiteRound(const std::string& date) {
 void ExchangeTest::importWithHolesShowsTheTeeAndKeepsTheHoles() {
     Fixture fx;
     fx.write(courseLibraryFileName, courseLibraryText(sampleLibrary()));
-    fx.write("week.csv", whiteRound("03-05-2026") + "2,03-05-2026,97,,,Lakeside Nine,Red\r\n");
+    // A total on an 18-hole tee; one on a 9-hole tee would be refused.
+    fx.write("week.csv", whiteRound("03-05-2026") + "2,03-05-2026,97,,,Pine Hills,Blue\r\n");
     fx.driver.then("ImportPreview", [](QWidget* f) {
         auto* table = child<QTableWidget>(f, "Table1");
         QCOMPARE(table->rowCount(), 2);
@@ -183,7 +184,7 @@ void ExchangeTest::importWithHolesShowsTheTeeAndKeepsTheHoles() {
         QCOMPARE(table->item(0, 5)->text(), QString("71.2"));
         QCOMPARE(table->item(0, 7)->text(), QString::fromUtf8("Pine Hills \u2013 White"));
         QCOMPARE(table->item(0, 8)->text(), QString("18"));
-        QCOMPARE(table->item(1, 7)->text(), QString::fromUtf8("Lakeside Nine \u2013 Red"));
+        QCOMPARE(table->item(1, 7)->text(), QString::fromUtf8("Pine Hills \u2013 Blue"));
         QCOMPARE(table->item(1, 8)->text(), QString());
         click(f, "Command1");
     });
@@ -192,7 +193,7 @@ void ExchangeTest::importWithHolesShowsTheTeeAndKeepsTheHoles() {
     const GameHoles* kept = holesOfGame(fx.app.league, 1, 8);
     QVERIFY(kept != nullptr);
     QCOMPARE(kept->tee, std::string("White"));
-    QCOMPARE(fx.app.league.player(2).games.back().slope, 112.0F);
+    QCOMPARE(fx.app.league.player(2).games.back().slope, 135.0F);
 }
 
 void ExchangeTest::importNeedingADamagedLibraryTellsTheDamage() {

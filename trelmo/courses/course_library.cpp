@@ -2,6 +2,7 @@
 #include "courses/course_library.h"
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -592,6 +593,45 @@ std::vector<TeeChoice> teeChoices(const CourseLibrary& library) {
         }
     }
     return choices;
+}
+
+std::vector<std::string> ninesEnteredAsTotals(const LeagueData& league, const CourseLibrary& library) {
+    std::vector<std::string> out;
+    if (league.nineHoleLeague) return out;
+    // A stored figure matches a tee's when it is the figure the tee gives:
+    // its rating to the tenth, its slope whole.
+    const auto same = [](const Game& g, int ratingTenths, int slope) {
+        return std::lround(static_cast<double>(g.rating) * 10.0) == ratingTenths &&
+               static_cast<double>(g.slope) == static_cast<double>(slope);
+    };
+    const auto played = [&](const Game& g, bool nine) {
+        for (const Course& c : library.courses) {
+            for (const Tee& t : c.tees) {
+                if (!nine && t.holes == roundHoles && same(g, t.ratingTenths, t.slope)) return true;
+                if (!nine) continue;
+                if (t.holes == nineHoles && same(g, t.ratingTenths, t.slope)) return true;
+                for (const auto& n : {t.front, t.back}) {
+                    if (n && same(g, n->ratingTenths, n->slope)) return true;
+                }
+            }
+        }
+        return false;
+    };
+    for (int p = 1; p <= league.highestPlayer; ++p) {
+        if (!league.inUse(p)) continue;
+        const auto& games = league.player(p).games;
+        for (std::size_t g = 0; g < games.size() && games[g].score != 0; ++g) {
+            const Game& game = games[g];
+            if (holesOfGame(league, p, static_cast<int>(g) + 1) != nullptr) continue;
+            if (!played(game, true) || played(game, false)) continue;
+            out.push_back("Game " + std::to_string(g + 1) + " of " + league.playerName(p) + " (" + game.date.str() +
+                          ", " + std::to_string(game.score) +
+                          ") has a nine's rating and slope but was entered as a "
+                          "total: it counts as an 18-hole score. Delete it and enter it again hole by hole, or make "
+                          "the league a nine-hole league.");
+        }
+    }
+    return out;
 }
 
 }  // namespace scorvale

@@ -140,6 +140,16 @@ Result<> saveCourseLibrary(const std::string& dataDir, const CourseLibrary& libr
 // "Pine Hills | White | 18 holes | par 72 | 71.2/128 | front 35.4/126 | back 35.8/130".
 std::string courseListText(const CourseLibrary& library);
 
+// ---------------------------------------------------------------- the league's games
+
+// Games stored by their total whose rating and slope are a nine's of the
+// library (a 9-hole tee, or the front or back nine of an 18-hole tee) and
+// no 18-hole tee's: outside a nine-hole league such a nine, entered before
+// totals on a 9-hole tee were refused, counts as an 18-hole score. One
+// line per game, naming it and the way to mend it; none in a nine-hole
+// league, where every game is a nine.
+std::vector<std::string> ninesEnteredAsTotals(const LeagueData& league, const CourseLibrary& library);
+
 // ---------------------------------------------------------------- the forms
 
 // A tee as typed on the course form: every number as text, par and stroke

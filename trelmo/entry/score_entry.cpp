@@ -118,15 +118,8 @@ Result<GameHoles> readHoleFields(const HoleFields& f) {
     return holes;
 }
 
-Result<GameHoles> readLeagueHoleFields(const LeagueData& league, const HoleFields& f) {
-    if (league.whs() && f.par.size() == static_cast<std::size_t>(nineHoles))
-        return Failure::because(whsNineHoleScoresText);
-    return readHoleFields(f);
-}
-
 std::optional<std::string> nineHoleTotalProblem(const LeagueData& league, int teeHoles) {
     if (teeHoles != nineHoles) return std::nullopt;
-    if (league.whs()) return std::string(whsNineHoleScoresText);
     if (league.nineHoleLeague) return std::nullopt;  // every game a nine, as before
     return std::string(nineHoleTotalText);
 }

@@ -81,17 +81,12 @@ int firstUnreadHole(const std::vector<std::string>& scores);
 // The typed holes as the game's line, part "all", for TypedGame::holes; a
 // hole that does not read is refused with a message naming it ("Hole 7: ...").
 Result<GameHoles> readHoleFields(const HoleFields& fields);
-// The same for a game of this league: a league that follows the World
-// Handicap System refuses a round of nine holes first, with
-// whsNineHoleScoresText.
-Result<GameHoles> readLeagueHoleFields(const LeagueData& league, const HoleFields& fields);
 
 // A total typed for a round on a tee of `teeHoles` holes (0: no tee of the
 // library picked). A round on a 9-hole tee is a nine, and only its holes
 // make it one: outside a nine-hole league its total alone would count as an
 // 18-hole score (a 9-hole 42 the season's low gross), so it is refused with
-// the way to enter it; a league under the World Handicap System refuses it
-// as any nine (whsNineHoleScoresText). Nothing to say: nullopt.
+// the way to enter it, under either rule. Nothing to say: nullopt.
 std::optional<std::string> nineHoleTotalProblem(const LeagueData& league, int teeHoles);
 inline constexpr std::string_view nineHoleTotalText =
     "A round on a 9-hole tee counts as a nine only when it is entered hole by hole: tick \"Hole by hole\" and "

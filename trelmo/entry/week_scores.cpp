@@ -52,7 +52,7 @@ WeekSaved saveWeekSheet(LeagueData& league, WeekSheet& sheet) {
         if (!row.holes.empty()) {
             HoleFields typed = sheet.holeTee;
             typed.scores = row.holes;
-            Result<GameHoles> read = readLeagueHoleFields(league, typed);
+            Result<GameHoles> read = readHoleFields(typed);
             if (!read) {
                 refuse(read.failure().reason);
                 continue;

@@ -309,10 +309,12 @@ Result<> readRow(RowContext& context, const std::vector<std::string>& record, Im
             return Failure::because("the tee " + tee->name + " of " + course->name + " has " + std::to_string(holes) +
                                     " holes; the row has " + std::to_string(scores.size()) + " hole columns");
         }
-        Result<GameHoles> read =
-            readLeagueHoleFields(league, {course->name, tee->name, tee->par, tee->strokeIndex, scores});
+        Result<GameHoles> read = readHoleFields({course->name, tee->name, tee->par, tee->strokeIndex, scores});
         if (!read) return read.failure();
         played = std::move(read).value();
+    } else if (tee != nullptr) {
+        // A total on a 9-hole tee, refused where the forms refuse it.
+        if (const auto problem = nineHoleTotalProblem(league, tee->holes)) return Failure::because(*problem);
     }
 
     ScoreFields fields;

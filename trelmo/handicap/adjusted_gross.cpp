@@ -37,10 +37,7 @@ int equitableStrokeControlLimit(int par, int courseHandicap, int holes) {
     return bands[static_cast<std::size_t>(band)];
 }
 
-int netDoubleBogey(int par, int strokes) {
-    if (strokes >= 4) return parPlusFive(par);
-    return par + 2 + strokes;
-}
+int netDoubleBogey(int par, int strokes) { return par + 2 + strokes; }
 
 HoleLimit holeLimitFor(HandicapRules rules, bool noIndex) {
     if (rules == HandicapRules::classic) return HoleLimit::equitableStrokeControl;
@@ -91,9 +88,6 @@ std::optional<int> adjustedGross(const RoundHolesView& round, int courseHandicap
 
 Int16 scoreCounted(const Game& game, const GameHoles* holes, int courseHandicap, HoleLimit limit) {
     if (holes == nullptr) return game.score;
-    if (holes->par.size() != static_cast<std::size_t>(roundHoles) &&
-        !(isNineHoles(holes) && limit == HoleLimit::equitableStrokeControl))
-        return game.score;
     const std::optional<int> adjusted = adjustedGross(holes->round(), courseHandicap, limit);
     // Never above the gross: every hole only comes down.
     return adjusted && *adjusted <= game.score ? static_cast<Int16>(*adjusted) : game.score;

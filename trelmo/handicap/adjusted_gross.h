@@ -8,11 +8,11 @@
 //             40 and more ten;
 //   9 holes:  4 or less double bogey, 5-9 seven, 10-14 eight, 15-19 nine,
 //             20 and more ten.
-// World Handicap System: at most net double bogey, par + 2 + the handicap
-// strokes received on the hole (less those a plus handicap gives back there);
-// a player who receives 4 or more strokes on a hole (a course handicap above
-// 54 over 18 holes) at most par + 5; a player without an index yet at most
-// par + 5 on every hole.
+// World Handicap System (Rule 3.1): at most net double bogey, par + 2 + the
+// handicap strokes received on the hole (less those a plus handicap gives
+// back there), however many strokes that is; a player without an index yet
+// at most par + 5 on every hole. A nine takes the strokes of its 9-hole
+// course handicap over its nine holes.
 //
 // Handicap strokes go to the holes in the order of their stroke index, 1
 // first, and start again at 1 after the last; a plus handicap gives strokes
@@ -43,7 +43,7 @@ int strokesReceived(int order, int holes, int courseHandicap);
 // otherwise the band's fixed number whatever the par.
 int equitableStrokeControlLimit(int par, int courseHandicap, int holes);
 
-// par + 2 + strokes; at most par + 5 when 4 or more strokes are received.
+// par + 2 + strokes.
 int netDoubleBogey(int par, int strokes);
 
 // Before a player has an index.
@@ -71,9 +71,6 @@ std::optional<int> adjustedGross(const RoundHolesView& round, int courseHandicap
 // The score a game's differential counts: for a game played hole by hole
 // its adjusted gross, held to `limit` by the course handicap for the holes
 // played (for a nine, a 9-hole course handicap); without holes its gross.
-// A nine is adjusted under the classic rule only: the World Handicap System
-// takes no 9-hole scores (whsNineHoleScoresText), and one stored before
-// counts by its gross.
 Int16 scoreCounted(const Game& game, const GameHoles* holes, int courseHandicap, HoleLimit limit);
 
 // Whether a game's line holds nine holes: a 9-hole tee, or the front or back
@@ -97,13 +94,5 @@ struct CombinedScore {
     bool operator==(const CombinedScore&) const = default;
 };
 CombinedScore combineNines(const NineHoleScore& first, const NineHoleScore& second);
-
-// The World Handicap System counts a 9-hole score together with the
-// player's expected score over the other nine, worked out from the index by
-// values its publishers do not make public: such a league takes no 9-hole
-// scores, and says why.
-inline constexpr const char* whsNineHoleScoresText =
-    "A league that follows the World Handicap System takes no 9-hole scores: the rules count one together with the "
-    "player's expected score for the other nine holes, and the values of that expected score are not published.";
 
 }  // namespace scorvale

@@ -353,6 +353,7 @@ struct PairedGames {
     std::vector<int> firstNine;        // game g at g - 1: the slot of its pair's first nine when it ends a pair, else 0
     std::vector<Handicap> handicaps;   // game g at g - 1
     std::vector<Int16> adjusted;       // game g at g - 1: its adjusted gross, a nine's its own
+    std::vector<NineState> nine;       // game g at g - 1
 };
 
 void pairGames(const LeagueData& league, int player, int upTo, const std::vector<const GameHoles*>& holes,
@@ -362,6 +363,7 @@ void pairGames(const LeagueData& league, int player, int upTo, const std::vector
     out.firstNine.assign(static_cast<std::size_t>(upTo < 0 ? 0 : upTo), 0);
     out.handicaps.clear();
     out.adjusted.clear();
+    out.nine.assign(out.firstNine.size(), NineState::none);
     // A slot past the stored games is empty: gross, rating and slope 0.
     const Game empty{};
     Differential window[classicWindowGames];
@@ -384,8 +386,10 @@ void pairGames(const LeagueData& league, int player, int upTo, const std::vector
         out.adjusted.push_back(scoreCounted(game, line, h.course, HoleLimit::equitableStrokeControl));
         if (waiting == 0) {
             waiting = k;
+            out.nine[at] = NineState::waiting;
             continue;
         }
+        out.nine[at] = out.nine[static_cast<std::size_t>(waiting - 1)] = NineState::paired;
         const auto first = static_cast<std::size_t>(waiting - 1);
         out.scores.push_back(pairDifferential(league, games[first], out.adjusted[first], game, out.adjusted[at], k));
         out.firstNine[at] = waiting;
@@ -418,16 +422,17 @@ whs::PlayerRecord whsRecord(const LeagueData& league, int player, int count, Dat
     settings.defaultSlope = league.defaultSlope;
     settings.maxIndex = league.player(player).maxIndex;
     settings.dates = &dates;
-    if (anyHoles(holes)) {
-        settings.holes = holes.data();
-        settings.par = league.par;
-    }
+    settings.par = league.par;
+    settings.nineHoleLeague = league.nineHoleLeague;
+    if (anyHoles(holes)) settings.holes = holes.data();
     return whs::playerRecord(std::span<const Game>(games.data(), static_cast<std::size_t>(count)), settings);
 }
 
-// The playing handicap off `index` at a rating and slope; a slot without a
-// usable slope of its own takes the league's default.
-Handicap whsHandicap(const LeagueData& league, std::optional<whs::Tenths> index, float rating, float slope) {
+// The playing handicap off `index` at a rating, slope and par; a nine is
+// played off half the index. A slot without a usable slope of its own takes
+// the league's default.
+Handicap whsHandicap(const LeagueData& league, std::optional<whs::Tenths> index, float rating, float slope, float par,
+                     bool nine) {
     Handicap h;
     if (!index) {
         h.noIndex = true;
@@ -435,8 +440,21 @@ Handicap whsHandicap(const LeagueData& league, std::optional<whs::Tenths> index,
     }
     h.index = static_cast<float>(*index) / 10.0F;
     const float usable = divisorSlope(slope, league.defaultSlope);
-    h.course = static_cast<Int16>(whs::playingHandicap(*index, usable, rating, league.par, league.handicapFraction));
+    h.course = static_cast<Int16>(
+        whs::playingHandicap(nine ? whs::nineHoleIndex(*index) : *index, usable, rating, par, league.handicapFraction));
     return h;
+}
+
+// The handicap of a stored game, played on its card's tee or nine.
+Handicap whsGameHandicap(const LeagueData& league, std::optional<whs::Tenths> index, const Game& game,
+                         const GameHoles* line) {
+    return whsHandicap(league, index, game.rating, game.slope, whs::parPlayed(line, league.par),
+                       whs::playedAsNine(line, league.nineHoleLeague));
+}
+
+// The next game's: at the league's defaults, a nine in a nine-hole league.
+Handicap whsNextHandicap(const LeagueData& league, std::optional<whs::Tenths> index) {
+    return whsHandicap(league, index, league.defaultRating, league.defaultSlope, league.par, league.nineHoleLeague);
 }
 
 Int16 grossLess(Int16 gross, Int16 handicap) {
@@ -455,10 +473,11 @@ Handicap whsHandicapFor(const LeagueData& league, int player, int game) {
     holesOfPlayerGames(league, player, holes);
     const whs::PlayerRecord record = whsRecord(league, player, before, dates, holes);
     if (game <= count && game <= league.gamesPerPlayer) {
-        const Game& g = league.player(player).games[static_cast<std::size_t>(game - 1)];
-        return whsHandicap(league, record.currentIndex, g.rating, g.slope);
+        const auto at = static_cast<std::size_t>(game - 1);
+        return whsGameHandicap(league, record.currentIndex, league.player(player).games[at],
+                               at < holes.size() ? holes[at] : nullptr);
     }
-    return whsHandicap(league, record.currentIndex, league.defaultRating, league.defaultSlope);
+    return whsNextHandicap(league, record.currentIndex);
 }
 
 }  // namespace
@@ -475,7 +494,7 @@ void whsHandicaps(const LeagueData& league, int player, PlayerHandicaps& out, Pa
     if (!out.dates || !(out.dates->regional() == league.regional)) out.dates.emplace(league.regional);
     holesOfPlayerGames(league, player, out.holes);
     const whs::PlayerRecord record = whsRecord(league, player, count, *out.dates, out.holes);
-    out.current = whsHandicap(league, record.currentIndex, league.defaultRating, league.defaultSlope);
+    out.current = whsNextHandicap(league, record.currentIndex);
     if (scope == PassScope::current) return;
 
     const auto& games = league.player(player).games;
@@ -483,21 +502,34 @@ void whsHandicaps(const LeagueData& league, int player, PlayerHandicaps& out, Pa
     for (int g = 0; g < count; ++g) {
         const auto at = static_cast<std::size_t>(g);
         const Game& game = games[at];
-        const Handicap h = whsHandicap(league, record.games[at].indexPlayedOff, game.rating, game.slope);
+        const whs::GameRecord& r = record.games[at];
+        const Handicap h = whsGameHandicap(league, r.indexPlayedOff, game, out.line(at));
         GameHandicap& result = out.games[at];
         result.index = h.index;
         result.course = h.course;
         result.noIndex = h.noIndex;
         result.net = grossLess(game.score, h.course);
-        result.counted = record.games[at].counted;
-        result.adjusted = static_cast<Int16>(record.games[at].adjustedGross);
+        result.counted = r.counted;
+        result.adjusted = static_cast<Int16>(r.adjustedGross);
+        result.nine = r.nine == whs::Nine::no        ? NineState::none
+                      : r.nine == whs::Nine::paired  ? NineState::paired
+                      : r.nine == whs::Nine::waiting ? NineState::waiting
+                                                     : NineState::discarded;
     }
 }
 
 // ---------------------------------------------------------------- dispatch
 
 bool setsRecords(const LeagueData& league, const GameHoles* line) {
-    return league.whs() || league.nineHoleLeague || !isNineHoles(line);
+    return league.nineHoleLeague || !isNineHoles(line);
+}
+
+std::optional<std::size_t> lowestNetGame(const LeagueData& league, const PlayerHandicaps& pass) {
+    std::optional<std::size_t> lowest;
+    for (std::size_t g = 0; g < pass.games.size(); ++g) {
+        if (setsRecords(league, pass.line(g)) && (!lowest || pass.games[g].net < pass.games[*lowest].net)) lowest = g;
+    }
+    return lowest;
 }
 
 int storedGameCount(const LeagueData& league, int player) {
@@ -600,6 +632,7 @@ void classicHandicaps(const LeagueData& league, int player, PlayerHandicaps& out
             result.net = netFor(games[g].score, h.course, league.handicapFraction);
             result.counted = marks[g];
             result.adjusted = paired.adjusted[g];
+            result.nine = paired.nine[g];
         }
         return;
     }

@@ -55,6 +55,9 @@ struct Handicap {
 // In a nine-hole league (its setting) the nines do not pair: each counts on
 // its own like any game, held by the 9-hole bands at the course handicap of
 // its own index, which there is a 9-hole one.
+// Under the World Handicap System nines pair by that system's own method
+// (handicap/whs.h), in a nine-hole league too, where a game entered by its
+// total is a nine as well.
 //
 // Handicap of game slot `game` (1..gamesPerPlayer + 1) of `player`, from the
 // latest up to 20 games in the slots before it, under the league's rules.
@@ -63,12 +66,21 @@ struct Handicap {
 Handicap handicapFor(const LeagueData& league, int player, int game);
 
 // Whether a stored game, with its hole line (or nullptr), can lower the
-// low-score records: every game but a nine that pairs.
+// low-score records, which are 18-hole scores: every game but a nine,
+// except in a nine-hole league, under either rule.
 bool setsRecords(const LeagueData& league, const GameHoles* line);
 
 // A player's stored games: slots 1, 2, ... before the first whose gross is
 // 0. None for an invalid player.
 int storedGameCount(const LeagueData& league, int player);
+
+// A nine's place among the scores its player's handicap is made of.
+enum class NineState {
+    none,       // no nine, or one that counts on its own (a nine-hole league under the classic rule)
+    paired,     // paired with another nine
+    waiting,    // still without a partner: counts nowhere yet
+    discarded,  // no partner came before it was too old to count
+};
 
 // One stored game as a player's pass gives it.
 struct GameHandicap {
@@ -78,6 +90,7 @@ struct GameHandicap {
     bool counted = false;  // counts in the current index (the reports' "#")
     bool noIndex = false;  // WHS: played before the player had an index
     Int16 adjusted = 0;    // what its differential counts: the adjusted gross if played hole by hole, else the gross
+    NineState nine = NineState::none;
 };
 
 // Everything the reports, the command line and the records need of one
@@ -91,6 +104,10 @@ struct PlayerHandicaps {
     // Game g's line (from 0), or nullptr; none at all for a league without holes.
     const GameHoles* line(std::size_t g) const { return g < holes.size() ? holes[g] : nullptr; }
 };
+
+// The first game with the lowest net among those that set records (the
+// reports' "*"); none when no game does.
+std::optional<std::size_t> lowestNetGame(const LeagueData& league, const PlayerHandicaps& pass);
 
 enum class PassScope {
     everyGame,  // every game, its net score and marks, and the current handicap

@@ -147,17 +147,50 @@ int playingHandicap(Tenths index, float slope, float rating, float par, float ha
     return static_cast<int>(value);
 }
 
+Tenths nineHoleIndex(Tenths index) { return static_cast<Tenths>(roundHalfUp(index, 2)); }
+
+Exact nineHoleDifferential(int adjustedGross, float rating, float slope) {
+    const std::int64_t over = std::int64_t{adjustedGross} * 10 - toTenths(rating);
+    return {over * 1130, std::max<std::int64_t>(1, toTenths(slope))};
+}
+
+Tenths combinedDifferential(Exact first, Exact second) {
+    const Wide num = Wide{first.num} * second.den + Wide{second.num} * first.den;
+    const Wide whole = halfUp<Wide>(num, Wide{first.den} * second.den);
+    return clampTenths(static_cast<std::int64_t>(std::clamp<Wide>(whole, -Wide{1} << 62, Wide{1} << 62)));
+}
+
+bool playedAsNine(const GameHoles* line, bool nineHoleLeague) {
+    return line != nullptr ? isNineHoles(line) : nineHoleLeague;
+}
+
+float parPlayed(const GameHoles* line, float leaguePar) {
+    if (line == nullptr || line->par.empty()) return leaguePar;
+    return static_cast<float>(std::accumulate(line->par.begin(), line->par.end(), 0));
+}
+
 PlayerRecord playerRecord(std::span<const Game> games, const RecordSettings& settings) {
     PlayerRecord record;
     const int n = static_cast<int>(games.size());
     record.games.resize(games.size());
     std::vector<std::optional<Tenths>> after(games.size());
     std::vector<std::optional<long>> day(games.size());
+    // The scoring record: one differential per 18-hole score or pair of
+    // nines, each at the game that made it. A player without nines has one
+    // per game.
+    struct Entry {
+        int game;
+        Tenths differential;
+        Tenths reduction;
+    };
+    std::vector<Entry> entries;
     std::vector<Tenths> adjusted;
     adjusted.reserve(recordSize);
-    std::vector<int> lowest;
     const bool limited = settings.maxIndex > 0.0F;
     const Tenths limit = limited ? toTenths(settings.maxIndex) : 0;
+    int waiting = -1;          // a nine still without its partner
+    std::size_t waitedAt = 0;  // the record's size when it came
+    Exact waitingDifferential;
 
     for (int g = 0; g < n; ++g) {
         const auto at = static_cast<std::size_t>(g);
@@ -166,36 +199,61 @@ PlayerRecord playerRecord(std::span<const Game> games, const RecordSettings& set
         const std::optional<Date> d = settings.dates != nullptr ? settings.dates->read(game.date) : readDate(game.date);
         if (d) day[at] = daysFromCivil(*d);
         const Tenths slope10 = slopeTenths(game.slope, settings.defaultSlope);
+        const float slope = static_cast<float>(slope10) / 10.0F;
         if (g > 0) r.indexPlayedOff = after[at - 1];
+        if (g > 0) after[at] = after[at - 1];
+        const GameHoles* line = settings.holes != nullptr ? settings.holes[at] : nullptr;
+        const bool nine = playedAsNine(line, settings.nineHoleLeague);
         r.adjustedGross = game.score;
-        if (settings.holes != nullptr && settings.holes[at] != nullptr) {
+        if (line != nullptr) {
             // Held by the course handicap off the index the game was played off.
             const int course = r.indexPlayedOff
-                                   ? wholeCourseHandicap(*r.indexPlayedOff, static_cast<float>(slope10) / 10.0F,
-                                                         game.rating, settings.par)
+                                   ? wholeCourseHandicap(nine ? nineHoleIndex(*r.indexPlayedOff) : *r.indexPlayedOff,
+                                                         slope, game.rating, parPlayed(line, settings.par))
                                    : 0;
-            r.adjustedGross = scoreCounted(game, settings.holes[at], course,
-                                           holeLimitFor(HandicapRules::whs, !r.indexPlayedOff.has_value()));
+            r.adjustedGross =
+                scoreCounted(game, line, course, holeLimitFor(HandicapRules::whs, !r.indexPlayedOff.has_value()));
         }
-        r.differential = scoreDifferential(r.adjustedGross, game.rating, static_cast<float>(slope10) / 10.0F);
+        if (nine) {
+            r.nine = Nine::waiting;
+            const Exact own = nineHoleDifferential(r.adjustedGross, game.rating, slope);
+            if (waiting >= 0 && entries.size() - waitedAt >= static_cast<std::size_t>(recordSize)) {
+                record.games[static_cast<std::size_t>(waiting)].nine = Nine::discarded;
+                waiting = -1;
+            }
+            if (waiting < 0) {
+                waiting = g;
+                waitedAt = entries.size();
+                waitingDifferential = own;
+                continue;
+            }
+            GameRecord& first = record.games[static_cast<std::size_t>(waiting)];
+            r.differential = combinedDifferential(waitingDifferential, own);
+            first.differential = r.differential;
+            first.nine = r.nine = Nine::paired;
+            first.partner = g;
+            r.partner = waiting;
+            waiting = -1;
+        } else {
+            r.differential = scoreDifferential(r.adjustedGross, game.rating, slope);
+        }
+        entries.push_back({g, r.differential, 0});
 
-        const int first = g + 1 > recordSize ? g + 1 - recordSize : 0;
+        const std::size_t first = entries.size() > recordSize ? entries.size() - recordSize : 0;
         if (r.indexPlayedOff) {
             if (const Tenths cut = exceptionalReduction(r.differential, *r.indexPlayedOff); cut > 0) {
-                for (int j = first; j <= g; ++j) record.games[static_cast<std::size_t>(j)].reduction += cut;
+                for (std::size_t j = first; j < entries.size(); ++j) entries[j].reduction += cut;
             }
         }
 
         adjusted.clear();
-        for (int j = first; j <= g; ++j) {
-            const GameRecord& x = record.games[static_cast<std::size_t>(j)];
-            adjusted.push_back(clampTenths(std::int64_t{x.differential} - x.reduction));
-        }
-        const std::optional<Exact> calculated = calculatedIndex(adjusted, g == n - 1 ? &lowest : nullptr);
+        for (std::size_t j = first; j < entries.size(); ++j)
+            adjusted.push_back(clampTenths(std::int64_t{entries[j].differential} - entries[j].reduction));
+        const std::optional<Exact> calculated = calculatedIndex(adjusted);
         if (!calculated) continue;
 
         Tenths index = rounded(*calculated);
-        if (g + 1 > recordSize) {
+        if (entries.size() > recordSize) {
             // The low index: the lowest in effect in the 365 days up to this
             // game. The index after game j holds until game j + 1.
             std::optional<Tenths> low;
@@ -210,12 +268,25 @@ PlayerRecord playerRecord(std::span<const Game> games, const RecordSettings& set
         if (limited && index > limit) index = limit;
         after[at] = index;
     }
+    if (waiting >= 0 && entries.size() - waitedAt >= static_cast<std::size_t>(recordSize))
+        record.games[static_cast<std::size_t>(waiting)].nine = Nine::discarded;
 
+    for (const Entry& e : entries) record.games[static_cast<std::size_t>(e.game)].reduction = e.reduction;
     if (n > 0) {
         record.currentIndex = after.back();
-        const int first = n > recordSize ? n - recordSize : 0;
         if (record.currentIndex) {
-            for (const int position : lowest) record.games[static_cast<std::size_t>(first + position)].counted = true;
+            const std::size_t first = entries.size() > recordSize ? entries.size() - recordSize : 0;
+            adjusted.clear();
+            for (std::size_t j = first; j < entries.size(); ++j)
+                adjusted.push_back(clampTenths(std::int64_t{entries[j].differential} - entries[j].reduction));
+            std::vector<int> lowest;
+            calculatedIndex(adjusted, &lowest);
+            for (const int position : lowest) {
+                GameRecord& counted =
+                    record.games[static_cast<std::size_t>(entries[first + static_cast<std::size_t>(position)].game)];
+                counted.counted = true;
+                if (counted.partner >= 0) record.games[static_cast<std::size_t>(counted.partner)].counted = true;
+            }
         }
     }
     return record;

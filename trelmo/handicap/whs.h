@@ -6,6 +6,17 @@
 // index); any other game its gross. The playing conditions adjustment is
 // always 0.
 //
+// Nines combined in pairs (Rules of Handicapping, 2020 edition, Rule 5.1b):
+// a nine's 9-hole Score Differential, 113 / 9-hole slope x (adjusted gross -
+// 9-hole rating), stays unrounded until it is combined with the player's
+// next nine, in the order played; the two make one 18-hole Score
+// Differential, their sum rounded to the tenth with a half up (5.1a, 5.1c),
+// placed in the record at the second nine. A nine still without its partner
+// counts nowhere yet; one older than the twentieth differential of the
+// record is discarded. A nine is played off half the index, to the tenth
+// (Rule 6.1b): its net double bogey and its playing handicap follow the
+// 9-hole course handicap at the nine's rating, slope and par.
+//
 // Everything is computed in whole tenths (152 is 15.2) or as exact
 // fractions of tenths, so that halves round the same way every time.
 #pragma once
@@ -79,13 +90,37 @@ int wholeCourseHandicap(Tenths index, float slope, float rating, float par);
 // up (-2.5 gives -2).
 int playingHandicap(Tenths index, float slope, float rating, float par, float handicapFraction);
 
+// A nine's place in the record.
+enum class Nine {
+    no,         // an 18-hole score
+    paired,     // combined with its partner
+    waiting,    // still without a partner: counts nowhere yet
+    discarded,  // older than the twentieth differential before a partner came
+};
+
+// What a nine is played off: half the index, to the tenth, a half up.
+Tenths nineHoleIndex(Tenths index);
+// A nine's 9-hole Score Differential in tenths, exact: not rounded.
+Exact nineHoleDifferential(int adjustedGross, float rating, float slope);
+// Two 9-hole Score Differentials as one 18-hole Score Differential.
+Tenths combinedDifferential(Exact first, Exact second);
+
+// Whether a game is a nine: its card holds nine holes, or, in a nine-hole
+// league, it has no card (a total there is a nine's).
+bool playedAsNine(const GameHoles* line, bool nineHoleLeague);
+// The par a game's course handicap is taken against: its card's (the tee or
+// the nine played), else the league's.
+float parPlayed(const GameHoles* line, float leaguePar);
+
 // One player's whole record, game by game in slot order.
 struct GameRecord {
     std::optional<Tenths> indexPlayedOff;  // the index after the previous game
-    Tenths differential = 0;               // as played
+    Tenths differential = 0;               // as played; of a pair, the combined one, at both nines
     int adjustedGross = 0;                 // the score it is worked out from: the gross unless played hole by hole
-    Tenths reduction = 0;                  // exceptional reductions it carries now
-    bool counted = false;                  // makes the current index
+    Tenths reduction = 0;                  // exceptional reductions it carries now (a pair's at its second nine)
+    bool counted = false;                  // makes the current index (a pair: both nines)
+    Nine nine = Nine::no;
+    int partner = -1;  // a paired nine's partner, from 0
 };
 struct PlayerRecord {
     std::vector<GameRecord> games;
@@ -103,6 +138,7 @@ struct RecordSettings {
     // their limits take the course handicap at; none: no game has holes.
     const GameHoles* const* holes = nullptr;
     float par = defaultPar;
+    bool nineHoleLeague = false;  // a game without a card is a nine
 };
 
 PlayerRecord playerRecord(std::span<const Game> games, const RecordSettings& settings);

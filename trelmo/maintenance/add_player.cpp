@@ -62,6 +62,8 @@ void nameNewPlayer(LeagueData& league, Int16 number, const std::string& name) {
 
 std::string maxIndexPrompt(const std::string& name) { return "Maximum index allowed for " + name; }
 
+std::string_view maxIndexStartText(const LeagueData& league) { return league.whs() ? "54.0" : "36.4"; }
+
 void applyMaxIndex(LeagueData& league, Int16 number, const std::string& typed) {
     // Beyond the float range there is no sensible cap: none.
     league.player(number).maxIndex = typedReal(typed).value_or(0.0F);

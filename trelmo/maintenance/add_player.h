@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "entry/score_entry.h"
@@ -35,7 +36,9 @@ std::optional<Message> playerNameRefusal(const std::string& name);
 void nameNewPlayer(LeagueData& league, Int16 number, const std::string& name);
 
 std::string maxIndexPrompt(const std::string& name);
-inline constexpr const char* maxIndexStartText = "36.4";
+// What the maximum index question starts with: the classic rule's 36.4, the
+// World Handicap System's highest index, 54.0.
+std::string_view maxIndexStartText(const LeagueData& league);
 // The leading number of a non-empty answer; not tested for range.
 void applyMaxIndex(LeagueData& league, Int16 number, const std::string& typed);
 

@@ -104,17 +104,14 @@ void workOutPlayer(const LeagueData& league, Int16 player, PlayerHandicaps& pass
         x.noIndex = h.noIndex;
         // Marked only where a hole's limit changed what the handicap counted.
         x.adjusted = h.adjusted != game.score ? h.adjusted : Int16{0};
+        x.waitingNine = h.nine == NineState::waiting;
     }
 
     // The lowest net of the games themselves: a fixed starting value (such
     // as 9990) would leave a player whose nets all lie above it without "*".
-    // A nine that pairs is no 18-hole score and is left out, as from the
-    // league's records; a player with nothing else has no "*".
-    const auto scored = [&](std::size_t g) { return setsRecords(league, pass.line(g)); };
-    std::optional<std::size_t> lowest;
-    for (std::size_t g = 0; g < f.games.size(); ++g) {
-        if (scored(g) && (!lowest || f.games[g].net < f.games[*lowest].net)) lowest = g;
-    }
+    // A nine is no 18-hole score and is left out, as from the league's
+    // records; a player with nothing else has no "*".
+    const std::optional<std::size_t> lowest = lowestNetGame(league, pass);
     f.lowestNet = f.games.front().net;
     if (lowest) {
         f.lowestNet = f.games[*lowest].net;
@@ -173,7 +170,7 @@ void ScreenReport::playerHeading(const PlayerFigures& player, std::string_view p
 void ScreenReport::longRow(const GameFigures& game) {
     if (pending_ != Pending::longForm) return;
     longView_.rows.push_back(screenRow(game, separator_));
-    if (game.adjusted != 0) longView_.rows.push_back(screenAdjustedRow(game));
+    if (hasMarkLine(game)) longView_.rows.push_back(screenAdjustedRow(game));
 }
 
 void ScreenReport::shortCell(std::string_view cell) {

@@ -98,8 +98,13 @@ std::string scoreCell(const GameFigures& game, bool hardCopy) {
 }
 
 std::string adjustedMark(const GameFigures& game) {
-    if (game.adjusted == 0) return {};
-    return "AGS " + plainText(game.adjusted);
+    std::string mark;
+    if (game.adjusted != 0) mark = "AGS " + plainText(game.adjusted);
+    if (game.waitingNine) {
+        if (!mark.empty()) mark += ", ";
+        mark += waitingNineText;
+    }
+    return mark;
 }
 
 std::string screenRow(const GameFigures& game, char sep) {
@@ -215,7 +220,7 @@ void writeLongRow(LineOutput& out, const GameFigures& game, char sep) {
     out.write(game.date);
     writeEntries(out, game, sep, laterColumns);
     out.endLine();
-    if (game.adjusted != 0) {
+    if (hasMarkLine(game)) {
         out.toColumn(longFormColumns[1].rowStart + 1);  // under the score's digits
         out.write(adjustedMark(game));
         out.endLine();
@@ -232,7 +237,7 @@ char* putLongRow(char* row, const GameFigures& game, char sep) {
     // A date beyond ASCII (a regional month name) is left to the column
     // writer, which writes it in the file's code page.
     int length = textLength(date);
-    if (length != static_cast<int>(date.size()) || game.adjusted != 0) return nullptr;
+    if (length != static_cast<int>(date.size()) || hasMarkLine(game)) return nullptr;
     std::memcpy(row, date.data(), date.size());
     char* p = row + date.size();
     return putEntries(p, length, game, sep, laterColumns) ? p : nullptr;

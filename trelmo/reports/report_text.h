@@ -35,10 +35,11 @@ struct GameFigures {
     float index = 0.0F;        // the index in force for this game
     Int16 courseHandicap = 0;  // the handicap for this game
     Int16 net = 0;
-    bool counted = false;  // "#": counts in the current index
-    bool lowMark = false;  // "*": first game with the lowest net
-    bool noIndex = false;  // WHS: played before the player had an index
-    Int16 adjusted = 0;    // the adjusted gross of a round entered hole by hole; 0 for none
+    bool counted = false;      // "#": counts in the current index
+    bool lowMark = false;      // "*": first game with the lowest net
+    bool noIndex = false;      // WHS: played before the player had an index
+    Int16 adjusted = 0;        // the adjusted gross of a round entered hole by hole; 0 for none
+    bool waitingNine = false;  // a nine whose partner is still to come: counts nowhere yet
 };
 
 // One player's part of the report.
@@ -113,8 +114,12 @@ inline constexpr LongFormColumn longFormColumns[] = {
 // clang-format on
 
 // "AGS 92" for a round entered hole by hole, whose handicap counted its
-// adjusted gross; empty for any other game.
+// adjusted gross, and "nine waiting for its partner" for a nine that counts
+// nowhere yet; empty for any other game.
 std::string adjustedMark(const GameFigures& game);
+// Whether the game has that line under its row.
+inline bool hasMarkLine(const GameFigures& game) { return game.adjusted != 0 || game.waitingNine; }
+inline constexpr std::string_view waitingNineText = "nine waiting for its partner";
 
 // One row of the Long Form window's list, lined up for a proportional font.
 std::string screenRow(const GameFigures& game, char decimalSeparator);

@@ -140,7 +140,7 @@ bool enterScore(App& app) {
         ScoreFields typed = form.fields();
         std::optional<GameHoles> holes;
         if (const auto typedHoles = form.holeFields()) {
-            Result<GameHoles> read = readLeagueHoleFields(league, *typedHoles);
+            Result<GameHoles> read = readHoleFields(*typedHoles);
             if (!read) {
                 app.messages().show(errorMessage(read.failure().reason));
                 form.focusHole(firstUnreadHole(typedHoles->scores));

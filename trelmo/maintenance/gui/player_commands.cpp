@@ -57,7 +57,7 @@ void addPlayer(App& app) {
     nameNewPlayer(league, number, name);
 
     for (;;) {
-        const InputResult r = inputText(app.dialogs, maxIndexPrompt(name), maxIndexStartText);
+        const InputResult r = inputText(app.dialogs, maxIndexPrompt(name), std::string(maxIndexStartText(league)));
         // The player stays, without a maximum and without games; the next
         // save point writes him.
         if (r.outcome == 2) return;
