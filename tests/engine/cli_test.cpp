@@ -307,6 +307,15 @@ TEST_F(CliTest, CoursesListTheDataDirectorysLibrary) {
     EXPECT_NE(r.err.find("line "), std::string::npos) << r.err;
 }
 
+// check reads the courses too: their damage, and the nines they show were
+// entered as totals (engine: NinesAsTotals).
+TEST_F(CliTest, CheckReadsTheCourses) {
+    std::ofstream(dir / courseLibraryFileName, std::ios::binary) << "not a course library\n";
+    const Result r = run("check " + league);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find(courseLibraryFileName), std::string::npos) << r.err;
+}
+
 TEST_F(CliTest, CheckReportsDamage) {
     Result r = run("check " + league);
     EXPECT_EQ(r.code, 0);
