@@ -14,6 +14,7 @@
 #include "league/hole_scores.h"
 #include "league_fixture.h"
 #include "maintenance/settings.h"
+#include "nine_fixture.h"
 #include "pass_check.h"
 #include "reports/report_run.h"
 
@@ -21,17 +22,11 @@ namespace scorvale {
 namespace {
 
 using test::addPlayer;
+using test::dateOf;
+using test::evenNine;
 using test::expectPassIsThePlainWay;
 using test::game;
 using test::makeLeague;
-
-// A nine of par 4s adding up to `gross` (27..54), every hole at most a
-// double bogey, so that nothing is held down before an index.
-std::vector<int> evenNine(int gross) {
-    std::vector<int> s(9, gross / 9);
-    for (int i = 0; i < gross % 9; ++i) ++s[static_cast<std::size_t>(8 - i)];
-    return s;
-}
 
 // 45 with a 13 on the first hole (stroke index 1): what a limit makes of it
 // shows which limit held.
@@ -48,10 +43,6 @@ GameHoles lineOf(const std::string& date, std::vector<int> scores, TeePart part 
     for (int i = 1; i <= static_cast<int>(scores.size()); ++i) g.strokeIndex.push_back(i);
     g.scores = std::move(scores);
     return g;
-}
-
-std::string dateOf(int slot) {
-    return "06-" + std::to_string(slot < 10 ? 0 : slot / 10) + std::to_string(slot % 10) + "-2026";
 }
 
 // One game as a test writes it: a nine (its holes), an 18-hole game played

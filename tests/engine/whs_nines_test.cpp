@@ -13,6 +13,7 @@
 #include "handicap/whs.h"
 #include "league/hole_scores.h"
 #include "league_fixture.h"
+#include "nine_fixture.h"
 #include "pass_check.h"
 #include "reports/report_run.h"
 
@@ -20,21 +21,11 @@ namespace scorvale {
 namespace {
 
 using test::addPlayer;
+using test::dateOf;
+using test::evenNine;
 using test::expectPassIsThePlainWay;
 using test::game;
 using test::makeLeague;
-
-// Nine holes of par 4 adding up to `gross`, no hole above a net double
-// bogey of a player with any index.
-std::vector<int> evenNine(int gross) {
-    std::vector<int> s(9, gross / 9);
-    for (int i = 0; i < gross % 9; ++i) ++s[static_cast<std::size_t>(8 - i)];
-    return s;
-}
-
-std::string dateOf(int slot) {
-    return "06-" + std::to_string(slot < 10 ? 0 : slot / 10) + std::to_string(slot % 10) + "-2026";
-}
 
 // One game as a test writes it: holes (9 or 18, par 4 each unless `pars`
 // says otherwise), or a total only.
