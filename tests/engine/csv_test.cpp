@@ -676,6 +676,12 @@ TEST(CsvImport, BadHoleRowsAreRefusedByLine) {
         {"1,03-05-2026,72,,,Elm Park,White," + white, "no course Elm Park in the course library"},
         {"1,03-05-2026,,,,Lakeside Nine,Red," + cells(withA31), "Hole 3: the score must be from 1 to 30."},
         {"1,03-05-2026,,,,Lakeside Nine,Red,4,x,4,5,4,3,4,4,5", "Hole 2: the score must be from 1 to 30."},
+        // A cell is a whole number, not what a form would read at its start.
+        {"1,03-05-2026,,,,Lakeside Nine,Red,5.4,3,4,5,4,3,4,4,5", "Hole 1: the score must be from 1 to 30."},
+        {"1,03-05-2026,,,,Lakeside Nine,Red,4,7abc,4,5,4,3,4,4,5", "Hole 2: the score must be from 1 to 30."},
+        {"1,03-05-2026,,,,Lakeside Nine,Red,4,3,\"7,5\",5,4,3,4,4,5", "Hole 3: the score must be from 1 to 30."},
+        {"1,03-05-2026,,,,Lakeside Nine,Red,4,3,4,2e1,4,3,4,4,5", "Hole 4: the score must be from 1 to 30."},
+        {"1,03-05-2026,,,,Lakeside Nine,Red,4,3,4,5,+4,3,4,4,5", "Hole 5: the score must be from 1 to 30."},
         {"1,03-05-2026,,,,Lakeside Nine,Red,4,3,4,5,4,3,4,4,", "Hole 9: fill in its score."},
         {"1,03-05-2026,7x,,,Lakeside Nine,Red," + red, "the gross 7x is not a number"},
         {"1,03-05-2026,72,,,Pine Hills,", "a course without its tee"},

@@ -78,6 +78,10 @@ std::optional<int> typedHoleScore(const std::string& text) {
     return *score;
 }
 
+std::string holeScoreRangeText(int hole) {
+    return "Hole " + std::to_string(hole) + ": the score must be from 1 to " + std::to_string(maxHoleScore) + ".";
+}
+
 std::optional<int> typedHolesTotal(const std::vector<std::string>& scores) {
     std::optional<int> total;
     for (const std::string& s : scores) {
@@ -103,10 +107,9 @@ Result<GameHoles> readHoleFields(const HoleFields& f) {
     }
     if (const int bad = firstUnreadHole(f.scores); bad != 0) {
         const std::string& text = f.scores[static_cast<std::size_t>(bad - 1)];
-        return Failure::because("Hole " + std::to_string(bad) + ": " +
-                                (text.find_first_not_of(" \t") == std::string::npos
-                                     ? std::string("fill in its score.")
-                                     : "the score must be from 1 to " + std::to_string(maxHoleScore) + "."));
+        return Failure::because(text.find_first_not_of(" \t") == std::string::npos
+                                    ? "Hole " + std::to_string(bad) + ": fill in its score."
+                                    : holeScoreRangeText(bad));
     }
     GameHoles holes;
     holes.course = f.course;

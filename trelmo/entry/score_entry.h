@@ -78,6 +78,8 @@ std::optional<int> typedHoleScore(const std::string& text);
 std::optional<int> typedHolesTotal(const std::vector<std::string>& scores);
 // The first hole (from 1) whose text does not read; 0 when all do.
 int firstUnreadHole(const std::vector<std::string>& scores);
+// "Hole 7: the score must be from 1 to 30."
+std::string holeScoreRangeText(int hole);
 // The typed holes as the game's line, part "all", for TypedGame::holes; a
 // hole that does not read is refused with a message naming it ("Hole 7: ...").
 Result<GameHoles> readHoleFields(const HoleFields& fields);

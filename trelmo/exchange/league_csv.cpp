@@ -309,6 +309,17 @@ Result<> readRow(RowContext& context, const std::vector<std::string>& record, Im
             return Failure::because("the tee " + tee->name + " of " + course->name + " has " + std::to_string(holes) +
                                     " holes; the row has " + std::to_string(scores.size()) + " hole columns");
         }
+        // The form reads a typed hole's leading number; a file's cell is a
+        // whole number ("5.4" is no 5, "2e1" no 20). An empty one is left
+        // to the holes' own check.
+        for (std::size_t i = 0; i < scores.size(); ++i) {
+            const std::string& text = scores[i];
+            if (text.empty()) continue;
+            const bool digits =
+                text.size() <= 2 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+            const int value = digits ? std::stoi(text) : 0;
+            if (value < 1 || value > maxHoleScore) return Failure::because(holeScoreRangeText(static_cast<int>(i) + 1));
+        }
         Result<GameHoles> read = readHoleFields({course->name, tee->name, tee->par, tee->strokeIndex, scores});
         if (!read) return read.failure();
         played = std::move(read).value();
