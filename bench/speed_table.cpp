@@ -13,6 +13,9 @@
 //       repeats it (the records already right, so the scores file stays),
 //       and once with the season's low gross made wrong before each run,
 //       so that the scores file is written whole (no target: for reference);
+//   import of 10,000 and of 100,000 rows entered hole by hole (nines) into a
+//       league of 12 players x 20 games, each run on a fresh copy: CPU time
+//       per row, which stays the same as the rows grow tenfold;
 //   alphabetical order of 32,767 players
 //       CPU time of the order itself (median), in milliseconds;
 //   desktop "Save to file", Long Form and Short Form, all players
@@ -283,6 +286,76 @@ bool runRows(const std::string& dir, const std::string& self, const std::string&
     return true;
 }
 
+// The import of rows entered hole by hole, 10,000 and then 100,000, each run
+// into a fresh copy of a small league: the time per row stays the same.
+bool importRows(const std::string& dir, const std::string& cli, const std::string& before, int pairs, bool& allMet) {
+    const std::string pristine = dir + "import/";
+    const std::string work = dir + "import-work/";
+    fs::create_directories(pristine);
+    fs::create_directories(work);
+    sv::bench::generateLeague(pristine, 12, 20);
+    {
+        std::ofstream courses(pristine + "COURSES.DAT", std::ios::binary);
+        courses << "Scorvale courses 1\ncourse Lakeside Nine\ntee Red\nholes 9\nrating 35.1\nslope 120\n"
+                   "par 4 3 4 5 4 3 4 4 5\nindex 5 9 1 7 3 8 2 6 4\n";
+    }
+    std::mt19937 rng(77);
+    std::uniform_int_distribution<int> hole(3, 7);
+    double perRow10k = 0.0;
+    for (const int rows : {10000, 100000}) {
+        const std::string csv = dir + "rows-" + std::to_string(rows) + ".csv";
+        {
+            std::ofstream out(csv, std::ios::binary);
+            for (int i = 0; i < rows; ++i) {
+                out << 1 + i % 12 << ",06-" << (i % 28 < 9 ? "0" : "") << 1 + i % 28 << "-2026,,,,Lakeside Nine,Red";
+                for (int h = 0; h < 9; ++h) out << ',' << hole(rng);
+                out << "\r\n";
+            }
+        }
+        const std::vector<std::string> fresh = {"/bin/sh", "-c", "rm -f " + work + "* && cp " + pristine + "* " + work};
+        auto timed = [&](const std::string& program) {
+            std::vector<double> t;
+            for (int i = 0; i < std::max(1, pairs / 2); ++i) {
+                if (runCpu(fresh) < 0.0) return -1.0;
+                const double s = runCpu({program, "import", work + "BENCH", csv, "--today", "06-15-2026"});
+                if (s < 0.0) return -1.0;
+                t.push_back(s);
+            }
+            return median(t);
+        };
+        const double s = timed(cli);
+        if (s < 0.0) {
+            std::printf("| hole rows | trelmo-cli import of %d rows of nine holes | failed | | |\n", rows);
+            return false;
+        }
+        const double perRow = s / rows * 1e6;
+        char earlier[48] = "";
+        if (!before.empty()) {
+            const double e = timed(before);
+            if (e < 0.0) {
+                std::snprintf(earlier, sizeof earlier, "failed | ");
+            } else {
+                std::snprintf(earlier, sizeof earlier, "%.2f s | ", e);
+            }
+        }
+        if (rows == 10000) {
+            perRow10k = perRow;
+            std::printf(
+                "| hole rows | trelmo-cli import of %d rows of nine holes | %s%.2f s (%.1f us a row) | none | |\n",
+                rows, earlier, s, perRow);
+        } else {
+            const bool met = perRow <= 1.5 * perRow10k;
+            allMet = allMet && met;
+            std::printf(
+                "| hole rows | trelmo-cli import of %d rows of nine holes | %s%.2f s (%.1f us a row) | <= 1.5x "
+                "the time a row at 10000 | %s |\n",
+                rows, earlier, s, perRow, met ? "yes" : "NO");
+        }
+        std::fflush(stdout);
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -330,6 +403,8 @@ int main(int argc, char** argv) {
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return 1;
         if (!runRows(dir, self, cli, before, pairs, sv::bench::shapeName(shape), allMet)) return 1;
     }
+
+    if (!importRows(dir, cli, before, pairs, allMet)) return 1;
 
     {
         std::mt19937 rng(4242);

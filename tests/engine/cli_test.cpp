@@ -77,10 +77,6 @@ TEST_F(CliTest, GamesEndWithTheAdjustedGross) {
     LeagueData l = loaded();
     const Game played = l.player(3).games[9];
     GameHoles holes;
-    holes.player = l.playerName(3);
-    holes.date = played.date.str();
-    holes.rating = played.rating;
-    holes.slope = played.slope;
     holes.par.assign(18, 4);
     for (int i = 1; i <= 18; ++i) holes.strokeIndex.push_back(i);
     holes.scores.assign(18, 2);
@@ -90,7 +86,7 @@ TEST_F(CliTest, GamesEndWithTheAdjustedGross) {
         holes.scores[static_cast<std::size_t>(i)] += more;
         rest -= more;
     }
-    l.holes.games = {holes};
+    l.player(3).setCard(9, holes);
     ASSERT_TRUE(saveLeagueFile(l));
 
     const Result r = run("games " + league + " --player 3");

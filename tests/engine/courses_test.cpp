@@ -475,10 +475,6 @@ TEST(CourseList, OneLinePerTee) {
 
 GameHoles frontNine() {
     GameHoles g;
-    g.player = "Anna Berg";
-    g.date = "Jun 15, 2026";
-    g.rating = 35.4F;
-    g.slope = 126.0F;
     g.course = "Pine Hills";
     g.tee = "White";
     g.part = TeePart::front;
@@ -489,14 +485,11 @@ GameHoles frontNine() {
     return g;
 }
 
+// A tee name with a tab and a backslash, which the file escapes.
 GameHoles wholeRound() {
     GameHoles g;
-    g.player = "Tab\tand \\ back";
-    g.date = "06-16-2026";
-    g.rating = 73.4F;
-    g.slope = 135.0F;
     g.course = "Pine Hills";
-    g.tee = "Blue";
+    g.tee = "Tab\tand \\ back";
     const Tee white = whiteTee();
     g.par = white.par;
     g.strokeIndex = white.strokeIndex;
@@ -504,13 +497,24 @@ GameHoles wholeRound() {
     return g;
 }
 
-std::string written(const HoleScores& scores) {
+// Anna's front nine at slot 2 and Ted's round at slot 1 of player 3.
+LeagueData cardedLeague() {
+    LeagueData league = makeLeague();
+    addPlayer(league, 1, "Anna Berg",
+              {game(47, 36.0F, 113.0F, "Jun 15, 2026"), game(47, 35.4F, 126.0F, "Jun 15, 2026")});
+    league.player(1).setCard(1, frontNine());
+    addPlayer(league, 3, "Ted", {game(78, 73.4F, 135.0F, "06-16-2026")});
+    league.player(3).setCard(0, wholeRound());
+    return league;
+}
+
+std::string written(const LeagueData& league) {
     const std::string file =
         (fs::temp_directory_path() / ("scorvale-holes-" + std::to_string(currentProcessId()))).string();
     AtomicFile out(file);
     EXPECT_EQ(out.open(), 0);
     LineWriter w(out);
-    writeHoleScores(scores, w);
+    writeLeagueHoles(league, w);
     EXPECT_EQ(w.finish(), 0);
     EXPECT_EQ(out.commit(), 0);
     std::string bytes;
@@ -523,7 +527,7 @@ std::string written(const HoleScores& scores) {
     return bytes;
 }
 
-std::optional<std::string> readHoles(std::string_view bytes, HoleScores& out) {
+std::optional<std::string> readHoles(std::string_view bytes, std::vector<HoleLine>& out) {
     FileReader in;
     in.openMemory(bytes);
     readHoleScores(in, out);
@@ -532,49 +536,93 @@ std::optional<std::string> readHoles(std::string_view bytes, HoleScores& out) {
 }
 
 const char* const holesText =
-    "Scorvale hole scores 1\r\n"
-    "Anna Berg\tJun 15, 2026\t35.4\t126\tPine Hills\tWhite\tfront\t4 4 3 5 4 4 3 4 5\t7 11 15 1 9 5 17 13 3\t5 4 4 11 "
-    "5 4 3 5 "
-    "6\r\n"
-    "Tab\\tand \\\\ back\t06-16-2026\t73.4\t135\tPine Hills\tBlue\tall\t4 4 3 5 4 4 3 4 5 4 4 3 5 4 4 3 4 5\t7 11 15 1 "
-    "9 5 17 "
-    "13 3 8 12 16 2 10 6 18 14 4\t5 4 4 6 5 4 3 5 6 4 4 3 5 4 4 3 4 5\r\n";
+    "Scorvale hole scores 2\r\n"
+    "1\t2\t35.4\t126\tPine Hills\tWhite\tfront\t4 4 3 5 4 4 3 4 5\t7 11 15 1 9 5 17 13 3\t5 4 4 11 5 4 3 5 6\r\n"
+    "3\t1\t73.4\t135\tPine Hills\tTab\\tand \\\\ back\tall\t4 4 3 5 4 4 3 4 5 4 4 3 5 4 4 3 4 5\t7 11 15 1 "
+    "9 5 17 13 3 8 12 16 2 10 6 18 14 4\t5 4 4 6 5 4 3 5 6 4 4 3 5 4 4 3 4 5\r\n";
 
-TEST(HoleScoresFile, WritesAndReadsBackWithEscapedTexts) {
-    const HoleScores scores{{frontNine(), wholeRound()}};
-    EXPECT_EQ(written(scores), holesText);
-    HoleScores read;
+TEST(HoleScoresFile, WritesAndReadsBackEachCardOnItsGame) {
+    const LeagueData league = cardedLeague();
+    EXPECT_EQ(written(league), holesText);
+    std::vector<HoleLine> read;
     EXPECT_EQ(readHoles(holesText, read), std::nullopt);
-    EXPECT_EQ(read, scores);
+    ASSERT_EQ(read.size(), 2U);
+    EXPECT_EQ(read[1].number, 3);
+    EXPECT_EQ(read[1].slot, 1);
+    EXPECT_EQ(read[1].holes, wholeRound());
+    LeagueData bare = league;
+    for (Player& p : bare.players) p.cards.clear();
+    EXPECT_TRUE(attachHoleLines(bare, std::move(read)).empty());
+    EXPECT_EQ(bare.players, league.players);
 }
 
-TEST(HoleScoresFile, GamesAreFoundByPlayerDateRatingSlopeAndGross) {
-    GameHoles second = frontNine();
-    second.scores[0] = 4;
-    second.scores[1] = 5;  // the same gross on the same date: taken in order
-    LeagueData league = makeLeague();
-    league.holes = HoleScores{{frontNine(), wholeRound(), second}};
+// A line names a game that must still be there with the card's gross and
+// the line's rating and slope.
+TEST(HoleScoresFile, ALineWhoseGameChangedFindsNone) {
+    const struct {
+        const char* what;
+        std::function<void(LeagueData&)> change;
+    } cases[] = {
+        {"the game gone", [](LeagueData& l) { l.player(1).games.pop_back(); }},
+        {"another gross", [](LeagueData& l) { l.player(1).games[1].score = 48; }},
+        {"another rating", [](LeagueData& l) { l.player(1).games[1].rating = 35.5F; }},
+        {"another slope", [](LeagueData& l) { l.player(1).games[1].slope = 125.0F; }},
+        {"the player gone", [](LeagueData& l) { l.player(1).name.clear(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LeagueData league = cardedLeague();
+        for (Player& p : league.players) p.cards.clear();
+        c.change(league);
+        std::vector<HoleLine> read;
+        ASSERT_EQ(readHoles(holesText, read), std::nullopt);
+        EXPECT_EQ(attachHoleLines(league, std::move(read)), std::vector<int>{2});
+        EXPECT_EQ(league.player(1).card(1), nullptr);
+        EXPECT_NE(league.player(3).card(0), nullptr);
+    }
+}
+
+const char* const firstVersionText =
+    "Scorvale hole scores 1\r\n"
+    "Anna Berg\tJun 15, 2026\t35.4\t126\tPine Hills\tWhite\tfront\t4 4 3 5 4 4 3 4 5\t7 11 15 1 9 5 17 13 3\t5 4 4 11 "
+    "5 4 3 5 6\r\n"
+    "Tab\\tand \\\\ back\t06-16-2026\t73.4\t135\tPine Hills\tBlue\tall\t4 4 3 5 4 4 3 4 5 4 4 3 5 4 4 3 4 5\t7 11 15 "
+    "1 9 5 17 13 3 8 12 16 2 10 6 18 14 4\t5 4 4 6 5 4 3 5 6 4 4 3 5 4 4 3 4 5\r\n"
+    "Anna Berg\tJun 15, 2026\t35.4\t126\tPine Hills\tWhite\tfront\t4 4 3 5 4 4 3 4 5\t7 11 15 1 9 5 17 13 3\t4 5 4 11 "
+    "5 4 3 5 6\r\n";
+
+TEST(HoleScoresFile, AFirstVersionFilesGamesAreFoundByPlayerDateRatingSlopeAndGross) {
     // A 47 on that date at another course before them, two games of 47 on
     // that date and course (the lines'), a 46, a 47 whose date is written
     // another way, and a third 47 without a line.
-    addPlayer(league, 1, "Anna Berg",
-              {game(47, 36.0F, 113.0F, "Jun 15, 2026"), game(47, 35.4F, 126.0F, "Jun 15, 2026"),
-               game(46, 35.4F, 126.0F, "Jun 15, 2026"), game(47, 35.4F, 126.0F, "Jun 15, 2026"),
-               game(47, 35.4F, 126.0F, "06-15-2026"), game(47, 35.4F, 126.0F, "Jun 15, 2026")});
-    addPlayer(league, 2, "anna berg", {game(47, 35.4F, 126.0F, "Jun 15, 2026")});
-    addPlayer(league, 3, "Tab\\tand \\\\ back", {game(78, 73.4F, 135.0F, "06-16-2026")});
-    std::vector<const GameHoles*> found;
-    holesOfPlayerGames(league, 1, found);
-    const std::vector<const GameHoles*> anna{nullptr, &league.holes.games[0], nullptr, &league.holes.games[2], nullptr,
-                                             nullptr};
-    EXPECT_EQ(found, anna) << "the date text byte for byte, the rating and slope; a third 47 has no line left";
-    holesOfPlayerGames(league, 2, found);
-    EXPECT_EQ(found, std::vector<const GameHoles*>{nullptr}) << "the name byte for byte";
-    holesOfPlayerGames(league, 3, found);
-    EXPECT_EQ(found, std::vector<const GameHoles*>{nullptr}) << "the escaped text is not the name";
-    league.player(3).name = "Tab\tand \\ back";
-    holesOfPlayerGames(league, 3, found);
-    EXPECT_EQ(found, std::vector<const GameHoles*>{&league.holes.games[1]});
+    for (const char* tedsName : {"Tab\\tand \\\\ back", "Tab\tand \\ back"}) {
+        SCOPED_TRACE(tedsName);
+        LeagueData league = makeLeague();
+        addPlayer(league, 1, "Anna Berg",
+                  {game(47, 36.0F, 113.0F, "Jun 15, 2026"), game(47, 35.4F, 126.0F, "Jun 15, 2026"),
+                   game(46, 35.4F, 126.0F, "Jun 15, 2026"), game(47, 35.4F, 126.0F, "Jun 15, 2026"),
+                   game(47, 35.4F, 126.0F, "06-15-2026"), game(47, 35.4F, 126.0F, "Jun 15, 2026")});
+        addPlayer(league, 2, "anna berg", {game(47, 35.4F, 126.0F, "Jun 15, 2026")});
+        addPlayer(league, 3, tedsName, {game(78, 73.4F, 135.0F, "06-16-2026")});
+        std::vector<HoleLine> read;
+        ASSERT_EQ(readHoles(firstVersionText, read), std::nullopt);
+        const bool escapedName = std::string(tedsName).find('\t') == std::string::npos;
+        EXPECT_EQ(attachHoleLines(league, std::move(read)), escapedName ? std::vector<int>{3} : std::vector<int>{})
+            << "the escaped text is not the name";
+        std::vector<const GameHoles*> found;
+        holesOfPlayerGames(league, 1, found);
+        ASSERT_EQ(found.size(), 6U);
+        EXPECT_EQ(found[0], nullptr);
+        ASSERT_NE(found[1], nullptr);
+        EXPECT_EQ(found[1]->scores, frontNine().scores);
+        EXPECT_EQ(found[2], nullptr);
+        ASSERT_NE(found[3], nullptr) << "the same gross on the same date: taken in order";
+        EXPECT_EQ(found[3]->scores[0], 4);
+        EXPECT_EQ(found[4], nullptr) << "the date text byte for byte";
+        EXPECT_EQ(found[5], nullptr) << "a third 47 has no line left";
+        EXPECT_EQ(league.player(2).card(0), nullptr) << "the name byte for byte";
+        EXPECT_EQ(league.player(3).card(0) != nullptr, !escapedName);
+    }
 }
 
 TEST(HoleScoresFile, EachProblemOfALineIsNamed) {
@@ -583,8 +631,6 @@ TEST(HoleScoresFile, EachProblemOfALineIsNamed) {
         const char* text;
     };
     const Case cases[] = {
-        {[](GameHoles& g) { g.player.clear(); }, "Player is empty."},
-        {[](GameHoles& g) { g.date = std::string(65, '1'); }, "Date is longer than 64 bytes."},
         {[](GameHoles& g) { g.course = "P\nH"; }, "Course holds a character that is not text."},
         {[](GameHoles& g) { g.par.push_back(4); }, "A nine has 9 pars."},
         {[](GameHoles& g) { g.scores.pop_back(); }, "A score is needed for each of the 9 holes."},
@@ -615,7 +661,21 @@ TEST(HoleScoresFile, DamageIsReportedWithItsLine) {
     };
     const Case cases[] = {
         {"", "line 1: the file is empty."},
-        {"Scorvale hole scores 2\r\n", "line 1: the file is of a later version of Scorvale."},
+        {"Scorvale hole scores 3\r\n", "line 1: the file is of a later version of Scorvale."},
+        {head + "\tD\t36\t113\t\t\tall\t3 3 3 3 3 3 3 3 3\t1 2 3 4 5 6 7 8 9\t3 3 3 3 3 3 3 3 3\r\n",
+         "line 2: Player is empty."},
+        {head + "A\t" + std::string(65, '1') +
+             "\t36\t113\t\t\tall\t3 3 3 3 3 3 3 3 3\t1 2 3 4 5 6 7 8 9\t3 3 3 3 3 3 3 3 3\r\n",
+         "line 2: Date is longer than 64 bytes."},
+        {"Scorvale hole scores 2\r\nx\t1\t36\t113\t\t\tall\t3 3 3 3 3 3 3 3 3\t1 2 3 4 5 6 7 8 9\t3 3 3 3 3 3 3 3 "
+         "3\r\n",
+         "line 2: a player or game number that is no number from 1 to 32767."},
+        {"Scorvale hole scores 2\r\n1\t0\t36\t113\t\t\tall\t3 3 3 3 3 3 3 3 3\t1 2 3 4 5 6 7 8 9\t3 3 3 3 3 3 3 3 "
+         "3\r\n",
+         "line 2: a player or game number that is no number from 1 to 32767."},
+        {"Scorvale hole scores 2\r\n1\t40000\t36\t113\t\t\tall\t3 3 3 3 3 3 3 3 3\t1 2 3 4 5 6 7 8 9\t3 3 3 3 3 3 3 3 "
+         "3\r\n",
+         "line 2: a player or game number that is no number from 1 to 32767."},
         {"Scorvale courses 1\r\n", "line 1: this is no file of hole scores."},
         {head + good + "A\tD\t36\t113\t\t\tall\r\n", "line 3: 10 fields are needed."},
         {head + good + "A\tD\t36\t113\t\t\tall\t3\t1\t3\tx\r\n", "line 3: more than 10 fields."},
@@ -636,13 +696,13 @@ TEST(HoleScoresFile, DamageIsReportedWithItsLine) {
         {head + good + "\t" + std::string(5000, 'x') + "\r\n", "line 3: the line is too long."},
     };
     for (const Case& c : cases) {
-        HoleScores read{{frontNine()}};
+        std::vector<HoleLine> read(1);
         EXPECT_EQ(readHoles(c.bytes, read), std::optional<std::string>(c.failure)) << c.bytes;
-        EXPECT_TRUE(read.games.empty());
+        EXPECT_TRUE(read.empty());
     }
-    HoleScores read;
+    std::vector<HoleLine> read;
     EXPECT_EQ(readHoles(head + good + "\r\n", read), std::nullopt);
-    EXPECT_EQ(read.games.size(), 1U);
+    EXPECT_EQ(read.size(), 1U);
 }
 
 TEST(HoleScoresFile, TheAdjustedGrossOfAStoredGame) {

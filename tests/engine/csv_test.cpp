@@ -521,16 +521,10 @@ TEST(CsvExport, GamesPlayedHoleByHoleGiveTheirCourseTeePartAndHoles) {
     back.par.assign(white.par.begin() + 9, white.par.end());
     back.strokeIndex.assign(white.strokeIndex.begin() + 9, white.strokeIndex.end());
     back.scores = back.par;
-    // Each line found by its game: the player, date, gross, rating and slope.
     const std::vector<std::pair<GameHoles*, int>> slots = {{&round, 2}, {&nine, 3}, {&back, 4}};
     for (const auto& [line, slot] : slots) {
-        const Game& g = league.player(1).games[static_cast<std::size_t>(slot - 1)];
-        line->player = "Ann";
-        line->date = g.date.str();
-        line->rating = g.rating;
-        line->slope = g.slope;
         ASSERT_TRUE(checkGameHoles(*line));
-        league.holes.games.push_back(*line);
+        league.player(1).setCard(static_cast<std::size_t>(slot - 1), *line);
     }
 
     std::ostringstream out;
@@ -635,13 +629,12 @@ TEST(CsvImport, RowsWithHolesEnterTheirLineAsTheScoreFormWould) {
         storeGame(typed, t.player, g);
     }
     EXPECT_EQ(stored(imported), stored(typed));
-    EXPECT_EQ(imported.holes, typed.holes);
-    ASSERT_EQ(imported.holes.games.size(), 2U);
+    EXPECT_EQ(imported.players, typed.players);  // the cards too
+    ASSERT_EQ(test::allCards(imported).size(), 2U);
     const GameHoles* ann = holesOfGame(imported, 1, 2);
     ASSERT_NE(ann, nullptr);
     EXPECT_EQ(ann->course, "Pine Hills");  // the library's spelling
     EXPECT_EQ(ann->tee, "White");
-    EXPECT_EQ(ann->player, "Ann Baker");
     EXPECT_EQ(ann->scores, parsWithADisaster(white));
     EXPECT_NE(holesOfGame(imported, 2, 1), nullptr);
     EXPECT_EQ(holesOfGame(imported, 4, 3), nullptr);
@@ -691,7 +684,6 @@ TEST(CsvImport, BadHoleRowsAreRefusedByLine) {
          "the tee White of Pine Hills has 18 holes; the row has 9 hole columns"},
         {"1,03-05-2026,,,,Lakeside Nine,Red," + white,
          "the tee Red of Lakeside Nine has 9 holes; the row has 18 hole columns"},
-        {"1," + longDate + ",,,,Lakeside Nine,Red," + red, std::string(holesDateTooLongText)},
         {"1,03-05-2026,72,,,Pine Hills",
          "6 columns; a row has 3 (player,date,gross), 5 "
          "(player,date,gross,rating,slope) or 7 and more "
@@ -704,8 +696,9 @@ TEST(CsvImport, BadHoleRowsAreRefusedByLine) {
         ASSERT_EQ(plan.problems.size(), 1U);
         EXPECT_EQ(problemText(plan.problems.front()), "line 2: " + c.problem);
     }
-    // The long date is one the league keeps without holes.
+    // A long date is kept, with holes as without.
     EXPECT_TRUE(planImport(league, "1," + longDate + ",88\r\n", library).ok());
+    EXPECT_TRUE(planImport(league, "1," + longDate + ",,,,Lakeside Nine,Red," + red + "\r\n", library).ok());
     // A library that could not be read has no tees; the plan says it needed one.
     const ImportPlan without = planImport(league, "1,03-05-2026,,,,Lakeside Nine,Red," + red + "\r\n", {});
     ASSERT_EQ(without.problems.size(), 1U);

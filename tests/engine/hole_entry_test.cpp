@@ -122,10 +122,9 @@ TEST(HoleEntry, StoredGameKeepsItsHolesAndCountsItsAdjustedGross) {
     game.holes = read.value();
     const StoredGame s = storeGame(league, 2, game);
 
-    ASSERT_EQ(league.holes.games.size(), 1U);
-    const GameHoles& line = league.holes.games[0];
-    EXPECT_EQ(line.player, "Ann");
-    EXPECT_EQ(line.date, "3/5/2026");  // byte for byte, as the slot holds it
+    ASSERT_EQ(test::allCards(league).size(), 1U);
+    ASSERT_NE(league.player(2).card(5), nullptr);  // on the new game
+    const GameHoles& line = *league.player(2).card(5);
     EXPECT_EQ(line.course, "Pine Hills");
     EXPECT_EQ(line.tee, "White");
     EXPECT_EQ(line.part, TeePart::all);
@@ -148,7 +147,7 @@ TEST(HoleEntry, StoredGameKeepsItsHolesAndCountsItsAdjustedGross) {
     const StoredGame ags = storeGame(adjusted, 2, {76, 71.2F, 128.0F, "3/5/2026"});
     EXPECT_FLOAT_EQ(s.nextIndex, ags.nextIndex);
     EXPECT_NE(s.nextIndex, net.nextIndex);
-    EXPECT_TRUE(byTotal.holes.games.empty());
+    EXPECT_TRUE(test::allCards(byTotal).empty());
 }
 
 TEST(HoleEntry, TheLineIsTheNewGamesNotAnEarlierOneOfThatDateAndGross) {
@@ -165,8 +164,7 @@ TEST(HoleEntry, TheLineIsTheNewGamesNotAnEarlierOneOfThatDateAndGross) {
     ASSERT_EQ(found.size(), 2U);
     EXPECT_EQ(found[0], nullptr);
     ASSERT_NE(found[1], nullptr);
-    EXPECT_EQ(found[1]->rating, 71.2F);
-    EXPECT_EQ(found[1]->slope, 128.0F);
+    EXPECT_EQ(found[1]->tee, "White");
 }
 
 TEST(HoleEntry, WeekRowsTypedHoleByHoleGoInWithTheirHoles) {
@@ -200,9 +198,8 @@ TEST(HoleEntry, WeekRowsTypedHoleByHoleGoInWithTheirHoles) {
     EXPECT_EQ(sheet.rows[1].reason, "Hole 7: fill in its score.");
     EXPECT_EQ(league.gameCount(2), 0);
     EXPECT_EQ(league.gameScore(3, 1), 90);
-    ASSERT_EQ(league.holes.games.size(), 1U);
-    EXPECT_EQ(league.holes.games[0].player, "Ann");
-    EXPECT_EQ(league.holes.games[0].date, "Mar 05, 2026");
+    ASSERT_EQ(test::allCards(league).size(), 1U);
+    EXPECT_NE(holesOfGame(league, 1, 6), nullptr);
 
     // Mended, Bob's row goes in with its holes.
     sheet.rows[1].holes[6] = "4";
@@ -210,12 +207,12 @@ TEST(HoleEntry, WeekRowsTypedHoleByHoleGoInWithTheirHoles) {
     saved = saveWeekSheet(league, sheet);
     EXPECT_EQ(saved.entered, 1);
     EXPECT_EQ(league.gameScore(2, 1), 73);  // a bogey on hole 7
-    ASSERT_EQ(league.holes.games.size(), 2U);
-    EXPECT_EQ(league.holes.games[1].player, "Bob");
-    EXPECT_EQ(league.holes.games[1].gross(), 73);
+    ASSERT_EQ(test::allCards(league).size(), 2U);
+    ASSERT_NE(holesOfGame(league, 2, 1), nullptr);
+    EXPECT_EQ(holesOfGame(league, 2, 1)->gross(), 73);
 }
 
-TEST(HoleEntry, ADateTheLineCannotHoldIsRefusedForARowWithHoles) {
+TEST(HoleEntry, ALongDateIsKeptWithTheHoles) {
     LeagueData league = makeLeague(5, 20, 113.0F, 0.8F);
     addPlayer(league, 1, "Ann");
     addPlayer(league, 2, "Bob");
@@ -223,14 +220,13 @@ TEST(HoleEntry, ADateTheLineCannotHoldIsRefusedForARowWithHoles) {
     sheet.date = "Mar 05, 2026" + std::string(maxDateBytes, ' ');
     sheet.holeTee = onTee(whiteTee(), {});
     sheet.rows[0].holes = scoreTexts(whiteTee().par);
-    sheet.rows[1].score = "80";  // typed as a total: the long date is as good as ever
+    sheet.rows[1].score = "80";
     const WeekSaved saved = saveWeekSheet(league, sheet);
-    EXPECT_EQ(saved.entered, 1);
-    EXPECT_EQ(saved.refused, 1);
-    EXPECT_EQ(sheet.rows[0].reason, "This date is too long to be kept with hole scores.");
-    EXPECT_EQ(league.gameCount(1), 0);
+    EXPECT_EQ(saved.entered, 2);
+    EXPECT_EQ(saved.refused, 0);
+    EXPECT_EQ(league.gameDate(1, 1), sheet.date);
+    EXPECT_NE(holesOfGame(league, 1, 1), nullptr);
     EXPECT_EQ(league.gameScore(2, 1), 80);
-    EXPECT_TRUE(league.holes.games.empty());
 }
 
 TEST(HoleEntry, HolesNotAddingUpToTheScoreAreNotTheGames) {
@@ -242,5 +238,5 @@ TEST(HoleEntry, HolesNotAddingUpToTheScoreAreNotTheGames) {
     game.holes = read.value();
     storeGame(league, 1, game);
     EXPECT_EQ(league.gameScore(1, 1), 73);
-    EXPECT_TRUE(league.holes.games.empty());
+    EXPECT_TRUE(test::allCards(league).empty());
 }

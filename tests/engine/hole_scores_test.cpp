@@ -1,6 +1,6 @@
-// Hole scores kept with the league: the side file in the league's set, the
-// lines following their games, and the adjusted gross score in the
-// handicaps under both rules.
+// Hole scores kept with the league: every card on its own game through
+// every change, the side file in the league's set, and the adjusted gross
+// score in the handicaps under both rules.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "entry/score_entry.h"
 #include "handicap/engine.h"
 #include "handicap/records.h"
 #include "league/file_system.h"
@@ -33,21 +34,27 @@ using test::game;
 using test::makeLeague;
 
 // Par 4 on every hole, stroke indexes in playing order; `scores` per hole.
-// A line of the game of that player and date at that course rating and
-// slope (the games here are mostly at 72 and 113).
-GameHoles holesOf(const std::string& player, const std::string& date, std::vector<int> scores, float rating = 72.0F,
-                  float slope = 113.0F) {
+GameHoles card(std::vector<int> scores) {
     GameHoles g;
-    g.player = player;
-    g.date = date;
-    g.rating = rating;
-    g.slope = slope;
     g.course = "Pine Hills";
     g.tee = "White";
     g.par.assign(scores.size(), 4);
     for (int i = 1; i <= static_cast<int>(scores.size()); ++i) g.strokeIndex.push_back(i);
     g.scores = std::move(scores);
     return g;
+}
+
+// A line of a first-version file: the card named by its game's player,
+// date, rating and slope.
+HoleLine firstVersionLine(int fileLine, const std::string& player, const std::string& date, std::vector<int> scores) {
+    HoleLine l;
+    l.fileLine = fileLine;
+    l.player = player;
+    l.date = date;
+    l.rating = 72.0F;
+    l.slope = 113.0F;
+    l.holes = card(std::move(scores));
+    return l;
 }
 
 // 90 with one disastrous hole: 21 on hole 1 (stroke index 1), 4 on the next
@@ -59,30 +66,36 @@ std::vector<int> disaster() {
     return s;
 }
 
-// ---------------------------------------------------------------- finding a game's line
+// Another 90: 20 on hole 1 and a 6 on hole 2.
+std::vector<int> otherNinety() {
+    std::vector<int> s = disaster();
+    s[0] = 20;
+    s[1] = 5;
+    return s;
+}
 
-TEST(HoleScoresOfGames, EachGameTakesTheFirstLineOfItsDateAndGrossNotTakenBefore) {
+// ---------------------------------------------------------------- a first-version file's lines
+
+TEST(FirstVersionLines, EachGameTakesTheFirstLineOfItsDateAndGrossNotTakenBefore) {
     LeagueData league = makeLeague();
     addPlayer(league, 1, "Ann",
               {game(90, 72.0F, 113.0F, "06-01-2026"), game(90, 72.0F, 113.0F, "06-01-2026"),
                game(85, 72.0F, 113.0F, "06-02-2026"), game(88, 72.0F, 113.0F, "06-03-2026")});
-    std::vector<int> other = disaster();
-    other[1] = 3;
-    other[2] = 5;  // another 90
     std::vector<int> eightyFive(18, 4);
     eightyFive[0] = 17;
-    league.holes.games = {holesOf("Bob", "06-01-2026", disaster()), holesOf("Ann", "06-02-2026", eightyFive),
-                          holesOf("Ann", "06-01-2026", disaster()), holesOf("Ann", "06-01-2026", other)};
+    const std::vector<int> strays = attachHoleLines(league, {firstVersionLine(2, "Bob", "06-01-2026", disaster()),
+                                                             firstVersionLine(3, "Ann", "06-02-2026", eightyFive),
+                                                             firstVersionLine(4, "Ann", "06-01-2026", disaster()),
+                                                             firstVersionLine(5, "Ann", "06-01-2026", otherNinety())});
+    EXPECT_EQ(strays, std::vector<int>{2}) << "no Bob plays";
     std::vector<const GameHoles*> found;
     holesOfPlayerGames(league, 1, found);
     ASSERT_EQ(found.size(), 4U);
-    EXPECT_EQ(found[0], &league.holes.games[2]);
-    EXPECT_EQ(found[1], &league.holes.games[3]);
-    EXPECT_EQ(found[2], &league.holes.games[1]);
+    ASSERT_TRUE(found[0] && found[1] && found[2]);
+    EXPECT_EQ(found[0]->scores, disaster());
+    EXPECT_EQ(found[1]->scores, otherNinety());
+    EXPECT_EQ(found[2]->scores, eightyFive);
     EXPECT_EQ(found[3], nullptr);
-    league.holes.games.clear();
-    holesOfPlayerGames(league, 1, found);
-    EXPECT_TRUE(found.empty());
 }
 
 // ---------------------------------------------------------------- the handicaps
@@ -118,15 +131,13 @@ TEST(AdjustedGrossInTheHandicap, ADisastrousHoleMovesTheIndexLessUnderEitherRule
         LeagueData league = makeLeague();
         league.rules = c.rules;
         league.useAllGames = true;  // the classic rule's index from one game on
-        std::vector<Game> games;
+        Player& ann = addPlayer(league, 1, "Ann");
         for (std::size_t g = 0; g < c.games.size(); ++g) {
-            const std::string date = "06-0" + std::to_string(g + 1) + "-2026";
-            games.push_back(game(c.games[g].gross, 72.0F, 113.0F, date));
-            if (c.games[g].holes) league.holes.games.push_back(holesOf("Ann", date, disaster()));
+            ann.addGame(game(c.games[g].gross, 72.0F, 113.0F, "06-0" + std::to_string(g + 1) + "-2026"));
+            if (c.games[g].holes) ann.setCard(g, card(disaster()));
         }
-        addPlayer(league, 1, "Ann", games);
         LeagueData plain = league;
-        plain.holes.games.clear();
+        plain.player(1).cards.clear();
 
         PlayerHandicaps with;
         PlayerHandicaps without;
@@ -150,7 +161,7 @@ TEST(AdjustedGrossInTheHandicap, TheCourseHandicapIsTheOnePlayedOff) {
     LeagueData league = makeLeague();
     league.useAllGames = true;
     addPlayer(league, 1, "Ann", {game(90, 72.0F, 113.0F, "06-01-2026"), game(90, 72.0F, 113.0F, "06-02-2026")}, 9.0F);
-    league.holes.games = {holesOf("Ann", "06-02-2026", disaster())};
+    league.player(1).setCard(1, card(disaster()));
     PlayerHandicaps pass;
     playerHandicaps(league, 1, pass);
     EXPECT_EQ(pass.games[1].course, 9);
@@ -165,7 +176,7 @@ TEST(AdjustedGrossInTheHandicap, TheCourseHandicapIsTheOnePlayedOff) {
                game(90, 72.0F, 113.0F, "06-03-2026"), game(90, 72.0F, 141.3F, "06-04-2026")});
     std::vector<int> twice(18, 3);
     twice[0] = twice[1] = 21;  // 90
-    whs.holes.games = {holesOf("Ann", "06-04-2026", twice, 72.0F, 141.3F)};
+    whs.player(1).setCard(3, card(twice));
     playerHandicaps(whs, 1, pass);
     EXPECT_EQ(pass.games[3].course, 20);
     EXPECT_EQ(pass.games[3].adjusted, 8 + 8 + 16 * 3);
@@ -178,9 +189,10 @@ TEST(AdjustedGrossInTheHandicap, RecordsKeepTheGrossAndANineSetsNone) {
     addPlayer(league, 1, "Ann", {game(90, 72.0F, 113.0F, "06-01-2026"), game(45, 36.0F, 113.0F, "06-02-2026")});
     std::vector<int> nine(9, 4);
     nine[0] = 13;  // 45 over nine holes
-    GameHoles front = holesOf("Ann", "06-02-2026", nine, 36.0F);
+    GameHoles front = card(nine);
     front.part = TeePart::front;
-    league.holes.games = {holesOf("Ann", "06-01-2026", disaster()), front};
+    league.player(1).setCard(0, card(disaster()));
+    league.player(1).setCard(1, front);
     PlayerHandicaps pass;
     playerHandicaps(league, 1, pass);
     EXPECT_EQ(pass.games[0].adjusted, 75);
@@ -193,79 +205,80 @@ TEST(AdjustedGrossInTheHandicap, RecordsKeepTheGrossAndANineSetsNone) {
     EXPECT_EQ(league.seasonLowNet, pass.games[0].net);
 }
 
-// ---------------------------------------------------------------- lines that follow their games
+// ---------------------------------------------------------------- every card on its own game
 
-TEST(HoleScoresFollowTheirGames, RenameDeleteAndRedate) {
+// Two games alike in every figure, each with a card of its own, beside a
+// total of that date and gross, and a second player of the same name.
+LeagueData twinGames() {
     LeagueData league = makeLeague();
-    addPlayer(league, 1, "Ann", {game(90, 72.0F, 113.0F, "06-01-2026"), game(90, 72.0F, 113.0F, "06-02-2026")});
-    addPlayer(league, 2, "Bob", {game(90, 72.0F, 113.0F, "06-01-2026")});
-    league.holes.games = {holesOf("Ann", "06-01-2026", disaster()), holesOf("Ann", "06-02-2026", disaster()),
-                          holesOf("Bob", "06-01-2026", disaster()), holesOf("Ann", "05-01-2026", disaster())};
-
-    ASSERT_TRUE(applyRename(league, 1, "Anna"));
-    std::vector<const GameHoles*> found;
-    holesOfPlayerGames(league, 1, found);
-    EXPECT_NE(found[0], nullptr);
-    EXPECT_NE(found[1], nullptr);
-    EXPECT_EQ(league.holes.games[3].player, "Ann") << "a line of no stored game is not his";
-
-    ASSERT_FALSE(changeGame(league, 1, 2, GameParameter::date, "06-09-2026"));
-    holesOfPlayerGames(league, 1, found);
-    ASSERT_NE(found[1], nullptr);
-    EXPECT_EQ(found[1]->date, "06-09-2026");
-
-    deleteGame(league, 1, 1);
-    deletePlayerSlot(league, 2);
-    ASSERT_EQ(league.holes.games.size(), 1U);
-    EXPECT_EQ(league.holes.games[0].player, "Anna");
-    EXPECT_EQ(league.holes.games[0].date, "06-09-2026");
-
-    // A new player of a deleted one's name takes none of his lines.
-    addPlayer(league, 2, "Bob", {game(90, 72.0F, 113.0F, "06-01-2026")});
-    holesOfPlayerGames(league, 2, found);
-    EXPECT_EQ(found[0], nullptr);
+    Player& ann = addPlayer(league, 1, "Ann");
+    ann.addGame(game(90, 72.0F, 113.0F, "06-02-2026"));
+    ann.setCard(0, card(disaster()));
+    ann.addGame(game(90, 72.0F, 113.0F, "06-01-2026"));
+    ann.addGame(game(90, 72.0F, 113.0F, "06-02-2026"));
+    ann.setCard(2, card(otherNinety()));
+    addPlayer(league, 2, "Ann", {game(90, 72.0F, 113.0F, "06-02-2026")});
+    return league;
 }
 
-TEST(HoleScoresFollowTheirGames, CorrectionsCarryTheLineOrAreRefused) {
-    LeagueData league = makeLeague();
-    addPlayer(league, 1, "Ann", {game(90, 72.0F, 113.0F, "06-01-2026"), game(88, 72.0F, 113.0F, "06-02-2026")});
-    league.holes.games = {holesOf("Ann", "06-01-2026", disaster())};
-    const std::string longest = "06-03-2026" + std::string(maxDateBytes - 10, ' ');
-    struct Case {
-        int game;
-        GameParameter parameter;
-        std::string typed;
-        const char* refusal;  // nullptr: taken
-    };
-    const Case cases[] = {
-        {1, GameParameter::score, "91",
-         "Game 1 was entered hole by hole: its gross score is the total of its holes, 90. To change it, delete "
-         "the game and enter it again."},
-        {1, GameParameter::score, "90", nullptr},
-        {1, GameParameter::date, longest + " ", "This date is too long to be kept with hole scores."},
-        {1, GameParameter::date, longest, nullptr},
-        {1, GameParameter::rating, "71.4", nullptr},
-        {1, GameParameter::slope, "131", nullptr},
-        {2, GameParameter::score, "91", nullptr},  // no holes: as before
-        {2, GameParameter::date, longest + " ", nullptr},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
-        const auto refusal = changeGame(league, 1, c.game, c.parameter, c.typed);
-        if (c.refusal == nullptr) {
-            EXPECT_EQ(refusal, std::nullopt);
-        } else {
-            ASSERT_TRUE(refusal);
-            EXPECT_EQ(refusal->text, c.refusal);
-        }
-    }
-    // The holes kept their game through every correction taken.
-    ASSERT_EQ(league.holes.games.size(), 1U);
-    EXPECT_EQ(league.holes.games[0].date, longest);
-    EXPECT_EQ(league.holes.games[0].rating, 71.4F);
-    EXPECT_EQ(league.holes.games[0].slope, 131.0F);
-    EXPECT_EQ(holesOfGame(league, 1, 1), &league.holes.games[0]);
-    EXPECT_FALSE(dropUnstoredHoles(league));
+std::vector<std::vector<int>> cardScores(const LeagueData& league, int player) {
+    std::vector<std::vector<int>> out;
+    std::vector<const GameHoles*> found;
+    holesOfPlayerGames(league, player, found);
+    found.resize(static_cast<std::size_t>(league.gameCount(player)));
+    for (const GameHoles* g : found) out.push_back(g != nullptr ? g->scores : std::vector<int>{});
+    return out;
+}
+
+TEST(CardsStayOnTheirGames, ThroughRenameSortCorrectionAndDeletion) {
+    LeagueData league = twinGames();
+    const std::vector<int> none;
+    ASSERT_EQ(cardScores(league, 1), (std::vector<std::vector<int>>{disaster(), none, otherNinety()}));
+
+    ASSERT_TRUE(applyRename(league, 1, std::string(300, 'A')));
+    ASSERT_TRUE(sortGameDates(league));
+    EXPECT_EQ(cardScores(league, 1), (std::vector<std::vector<int>>{none, disaster(), otherNinety()}))
+        << "the 06-01 total first, the twins in their order";
+    EXPECT_EQ(cardScores(league, 2), std::vector<std::vector<int>>{none});
+
+    // A correction keeps the card on its game, whatever the date's length.
+    ASSERT_FALSE(changeGame(league, 1, 3, GameParameter::date, "06-03-2026" + std::string(100, ' ')));
+    ASSERT_FALSE(changeGame(league, 1, 2, GameParameter::rating, "71.4"));
+    ASSERT_FALSE(changeGame(league, 1, 2, GameParameter::slope, "131"));
+    EXPECT_EQ(cardScores(league, 1), (std::vector<std::vector<int>>{none, disaster(), otherNinety()}));
+    EXPECT_EQ(league.gameRating(1, 2), 71.4F);
+
+    deleteGame(league, 1, 1);
+    EXPECT_EQ(cardScores(league, 1), (std::vector<std::vector<int>>{disaster(), otherNinety()}));
+    deleteGame(league, 1, 1);
+    deleteGame(league, 1, 1);
+    EXPECT_TRUE(league.player(1).cards.empty()) << "no card left, none kept";
+    EXPECT_FALSE(league.hasCards());
+}
+
+TEST(CardsStayOnTheirGames, TheOldestGameDroppedTakesItsCard) {
+    LeagueData league = makeLeague(5, 3);
+    Player& ann = addPlayer(league, 1, "Ann");
+    ann.addGame(game(90, 72.0F, 113.0F, "06-01-2026"));
+    ann.setCard(0, card(disaster()));
+    ann.addGame(game(90, 72.0F, 113.0F, "06-02-2026"));
+    ann.addGame(game(90, 72.0F, 113.0F, "06-03-2026"));
+    TypedGame typed{90, 72.0F, 113.0F, "06-04-2026"};
+    typed.holes = card(otherNinety());
+    storeGame(league, 1, typed);
+    EXPECT_EQ(cardScores(league, 1), (std::vector<std::vector<int>>{{}, {}, otherNinety()}));
+}
+
+TEST(CardsStayOnTheirGames, CorrectingTheGrossOfACardIsRefused) {
+    LeagueData league = twinGames();
+    const auto refusal = changeGame(league, 1, 1, GameParameter::score, "91");
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->text,
+              "Game 1 was entered hole by hole: its gross score is the total of its holes, 90. To change it, delete "
+              "the game and enter it again.");
+    EXPECT_FALSE(changeGame(league, 1, 1, GameParameter::score, "90"));
+    EXPECT_FALSE(changeGame(league, 1, 2, GameParameter::score, "91")) << "a total: as before";
+    EXPECT_EQ(cardScores(league, 1), (std::vector<std::vector<int>>{disaster(), {}, otherNinety()}));
 }
 
 // ---------------------------------------------------------------- the side file in the league's set
@@ -329,7 +342,7 @@ TEST_F(HoleScoresFileSetTest, HoleScoresComeBackAndALeagueWithoutThemStaysAsItWa
     test::RecordingMessenger messenger;
     LeagueData back = loaded(messenger);
     EXPECT_TRUE(messenger.shown.empty());
-    EXPECT_TRUE(back.holes.games.empty());
+    EXPECT_FALSE(back.hasCards());
     ASSERT_TRUE(saveLeagueFile(back));
     EXPECT_EQ(entries(dir_ / "data"), classic);
     EXPECT_EQ(get("GOLF.NAM"), names);
@@ -337,24 +350,83 @@ TEST_F(HoleScoresFileSetTest, HoleScoresComeBackAndALeagueWithoutThemStaysAsItWa
 
     std::vector<int> eightyEight(18, 4);
     eightyEight[0] = 20;
-    l.holes.games = {holesOf("Ann", "06-01-2026", disaster()), holesOf("Ann", "06-02-2026", eightyEight)};
+    l.player(1).setCard(0, card(disaster()));
+    l.player(1).setCard(1, card(eightyEight));
     ASSERT_TRUE(saveLeagueFile(l));
-    EXPECT_EQ(get("GOLF.HOL").substr(0, 24), "Scorvale hole scores 1\r\n");
+    EXPECT_EQ(get("GOLF.HOL").substr(0, 24), "Scorvale hole scores 2\r\n");
     back = loaded(messenger);
     EXPECT_TRUE(messenger.shown.empty());
-    EXPECT_EQ(back.holes, l.holes);
+    EXPECT_EQ(back.players, l.players);
     EXPECT_EQ(get("GOLF.NAM"), names) << "the classic files do not change";
     EXPECT_EQ(get("GOLF.SCR"), scores);
 
-    // The oldest game dropped: its line goes at the save, the file with the last.
-    back.player(1).games.erase(back.player(1).games.begin());
+    // The oldest game dropped: its card goes with it, the file with the last.
+    back.player(1).eraseGame(0);
     ASSERT_TRUE(saveLeagueFile(back));
     back = loaded(messenger);
-    ASSERT_EQ(back.holes.games.size(), 1U);
-    EXPECT_EQ(back.holes.games[0].date, "06-02-2026");
-    back.player(1).games.clear();
+    EXPECT_EQ(cardScores(back, 1), std::vector<std::vector<int>>{eightyEight});
+    back.player(1).clearGames();
     ASSERT_TRUE(saveLeagueFile(back));
     EXPECT_EQ(entries(dir_ / "data"), classic);
+}
+
+// Twin games, a total between them and a second player of the same name:
+// each card comes back on its own game, as saved.
+TEST_F(HoleScoresFileSetTest, TwinGamesKeepTheirOwnCardsThroughASave) {
+    LeagueData l = twinGames();
+    l.leagueName = "GOLF";
+    l.dataDir = dataDir_;
+    ASSERT_TRUE(saveLeagueFile(l));
+    test::RecordingMessenger messenger;
+    const LeagueData back = loaded(messenger);
+    EXPECT_TRUE(messenger.shown.empty());
+    EXPECT_EQ(back.players, l.players);
+}
+
+TEST_F(HoleScoresFileSetTest, AFirstVersionFileIsReadAndWrittenAnew) {
+    ASSERT_TRUE(saveLeagueFile(league()));
+    {
+        std::ofstream out(dataDir_ + "GOLF.HOL", std::ios::binary);
+        out << "Scorvale hole scores 1\r\nAnn\t06-01-2026\t72\t113\tPine Hills\tWhite\tall\t"
+               "4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4\t1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18\t"
+               "21 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 5\r\n";
+    }
+    test::RecordingMessenger messenger;
+    LeagueFileState files;
+    LeagueData back = loaded(messenger, files);
+    EXPECT_TRUE(messenger.shown.empty());
+    EXPECT_EQ(cardScores(back, 1), (std::vector<std::vector<int>>{disaster(), {}}));
+    ASSERT_TRUE(saveLeagueFile(back, files));
+    EXPECT_EQ(get("GOLF.HOL").substr(0, 24), "Scorvale hole scores 2\r\n");
+    EXPECT_EQ(loaded(messenger).players, back.players);
+}
+
+// A card whose game is gone or changed is damage: told, and its bytes kept
+// before the save writes the file anew.
+TEST_F(HoleScoresFileSetTest, ACardOfNoStoredGameIsToldAndKept) {
+    LeagueData l = league();
+    l.player(1).setCard(0, card(disaster()));
+    ASSERT_TRUE(saveLeagueFile(l));
+    std::string holes = get("GOLF.HOL");
+    // Its game named as the second of Bob, who has one.
+    const std::size_t at = holes.find("\r\n") + 2;
+    holes.replace(at, 3, "2\t2");
+    {
+        std::ofstream out(dataDir_ + "GOLF.HOL", std::ios::binary);
+        out << holes;
+    }
+    test::RecordingMessenger messenger;
+    LeagueFileState files;
+    LeagueData back = loaded(messenger, files);
+    ASSERT_EQ(messenger.shown.size(), 1U);
+    EXPECT_EQ(messenger.shown[0].text,
+              "line 2: a card whose game is not stored error occured while loading file GOLF.HOL! The data in this "
+              "file is corrupt and unreliable.");
+    EXPECT_FALSE(back.hasCards());
+    ASSERT_TRUE(saveLeagueFile(back, files));
+    ASSERT_EQ(files.keptOriginals.size(), 1U);
+    std::ifstream kept(files.keptOriginals[0], std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), holes);
 }
 
 TEST_F(HoleScoresFileSetTest, ADamagedFileIsReportedTheRestLoadsAndItsBytesAreKept) {
@@ -371,7 +443,7 @@ TEST_F(HoleScoresFileSetTest, ADamagedFileIsReportedTheRestLoadsAndItsBytesAreKe
               "line 2: 10 fields are needed. error occured while loading file GOLF.HOL! The data in this file is "
               "corrupt and unreliable.");
     EXPECT_EQ(back.player(1).games.size(), 2U);
-    EXPECT_TRUE(back.holes.games.empty());
+    EXPECT_FALSE(back.hasCards());
     ASSERT_TRUE(saveLeagueFile(back, files));
     ASSERT_EQ(files.keptOriginals.size(), 1U);
     std::ifstream kept(files.keptOriginals[0], std::ios::binary);
@@ -381,7 +453,7 @@ TEST_F(HoleScoresFileSetTest, ADamagedFileIsReportedTheRestLoadsAndItsBytesAreKe
 
 TEST_F(HoleScoresFileSetTest, BackupAndRetrievalCarryIt) {
     LeagueData l = league();
-    l.holes.games = {holesOf("Ann", "06-01-2026", disaster())};
+    l.player(1).setCard(0, card(disaster()));
     ASSERT_TRUE(saveLeagueFile(l));
     const std::string backup = (dir_ / "backup").string() + directorySeparator();
     const auto quiet = [](const std::string&) {};
@@ -389,12 +461,12 @@ TEST_F(HoleScoresFileSetTest, BackupAndRetrievalCarryIt) {
     EXPECT_TRUE(fs::exists(dir_ / "backup" / "GOLF.HOL"));
 
     // The data directory loses it; retrieval brings it back with the rest.
-    l.holes.games.clear();
+    l.player(1).cards.clear();
     ASSERT_TRUE(saveLeagueFile(l));
     ASSERT_FALSE(fs::exists(dir_ / "data" / "GOLF.HOL"));
     ASSERT_TRUE(copyLeagueFiles(BackupMode::retrieve, backup, dataDir_, quiet).failures.empty());
     test::RecordingMessenger messenger;
-    EXPECT_EQ(loaded(messenger).holes.games, std::vector<GameHoles>{holesOf("Ann", "06-01-2026", disaster())});
+    EXPECT_EQ(cardScores(loaded(messenger), 1), (std::vector<std::vector<int>>{disaster(), {}}));
 
     // A backup without it takes the one at the other end away.
     ASSERT_TRUE(saveLeagueFile(league()));

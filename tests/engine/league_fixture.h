@@ -69,6 +69,17 @@ inline Player& addPlayer(LeagueData& league, int number, std::string name, std::
     return p;
 }
 
+// Every stored game's card, player by player in slot order.
+inline std::vector<const GameHoles*> allCards(const LeagueData& league) {
+    std::vector<const GameHoles*> out;
+    for (const Player& p : league.players) {
+        for (std::size_t g = 0; g < p.games.size(); ++g) {
+            if (p.card(g) != nullptr) out.push_back(p.card(g));
+        }
+    }
+    return out;
+}
+
 // Records every message; answers from `answers` in order, then `fallback`.
 class RecordingMessenger : public Messenger {
 public:

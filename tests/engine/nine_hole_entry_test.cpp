@@ -68,8 +68,8 @@ TEST(NineHoleEntry, TheWeeksScoresTakeANineRowUnderEitherRule) {
         EXPECT_EQ(saved.refused, 0);
         EXPECT_EQ(league.gameCount(1), 1);
         EXPECT_EQ(league.gameScore(2, 1), 40);
-        ASSERT_EQ(league.holes.games.size(), 1U);
-        EXPECT_EQ(league.holes.games[0].par.size(), 9U);
+        ASSERT_EQ(test::allCards(league).size(), 1U);
+        EXPECT_EQ(test::allCards(league)[0]->par.size(), 9U);
     }
 }
 

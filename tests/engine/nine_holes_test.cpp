@@ -32,10 +32,8 @@ using test::makeLeague;
 // shows which limit held.
 std::vector<int> disasterNine() { return {13, 4, 4, 4, 4, 4, 4, 4, 4}; }
 
-GameHoles lineOf(const std::string& date, std::vector<int> scores, TeePart part = TeePart::front) {
+GameHoles lineOf(std::vector<int> scores, TeePart part = TeePart::front) {
     GameHoles g;
-    g.player = "Ann";
-    g.date = date;
     g.course = "Pine Hills";
     g.tee = "White";
     g.part = part;
@@ -57,19 +55,13 @@ struct Played {
 LeagueData leagueOf(const std::vector<Played>& games, bool useAll, Int16 slots = 30) {
     LeagueData league = makeLeague(5, slots);
     league.useAllGames = useAll;
-    std::vector<Game> stored;
+    Player& ann = addPlayer(league, 1, "Ann");
     for (std::size_t g = 0; g < games.size(); ++g) {
         const std::string date = dateOf(static_cast<int>(g) + 1);
-        stored.push_back(game(games[g].gross, games[g].rating, games[g].slope, date));
-        if (!games[g].holes.empty()) {
-            // The line of the game: its date, gross, rating and slope.
-            GameHoles line = lineOf(date, games[g].holes, games[g].holes.size() == 9 ? TeePart::front : TeePart::all);
-            line.rating = games[g].rating;
-            line.slope = games[g].slope;
-            league.holes.games.push_back(std::move(line));
-        }
+        ann.addGame(game(games[g].gross, games[g].rating, games[g].slope, date));
+        if (!games[g].holes.empty())
+            ann.setCard(g, lineOf(games[g].holes, games[g].holes.size() == 9 ? TeePart::front : TeePart::all));
     }
-    addPlayer(league, 1, "Ann", stored);
     return league;
 }
 
@@ -288,9 +280,9 @@ TEST(NineHoleLeague, OnlyANineHoleLeaguesNinesSetTheRecords) {
         recomputeLowScores(league);
         ASSERT_EQ(league.seasonLowGross, 88);
         TypedGame nine{40, 36.0F, 113.0F, dateOf(2)};
-        nine.holes = lineOf(dateOf(2), evenNine(40));
+        nine.holes = lineOf(evenNine(40));
         const StoredGame stored = storeGame(league, 1, nine);
-        ASSERT_EQ(league.holes.games.size(), 1U);
+        ASSERT_EQ(test::allCards(league).size(), 1U);
         EXPECT_EQ(league.seasonLowGross, nineHoleLeague ? 40 : 88);
         EXPECT_EQ(stored.net, netScoreFor(40, stored.courseHandicap, league.handicapFraction));
         recomputeLowScores(league);
@@ -335,7 +327,7 @@ TEST(NineHoleLeague, TheQuestionAndItsAnswer) {
 
 TEST(NineHoleLimits, ANineIsAdjustedUnderBothRules) {
     const Game nine = game(45, 36.0F, 113.0F, "06-01-2026");
-    const GameHoles line = lineOf("06-01-2026", disasterNine());
+    const GameHoles line = lineOf(disasterNine());
     const struct {
         int courseHandicap;
         HoleLimit limit;

@@ -41,26 +41,20 @@ LeagueData whsLeagueOf(const std::vector<Played>& games, bool nineHoleLeague = f
     LeagueData league = makeLeague(5, 60);
     league.rules = HandicapRules::whs;
     league.nineHoleLeague = nineHoleLeague;
-    std::vector<Game> stored;
+    Player& ann = addPlayer(league, 1, "Ann");
     for (std::size_t g = 0; g < games.size(); ++g) {
         const Played& p = games[g];
-        const std::string date = dateOf(static_cast<int>(g % 28) + 1);
-        stored.push_back(game(p.gross, p.rating, p.slope, date));
+        ann.addGame(game(p.gross, p.rating, p.slope, dateOf(static_cast<int>(g % 28) + 1)));
         if (p.holes.empty()) continue;
         GameHoles line;
-        line.player = "Ann";
-        line.date = date;
-        line.rating = p.rating;
-        line.slope = p.slope;
         line.course = "Pine Hills";
         line.tee = "White";
         line.part = p.holes.size() == 9 ? TeePart::front : TeePart::all;
         line.par = p.pars.empty() ? std::vector<int>(p.holes.size(), 4) : p.pars;
         for (int i = 1; i <= static_cast<int>(p.holes.size()); ++i) line.strokeIndex.push_back(i);
         line.scores = p.holes;
-        league.holes.games.push_back(std::move(line));
+        ann.setCard(g, std::move(line));
     }
-    addPlayer(league, 1, "Ann", stored);
     return league;
 }
 
@@ -228,15 +222,11 @@ TEST(NinesAsTotals, AreFoundByTheLibrarysNineRatings) {
                game(42, 33.1F, 113.0F, "06-04-2026"),    // no tee's
                game(39, 35.8F, 130.0F, "06-05-2026")});  // White's back nine, with its card
     GameHoles card;
-    card.player = "Ann";
-    card.date = "06-05-2026";
-    card.rating = 35.8F;
-    card.slope = 130.0F;
     card.part = TeePart::back;
     card.par.assign(9, 4);
     card.strokeIndex = {2, 4, 6, 8, 10, 12, 14, 16, 18};
     card.scores = {5, 4, 4, 4, 5, 4, 4, 5, 4};
-    league.holes.games.push_back(card);
+    league.player(1).setCard(4, card);
     ASSERT_NE(holesOfGame(league, 1, 5), nullptr);
 
     const std::vector<std::string> found = ninesEnteredAsTotals(league, library);

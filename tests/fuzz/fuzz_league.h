@@ -14,14 +14,14 @@
 
 namespace scorvale::fuzz {
 
-// The input is the names, scores, today, history and settings files one
-// after the other, separated by NUL bytes; a part that is not there is a
+// The input is the names, scores, today, history, settings and hole scores
+// files one after the other, separated by NUL bytes; a part that is not there is a
 // missing file.
 inline std::vector<std::string_view> leagueParts(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     std::vector<std::string_view> parts;
     std::size_t start = 0;
-    while (parts.size() < 5) {
+    while (parts.size() < 6) {
         const std::size_t nul = input.find('\0', start);
         parts.push_back(input.substr(start, nul == std::string_view::npos ? std::string_view::npos : nul - start));
         if (nul == std::string_view::npos) break;

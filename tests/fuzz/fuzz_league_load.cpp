@@ -32,7 +32,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LeagueFileState files;
     loadLeagueFromMemory(league, files, bytes, quiet);
     fuzz::checkModel(league);
-    for (const GameHoles& line : league.holes.games) fuzz::require(static_cast<bool>(checkGameHoles(line)));
+    for (const Player& p : league.players) {
+        // Cards only on stored games, each sound.
+        fuzz::require(p.cards.empty() || p.cards.size() == p.games.size());
+        for (std::size_t g = 0; g < p.cards.size(); ++g) {
+            if (const GameHoles* card = p.card(g)) {
+                fuzz::require(static_cast<bool>(checkGameHoles(*card)));
+                fuzz::require(card->gross() == p.games[g].score);
+            }
+        }
+    }
     PlayerHandicaps pass;
     for (int p = 1; p <= league.highestPlayer; ++p) {
         if (!league.inUse(p)) continue;

@@ -132,10 +132,8 @@ void HoleRowTest::scoreFormRoundByKeys() {
     const Game& g = fx.app.league.player(2).games.at(5);
     QCOMPARE(g.score, Int16(78));
     QCOMPARE(g.rating, 71.2F);
-    QCOMPARE(fx.app.league.holes.games.size(), std::size_t{1});
-    const GameHoles& line = fx.app.league.holes.games[0];
-    QCOMPARE(line.player, std::string("Ann"));
-    QCOMPARE(line.date, std::string("Mar 05, 2026"));
+    QVERIFY(fx.app.league.player(2).card(5) != nullptr);  // on the new game
+    const GameHoles& line = *fx.app.league.player(2).card(5);
     QCOMPARE(line.course, std::string("Pine Hills"));
     QCOMPARE(line.tee, std::string("White"));
     QVERIFY(line.scores == whiteRound());
@@ -170,24 +168,19 @@ void HoleRowTest::scoreFormRefusedHoleIsNamedAndFocused() {
         QCOMPARE(focusName(f), hole(8));
         QCOMPARE(child<QLineEdit>(f, hole(8).toUtf8().constData())->selectedText(), QString("31"));
         QTest::keyClicks(f->focusWidget(), "4");
-        // A date the hole scores cannot be kept with: refused, not stored without them.
+        // A long date is kept with the holes as without them.
         child<QComboBox>(f, "Combo1")->setEditText(QString("Mar 05, 2026") + QString(64, QChar(' ')));
-        click(f, "Command1");
-    });
-    fx.driver.then("PlayerScoreInput", [&fx](QWidget* f) {
-        QCOMPARE(fx.messenger.shown.back().text, std::string("This date is too long to be kept with hole scores."));
-        QCOMPARE(focusName(f), QString("Combo1"));
-        QVERIFY(fx.app.league.player(2).games.empty());
-        child<QComboBox>(f, "Combo1")->setEditText("Mar 05, 2026");
         click(f, "Command1");
     });
     fx.driver.then("PlayerScoreInput", [](QWidget* f) { click(f, "Command3"); });
     QVERIFY(enterScore(fx.app));
     QVERIFY(fx.driver.done());
     QCOMPARE(fx.app.league.player(2).games.at(0).score, Int16(38));
-    QCOMPARE(fx.app.league.holes.games.size(), std::size_t{1});
-    QCOMPARE(fx.app.league.holes.games[0].tee, std::string("Red"));
-    QCOMPARE(fx.app.league.holes.games[0].gross(), 38);
+    QCOMPARE(fx.app.league.gameDate(2, 1), std::string_view("Mar 05, 2026" + std::string(64, ' ')));
+    const GameHoles* line = holesOfGame(fx.app.league, 2, 1);
+    QVERIFY(line != nullptr);
+    QCOMPARE(line->tee, std::string("Red"));
+    QCOMPARE(line->gross(), 38);
 }
 
 void HoleRowTest::rowFollowsTheTeeAndClosesBackToTheFormAsItWas() {
@@ -232,7 +225,7 @@ void HoleRowTest::rowFollowsTheTeeAndClosesBackToTheFormAsItWas() {
     QVERIFY(fx.driver.done());
     // A total as before: no holes kept.
     QCOMPARE(fx.app.league.player(2).games.at(0).score, Int16(88));
-    QVERIFY(fx.app.league.holes.games.empty());
+    QVERIFY(!fx.app.league.hasCards());
 }
 
 void HoleRowTest::weekScoresRoundsByKeysThenSavedWithTheLeague() {
@@ -293,7 +286,9 @@ void HoleRowTest::weekScoresRoundsByKeysThenSavedWithTheLeague() {
     QVERIFY(fx.driver.done());
     QCOMPARE(fx.app.league.gameCount(1), Int16(5));
     QCOMPARE(fx.app.league.gameScore(2, 1), Int16(39));
-    QCOMPARE(fx.app.league.holes.games.size(), std::size_t{2});
+    QVERIFY(holesOfGame(fx.app.league, 2, 1) != nullptr);
+    QCOMPARE(fx.app.league.gameScore(3, 1), Int16(36));
+    QVERIFY(holesOfGame(fx.app.league, 3, 1) != nullptr);
 
     QTest::keyClick(&pm, Qt::Key_Escape);  // "&Quit" saves the league
     const QString holes = QString::fromStdString(fx.path("TEST.HOL"));
@@ -301,9 +296,10 @@ void HoleRowTest::weekScoresRoundsByKeysThenSavedWithTheLeague() {
     QFile file(holes);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
-    QVERIFY(text.startsWith("Scorvale hole scores 1"));
-    QVERIFY(text.contains("Bob\tMar 05, 2026\t33.1\t112\tLakeside Nine\tRed\tall\t"));
-    QVERIFY(text.contains("Cy\tMar 05, 2026\t33.1\t112\tLakeside Nine\tRed\tall\t"));
+    QVERIFY(text.startsWith("Scorvale hole scores 2"));
+    // Bob's and Cy's first games.
+    QVERIFY(text.contains("\n2\t1\t33.1\t112\tLakeside Nine\tRed\tall\t"));
+    QVERIFY(text.contains("\n3\t1\t33.1\t112\tLakeside Nine\tRed\tall\t"));
 }
 
 void HoleRowTest::newPlayersEarlierGamesAreNotOfferedHoles() {

@@ -234,7 +234,7 @@ for ((p = 1; p <= ${#players[@]}; p++)); do
 done
 # The round's holes are kept, and its handicap counted the 9 as a double
 # bogey (Bob's handicap is 0): 74.
-grep -q $'^Bob\t' "$data/GOLF.HOL" || fail "GOLF.HOL lacks Bob's round"
+grep -q $'^2\t2\t' "$data/GOLF.HOL" || fail "GOLF.HOL lacks Bob's round (player 2, game 2)"
 adjusted="$(awk -F'\t' '$1 == 2 && $2 == 2 { print $NF }' <<<"$games")"
 [ "$adjusted" = 74 ] || fail "Bob's round counted \"$adjusted\", not its adjusted gross 74"
 echo "season by keys: ${#players[@]} players, Bob's round hole by hole, Report.txt written"

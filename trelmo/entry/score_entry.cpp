@@ -130,34 +130,24 @@ std::optional<std::string> nineHoleTotalProblem(const LeagueData& league, int te
 StoredGame storeGame(LeagueData& league, int player, const TypedGame& typed) {
     StoredGame out;
     const int slots = league.gamesPerPlayer;
-    auto& games = league.player(player).games;
-    // All slots full: the oldest game goes and the new one takes the last slot.
-    if (slots > 0 && static_cast<int>(games.size()) >= slots) {
-        games.erase(games.begin());
-        games.resize(static_cast<std::size_t>(slots - 1));
+    Player& pl = league.player(player);
+    // All slots full: the oldest game goes, with its card, and the new one
+    // takes the last slot.
+    if (slots > 0 && static_cast<int>(pl.games.size()) >= slots) {
+        pl.eraseGame(0);
+        pl.keepGames(static_cast<std::size_t>(slots - 1));
     }
     Game g;
     g.score = typed.score;
     g.rating = typed.rating;
     g.slope = typed.slope;
     g.date = typed.date;
-    games.push_back(std::move(g));
-    out.slot = static_cast<Int16>(games.size());
+    // In before the handicap is worked out: the game counts its adjusted gross.
+    const bool carded = typed.holes && typed.holes->gross() == typed.score && checkGameHoles(*typed.holes);
+    pl.addGame(std::move(g), carded ? &*typed.holes : nullptr);
+    out.slot = static_cast<Int16>(pl.games.size());
     league.lastGameDate = typed.date;
-    // In before the handicap is worked out: the game counts its adjusted
-    // gross. The forms refuse a date the line cannot hold before this.
-    const GameHoles* line = nullptr;
-    if (typed.holes && typed.holes->gross() == typed.score) {
-        GameHoles holes = *typed.holes;
-        holes.player = league.playerName(player);
-        holes.date = typed.date;
-        holes.rating = typed.rating;
-        holes.slope = typed.slope;
-        if (checkGameHoles(holes)) {
-            league.holes.games.push_back(std::move(holes));
-            line = &league.holes.games.back();
-        }
-    }
+    const GameHoles* line = pl.card(pl.games.size() - 1);
 
     league.currentPlayer = static_cast<Int16>(player);
     league.currentGame = out.slot;

@@ -108,9 +108,8 @@ struct StoredGame {
 // when all are full; lowers the records the game beats (today's two only for
 // today's game); sets lastGameDate; leaves currentPlayer, currentGame
 // (the slot after the game), handicapIndex and courseHandicap as the
-// next-game figures. A game with holes puts its line into league.holes
-// under the player's name and the date text; its holes must add up to the
-// score.
+// next-game figures. A game with holes keeps them as its card; they must
+// add up to the score.
 StoredGame storeGame(LeagueData& league, int player, const TypedGame& game);
 
 }  // namespace scorvale

@@ -69,10 +69,6 @@ WeekSaved saveWeekSheet(LeagueData& league, WeekSheet& sheet) {
             refuse(problem->message);
             continue;
         }
-        if (holes && !holesKeepDate(fields.date)) {
-            refuse(std::string(holesDateTooLongText));
-            continue;
-        }
         TypedGame game = readScoreFields(fields);
         game.holes = std::move(holes);
         const StoredGame stored = storeGame(league, row.player, game);

@@ -352,7 +352,6 @@ Result<> readRow(RowContext& context, const std::vector<std::string>& record, Im
             return Failure::because("the gross " + fields.score + " is not the total of the holes, " +
                                     std::to_string(played->gross()));
         }
-        if (!holesKeepDate(fields.date)) return Failure::because(std::string(holesDateTooLongText));
         game.holes = std::move(played);
     }
     row.game = std::move(game);

@@ -144,8 +144,8 @@ void recomputeLowScores(LeagueData& league) {
         lastGame = static_cast<int>(slots);
 
         // Games played hole by hole count their adjusted gross, which the
-        // floor below does not follow: such a league takes the pass.
-        if (league.whs() || !league.holes.games.empty()) {
+        // floor below does not follow: such a player takes the pass.
+        if (league.whs() || !pl.cards.empty()) {
             playerHandicaps(league, p, pass);
             for (std::size_t g = 0; g < slots; ++g) {
                 if (!setsRecords(league, pass.line(g))) continue;
@@ -220,7 +220,7 @@ Result<> sortGameDates(LeagueData& league) {
             for (int j = n; j >= i + 1; --j) {
                 if (!date(j)) return abort(j);
                 if (*date(j) < *date(i)) {
-                    std::swap(game(i), game(j));
+                    pl.swapGames(static_cast<std::size_t>(i - 1), static_cast<std::size_t>(j - 1));
                     std::swap(date(i), date(j));
                 }
             }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <tuple>
 #include <utility>
 
 #include "league/file_reader.h"
@@ -17,7 +18,8 @@ namespace scorvale {
 
 namespace {
 
-constexpr std::string_view formatLine = "Scorvale hole scores 1";
+constexpr std::string_view formatLine = "Scorvale hole scores 2";
+constexpr std::string_view firstFormatLine = "Scorvale hole scores 1";
 constexpr std::string_view formatPrefix = "Scorvale hole scores ";
 // Many thousand games of 18 holes; a line is under 200 bytes.
 constexpr std::uint64_t holeFileBound = 256ULL * 1024 * 1024;
@@ -105,8 +107,6 @@ int GameHoles::gross() const {
 }
 
 Result<> checkGameHoles(const GameHoles& game) {
-    if (Result<> p = checkText(game.player, "Player", maxPlayerNameBytes, false); !p) return p;
-    if (Result<> p = checkText(game.date, "Date", maxDateBytes, false); !p) return p;
     if (Result<> p = checkText(game.course, "Course", 4 * maxCourseNameLength, true); !p) return p;
     if (Result<> p = checkText(game.tee, "Tee", 4 * maxTeeNameLength, true); !p) return p;
     const std::size_t n = game.par.size();
@@ -146,182 +146,149 @@ Result<> checkGameHoles(const GameHoles& game) {
 
 namespace {
 
-// The lines of one player name, in file order, matched to that player's
-// stored games: each game takes the first line of its date, gross, rating
-// and slope that no earlier slot took.
-void matchGames(const HoleScores& scores, std::span<const std::size_t> lines, const std::vector<Game>& games,
-                std::vector<const GameHoles*>& out) {
-    std::size_t count = 0;
-    while (count < games.size() && games[count].score != 0) ++count;
-    out.assign(count, nullptr);
-    if (lines.empty()) return;
-    struct Entry {
-        std::string_view date;
-        int gross;
-        float rating;
-        float slope;
-        std::size_t line;
-    };
-    std::vector<Entry> entries;
-    entries.reserve(lines.size());
-    for (const std::size_t i : lines) {
-        const GameHoles& g = scores.games[i];
-        entries.push_back({g.date, g.gross(), g.rating, g.slope, i});
-    }
-    auto before = [](const Entry& a, const Entry& b) {
-        if (a.date != b.date) return a.date < b.date;
-        if (a.gross != b.gross) return a.gross < b.gross;
-        if (a.rating != b.rating) return a.rating < b.rating;
-        return a.slope < b.slope;
-    };
-    std::stable_sort(entries.begin(), entries.end(), before);
-    // How many lines of the group that starts at each place are taken.
-    std::vector<std::size_t> taken(entries.size(), 0);
-    for (std::size_t g = 0; g < count; ++g) {
-        const Entry key{games[g].date.view(), games[g].score, games[g].rating, games[g].slope, 0};
-        const auto [first, last] = std::equal_range(entries.begin(), entries.end(), key, before);
-        if (first == last) continue;  // no line of its date and gross: first may be the end
-        std::size_t& used = taken[static_cast<std::size_t>(first - entries.begin())];
-        if (static_cast<std::ptrdiff_t>(used) < last - first) {
-            out[g] = &scores.games[(first + static_cast<std::ptrdiff_t>(used))->line];
-            ++used;
-        }
-    }
+// A first-version line's figures compare as the scores file writes them.
+bool sameFigures(const Game& game, float rating, float slope) {
+    return plainText(game.rating) == plainText(rating) && plainText(game.slope) == plainText(slope);
 }
-
-// The lines by player name, each name's in file order.
-struct LinesByName {
-    explicit LinesByName(const std::vector<GameHoles>& all) : all_(all), order_(all.size()) {
-        for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
-        std::stable_sort(order_.begin(), order_.end(),
-                         [&](std::size_t a, std::size_t b) { return all_[a].player < all_[b].player; });
-    }
-    std::span<const std::size_t> of(std::string_view name) const {
-        struct ByName {
-            const std::vector<GameHoles>& all;
-            bool operator()(std::size_t a, std::string_view n) const { return all[a].player < n; }
-            bool operator()(std::string_view n, std::size_t a) const { return n < all[a].player; }
-        };
-        const auto [first, last] = std::equal_range(order_.begin(), order_.end(), name, ByName{all_});
-        return {first, last};
-    }
-
-private:
-    const std::vector<GameHoles>& all_;
-    std::vector<std::size_t> order_;
-};
 
 }  // namespace
 
-void holesOfPlayerGames(const LeagueData& league, int player, std::vector<const GameHoles*>& out) {
-    out.clear();
-    if (league.holes.games.empty() || !league.inUse(player)) return;
-    const std::string& name = league.player(player).name;
-    std::vector<std::size_t> lines;
-    for (std::size_t i = 0; i < league.holes.games.size(); ++i) {
-        if (league.holes.games[i].player == name) lines.push_back(i);
-    }
-    matchGames(league.holes, lines, league.player(player).games, out);
-}
+std::vector<int> attachHoleLines(LeagueData& league, std::vector<HoleLine> lines) {
+    std::vector<bool> placed(lines.size(), false);
+    const int players = static_cast<int>(league.players.size());
+    const auto stored = [&](int p, int slot) {
+        const auto& games = league.player(p).games;
+        return slot >= 1 && static_cast<std::size_t>(slot) <= games.size() &&
+               games[static_cast<std::size_t>(slot - 1)].score != 0;
+    };
 
-bool dropUnstoredHoles(LeagueData& league) {
-    std::vector<GameHoles>& all = league.holes.games;
-    if (all.empty()) return false;
-    std::vector<bool> kept(all.size(), false);
-    {
-        const LinesByName byName(all);
-        std::vector<const GameHoles*> found;
-        for (int p = 1; p < static_cast<int>(league.players.size()); ++p) {
+    // By number and slot: the game there, when its figures are the line's.
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        HoleLine& l = lines[i];
+        if (l.number == 0 || !league.inUse(l.number) || !stored(l.number, l.slot)) continue;
+        Player& pl = league.player(l.number);
+        const auto at = static_cast<std::size_t>(l.slot - 1);
+        if (pl.card(at) != nullptr || l.holes.gross() != pl.games[at].score ||
+            !sameFigures(pl.games[at], l.rating, l.slope))
+            continue;
+        pl.setCard(at, std::move(l.holes));
+        placed[i] = true;
+    }
+
+    // First-version lines by name, date, gross, rating and slope, sorted on
+    // them with each key's lines in file order: the games of the players of
+    // that name, in number and slot order, each take the first line not yet
+    // taken.
+    struct Entry {
+        std::string_view player, date;
+        int gross;
+        float rating, slope;
+        std::size_t line;
+    };
+    std::vector<Entry> entries;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const HoleLine& l = lines[i];
+        if (l.number == 0) entries.push_back({l.player, l.date, l.holes.gross(), l.rating, l.slope, i});
+    }
+    if (!entries.empty()) {
+        const auto before = [](const Entry& a, const Entry& b) {
+            return std::tie(a.player, a.date, a.gross, a.rating, a.slope) <
+                   std::tie(b.player, b.date, b.gross, b.rating, b.slope);
+        };
+        std::stable_sort(entries.begin(), entries.end(), before);
+        std::vector<std::size_t> taken(entries.size(), 0);  // of the group that starts there
+        for (int p = 1; p < players; ++p) {
             if (!league.inUse(p)) continue;
-            matchGames(league.holes, byName.of(league.player(p).name), league.player(p).games, found);
-            for (const GameHoles* g : found) {
-                if (g != nullptr) kept[static_cast<std::size_t>(g - all.data())] = true;
+            Player& pl = league.player(p);
+            for (std::size_t at = 0; at < pl.games.size() && pl.games[at].score != 0; ++at) {
+                if (pl.card(at) != nullptr) continue;
+                const Game& g = pl.games[at];
+                const Entry key{pl.name, g.date.view(), g.score, g.rating, g.slope, 0};
+                const auto [first, last] = std::equal_range(entries.begin(), entries.end(), key, before);
+                if (first == last) continue;
+                std::size_t& used = taken[static_cast<std::size_t>(first - entries.begin())];
+                if (static_cast<std::ptrdiff_t>(used) == last - first) continue;
+                const std::size_t line = (first + static_cast<std::ptrdiff_t>(used))->line;
+                ++used;
+                pl.setCard(at, std::move(lines[line].holes));
+                placed[line] = true;
             }
         }
     }
-    std::size_t to = 0;
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        if (!kept[i]) continue;
-        if (to != i) all[to] = std::move(all[i]);
-        ++to;
+
+    std::vector<int> strays;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!placed[i]) strays.push_back(lines[i].fileLine);
     }
-    const bool dropped = to != all.size();
-    all.resize(to);
-    return dropped;
+    return strays;
 }
 
-void renameHoles(LeagueData& league, int player, const std::string& newName) {
-    std::vector<const GameHoles*> found;
-    holesOfPlayerGames(league, player, found);
-    for (const GameHoles* g : found) {
-        if (g != nullptr) league.holes.games[static_cast<std::size_t>(g - league.holes.games.data())].player = newName;
-    }
+void holesOfPlayerGames(const LeagueData& league, int player, std::vector<const GameHoles*>& out) {
+    out.clear();
+    if (!league.validPlayer(player)) return;
+    const Player& p = league.player(player);
+    if (p.cards.empty()) return;
+    std::size_t count = 0;
+    while (count < p.games.size() && p.games[count].score != 0) ++count;
+    out.resize(count);
+    for (std::size_t g = 0; g < count; ++g) out[g] = p.card(g);
 }
 
 const GameHoles* holesOfGame(const LeagueData& league, int player, int game) {
-    std::vector<const GameHoles*> found;
-    holesOfPlayerGames(league, player, found);
-    if (game < 1 || game > static_cast<int>(found.size())) return nullptr;
-    return found[static_cast<std::size_t>(game - 1)];
+    if (!league.validPlayer(player) || game < 1) return nullptr;
+    return league.player(player).card(static_cast<std::size_t>(game - 1));
 }
 
-bool holesKeepDate(std::string_view date) {
-    return !date.empty() && date.size() <= static_cast<std::size_t>(maxDateBytes);
-}
-
-void holesFollowGame(LeagueData& league, const GameHoles* line, const Game& game) {
-    if (line == nullptr) return;
-    GameHoles& g = league.holes.games[static_cast<std::size_t>(line - league.holes.games.data())];
-    g.date = game.date.view();
-    g.rating = game.rating;
-    g.slope = game.slope;
-}
-
-void writeLeagueHoles(const LeagueData& league, LineWriter& w) { writeHoleScores(league.holes, w); }
-
-void writeHoleScores(const HoleScores& scores, LineWriter& w) {
+void writeLeagueHoles(const LeagueData& league, LineWriter& w) {
     w.line(formatLine);
     std::string line;
-    for (const GameHoles& g : scores.games) {
-        line.clear();
-        for (const std::string* text : {&g.player, &g.date}) {
-            appendEscaped(line, *text);
+    for (int p = 1; p < static_cast<int>(league.players.size()); ++p) {
+        const Player& pl = league.player(p);
+        for (std::size_t at = 0; at < pl.games.size() && at < pl.cards.size(); ++at) {
+            const GameHoles* g = pl.card(at);
+            if (g == nullptr) continue;
+            line.clear();
+            line += std::to_string(p);
             line += '\t';
-        }
-        for (const float figure : {g.rating, g.slope}) {
-            line += plainText(figure);
+            line += std::to_string(at + 1);
             line += '\t';
+            for (const float figure : {pl.games[at].rating, pl.games[at].slope}) {
+                line += plainText(figure);
+                line += '\t';
+            }
+            for (const std::string* text : {&g->course, &g->tee}) {
+                appendEscaped(line, *text);
+                line += '\t';
+            }
+            line += teePartName(g->part);
+            for (const std::vector<int>* list : {&g->par, &g->strokeIndex, &g->scores}) {
+                line += '\t';
+                appendList(line, *list);
+            }
+            w.line(line);
         }
-        for (const std::string* text : {&g.course, &g.tee}) {
-            appendEscaped(line, *text);
-            line += '\t';
-        }
-        line += teePartName(g.part);
-        for (const std::vector<int>* list : {&g.par, &g.strokeIndex, &g.scores}) {
-            line += '\t';
-            appendList(line, *list);
-        }
-        w.line(line);
     }
 }
 
-void readHoleScores(FileReader& in, HoleScores& out) {
-    out.games.clear();
+void readHoleScores(FileReader& in, std::vector<HoleLine>& out) {
+    out.clear();
     if (in.remaining() > holeFileBound) {
         in.fail("the file is larger than " + std::to_string(holeFileBound / (1024 * 1024)) + " MB.");
         return;
     }
     auto damage = [&](int line, const std::string& text) { in.fail("line " + std::to_string(line) + ": " + text); };
-    HoleScores read;
+    std::vector<HoleLine> read;
     std::string_view line;
     int number = 0;
+    bool first = false;  // a first-version file
     while (!in.atEnd()) {
         if (!in.line(line)) return;
         ++number;
         if (number == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
         if (line.size() > longestLine) return damage(number, "the line is too long.");
         if (number == 1) {
-            if (line == formatLine) continue;
+            first = line == firstFormatLine;
+            if (first || line == formatLine) continue;
             return damage(number, line.substr(0, formatPrefix.size()) == formatPrefix
                                       ? "the file is of a later version of Scorvale."
                                       : "this is no file of hole scores.");
@@ -337,15 +304,38 @@ void readHoleScores(FileReader& in, HoleScores& out) {
             rest.remove_prefix(tab + 1);
         }
         if (count + 1 != fieldCount) return damage(number, std::to_string(fieldCount) + " fields are needed.");
-        GameHoles g;
-        std::string* texts[] = {&g.player, &g.date, nullptr, nullptr, &g.course, &g.tee};
-        for (std::size_t i = 0; i < 6; ++i) {
-            if (texts[i] == nullptr) continue;
-            std::optional<std::string> text = unescaped(fields[i]);
+        HoleLine l;
+        l.fileLine = number;
+        GameHoles& g = l.holes;
+        if (first) {
+            std::string* texts[] = {&l.player, &l.date};
+            for (std::size_t i = 0; i < 2; ++i) {
+                std::optional<std::string> text = unescaped(fields[i]);
+                if (!text) return damage(number, "a backslash that stands for nothing.");
+                *texts[i] = std::move(*text);
+            }
+            if (Result<> p = checkText(l.player, "Player", maxPlayerNameBytes, false); !p)
+                return damage(number, p.failure().reason);
+            if (Result<> p = checkText(l.date, "Date", maxDateBytes, false); !p)
+                return damage(number, p.failure().reason);
+        } else {
+            int* places[] = {&l.number, &l.slot};
+            for (std::size_t i = 0; i < 2; ++i) {
+                constexpr PlainShape whole{false, false, false, false, 5};
+                PlainNumber n;
+                if (!scanPlainNumber(fields[i].data(), fields[i].data() + fields[i].size(), whole, n) || n.negative ||
+                    n.digits < 1 || n.digits > 32767)
+                    return damage(number, "a player or game number that is no number from 1 to 32767.");
+                *places[i] = static_cast<int>(n.digits);
+            }
+        }
+        std::string* texts[] = {&g.course, &g.tee};
+        for (std::size_t i = 0; i < 2; ++i) {
+            std::optional<std::string> text = unescaped(fields[4 + i]);
             if (!text) return damage(number, "a backslash that stands for nothing.");
             *texts[i] = std::move(*text);
         }
-        float* figures[] = {&g.rating, &g.slope};
+        float* figures[] = {&l.rating, &l.slope};
         for (std::size_t i = 0; i < 2; ++i) {
             // Only the text the writer makes of a number: it reads back as that number.
             const RealRead r = readDecimalLine(fields[2 + i]);
@@ -369,7 +359,7 @@ void readHoleScores(FileReader& in, HoleScores& out) {
             *lists[i] = std::move(*values);
         }
         if (const Result<> checked = checkGameHoles(g); !checked) return damage(number, checked.failure().reason);
-        read.games.push_back(std::move(g));
+        read.push_back(std::move(l));
     }
     if (number == 0) return damage(1, "the file is empty.");
     out = std::move(read);

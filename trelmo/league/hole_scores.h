@@ -1,21 +1,24 @@
 // A league's hole-by-hole scores, in a side file beside its classic files
 // (NAME.HOL), so that a league without one, and its classic files, stay as
-// they are.
+// they are. In memory each card is owned by its game (Player::cards); the
+// file only says which game each belongs to, and is read once, at the load.
 //
-// One line per game played hole by hole, found again by what the classic
-// files hold of the game: the player's name, the date text byte for byte,
-// the course rating and slope, and the gross score, which is the sum of the
-// holes. Slots may move (the games sorted by date) without touching this
-// file; two games of a player alike in all of these are taken in the order
-// of their slots.
-// A renamed player's lines and a corrected date, rating or slope follow their games; the
-// lines of games no longer stored go at the save. The line keeps the course, the tee and the part
-// played, and a copy of each hole's par and stroke index, so that a game's
-// adjusted gross stays as it was when the library's tee is later corrected
-// or deleted.
+//   Scorvale hole scores 2
+//   number<TAB>slot<TAB>rating<TAB>slope<TAB>course<TAB>tee<TAB>part<TAB>pars<TAB>indexes<TAB>scores
+//
+// A line names its game by the player's number and the game's slot, as the
+// save that wrote it left them; the game there must have the card's gross
+// (the sum of its holes) and the line's rating and slope, or the line is
+// damage. The first version named the game by the player's name, its date
+// text and its figures instead,
 //
 //   Scorvale hole scores 1
 //   player<TAB>date<TAB>rating<TAB>slope<TAB>course<TAB>tee<TAB>part<TAB>pars<TAB>indexes<TAB>scores
+//
+// and is read still: each game takes the first such line no earlier slot took.
+// The line keeps the course, the tee and the part played, and a copy of each
+// hole's par and stroke index, so that a game's adjusted gross stays as it
+// was when the library's tee is later corrected or deleted.
 //
 // The rating and slope are written and read as the scores file writes and
 // reads them, so that they compare equal to the game's after any save.
@@ -68,10 +71,6 @@ constexpr std::string_view teePartName(TeePart part) {
 }
 
 struct GameHoles {
-    std::string player;   // as the names file gives it
-    std::string date;     // the game's date text, byte for byte
-    float rating = 0.0F;  // the game's course rating and slope
-    float slope = 0.0F;
     std::string course;  // as the library named them when the game was entered
     std::string tee;
     TeePart part = TeePart::all;
@@ -84,48 +83,38 @@ struct GameHoles {
     bool operator==(const GameHoles&) const = default;
 };
 
-struct HoleScores {
-    std::vector<GameHoles> games;
-    bool operator==(const HoleScores&) const = default;
-};
-
-// Whether a game's line is sound; else its first problem, naming the field.
+// Whether a card is sound; else its first problem, naming the field.
 Result<> checkGameHoles(const GameHoles& game);
 
-// The line of each stored game of `player` (element g - 1 for game g;
-// nullptr for a game without one): of the lines with the player's name, the
-// game's date text, gross, rating and slope, the first that no earlier slot
-// took.
-// Empty at once for a league without hole scores.
-void holesOfPlayerGames(const LeagueData& league, int player, std::vector<const GameHoles*>& out);
-
-// Takes out the lines whose game is no longer stored (deleted, dropped as
-// the oldest, its player gone), so that none is ever taken for a later game
-// of that date and gross; true when any went.
-bool dropUnstoredHoles(LeagueData& league);
-
-// The line of stored game `game` (1-based) of `player`, or nullptr.
-const GameHoles* holesOfGame(const LeagueData& league, int player, int game);
-
-// Whether a game's line can hold this date text. A date it cannot hold is
-// refused, with this text, where it is typed for a game with holes, so that
-// the holes are never lost without a word.
-bool holesKeepDate(std::string_view date);
-inline constexpr std::string_view holesDateTooLongText = "This date is too long to be kept with hole scores.";
-
-// A player's new name on the lines of his stored games.
-void renameHoles(LeagueData& league, int player, const std::string& newName);
-// The line `line` (from holesOfGame, taken before the game was corrected)
-// takes the game's corrected date, rating and slope; the date must be one
-// holesKeepDate takes.
-void holesFollowGame(LeagueData& league, const GameHoles* line, const Game& game);
+// One line of the side file as read: the card and how it names its game.
+struct HoleLine {
+    int fileLine = 0;
+    int number = 0;  // the player's number and the game's slot; 0: a first-version line
+    int slot = 0;
+    std::string player;  // a first-version line's player name and date text
+    std::string date;
+    float rating = 0.0F;
+    float slope = 0.0F;
+    GameHoles holes;
+};
 
 // Reads the side file; on damage the reader's failure names the line and
 // `out` is left empty.
-void readHoleScores(FileReader& in, HoleScores& out);
-// Writes it; every game must be without problem.
-void writeHoleScores(const HoleScores& scores, LineWriter& w);
-// The league's side file, for the save.
+void readHoleScores(FileReader& in, std::vector<HoleLine>& out);
+
+// Puts each line's card on the game it names; a game takes one card. The
+// file lines of those that found none, in order: damage, which the load
+// reports so that the save keeps the file's bytes.
+std::vector<int> attachHoleLines(LeagueData& league, std::vector<HoleLine> lines);
+
+// The card of each stored game of `player` (element g - 1 for game g;
+// nullptr for a game without one). Empty at once for a player without cards.
+void holesOfPlayerGames(const LeagueData& league, int player, std::vector<const GameHoles*>& out);
+
+// The card of stored game `game` (1-based) of `player`, or nullptr.
+const GameHoles* holesOfGame(const LeagueData& league, int player, int game);
+
+// Writes the league's side file from the cards of its games.
 void writeLeagueHoles(const LeagueData& league, LineWriter& w);
 
 }  // namespace scorvale

@@ -1,6 +1,9 @@
 #include "league/league_data.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <ostream>
+#include <utility>
 
 namespace scorvale {
 namespace {
@@ -57,6 +60,52 @@ void DateText::release() noexcept {
 }
 
 std::ostream& operator<<(std::ostream& out, const DateText& date) { return out << date.view(); }
+
+void Player::setCard(std::size_t at, GameHoles holes) {
+    if (at >= games.size()) return;
+    cards.resize(games.size());
+    cards[at] = Card(std::move(holes));
+}
+
+void Player::addGame(Game game, const GameHoles* holes) {
+    games.push_back(std::move(game));
+    if (holes != nullptr) {
+        setCard(games.size() - 1, *holes);
+    } else if (!cards.empty()) {
+        cards.resize(games.size());
+    }
+}
+
+void Player::eraseGame(std::size_t at) {
+    if (at >= games.size()) return;
+    games.erase(games.begin() + static_cast<std::ptrdiff_t>(at));
+    if (at < cards.size()) cards.erase(cards.begin() + static_cast<std::ptrdiff_t>(at));
+    // No cards left: none at all, as for a player who never had one.
+    if (std::none_of(cards.begin(), cards.end(), [](const Card& c) { return static_cast<bool>(c); })) cards.clear();
+}
+
+void Player::swapGames(std::size_t a, std::size_t b) {
+    std::swap(games[a], games[b]);
+    if (!cards.empty()) std::swap(cards[a], cards[b]);
+}
+
+void Player::keepGames(std::size_t count) {
+    if (count >= games.size()) return;
+    games.resize(count);
+    if (cards.size() > count) cards.resize(count);
+    if (std::none_of(cards.begin(), cards.end(), [](const Card& c) { return static_cast<bool>(c); })) cards.clear();
+}
+
+void Player::clearGames() {
+    games.clear();
+    games.shrink_to_fit();
+    cards.clear();
+    cards.shrink_to_fit();
+}
+
+bool LeagueData::hasCards() const {
+    return std::any_of(players.begin(), players.end(), [](const Player& p) { return !p.cards.empty(); });
+}
 
 void LeagueData::createLists() {
     players.clear();

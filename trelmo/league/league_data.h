@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -149,12 +150,58 @@ struct Game {
 };
 static_assert(sizeof(Game) <= 24, "a game record stays small: millions are held at once");
 
+// A game's card, when it was entered hole by hole: owned with the game and
+// copied whole with it, so that it follows the game through every
+// correction, sort and deletion. Empty for a game entered by its total.
+class Card {
+public:
+    Card() = default;
+    explicit Card(GameHoles holes) : holes_(std::make_unique<GameHoles>(std::move(holes))) {}
+    Card(const Card& other) : holes_(other.holes_ ? std::make_unique<GameHoles>(*other.holes_) : nullptr) {}
+    Card& operator=(const Card& other) {
+        if (this != &other) holes_ = other.holes_ ? std::make_unique<GameHoles>(*other.holes_) : nullptr;
+        return *this;
+    }
+    Card(Card&&) noexcept = default;
+    Card& operator=(Card&&) noexcept = default;
+    ~Card() = default;
+
+    const GameHoles* get() const { return holes_.get(); }
+    GameHoles* get() { return holes_.get(); }
+    explicit operator bool() const { return holes_ != nullptr; }
+    friend bool operator==(const Card& a, const Card& b) {
+        return a.holes_ == nullptr ? b.holes_ == nullptr : b.holes_ != nullptr && *a.holes_ == *b.holes_;
+    }
+
+private:
+    std::unique_ptr<GameHoles> holes_;
+};
+
 struct Player {
     std::string name;  // empty: a free slot
     float maxIndex = 0.0F;
     std::vector<Game> games;  // slots 1..games.size(); the rest are empty
+    // None for a player without a card (most), else one per game, slot g's
+    // at g - 1: the games and their cards change together, through the
+    // functions below, never one without the other.
+    std::vector<Card> cards;
 
     bool operator==(const Player&) const = default;
+
+    // Game `at` (from 0)'s card, or nullptr.
+    const GameHoles* card(std::size_t at) const { return at < cards.size() ? cards[at].get() : nullptr; }
+    // Puts a card on game `at`, which must be stored.
+    void setCard(std::size_t at, GameHoles holes);
+    // Appends a game with its card, or none.
+    void addGame(Game game, const GameHoles* holes = nullptr);
+    // Takes out game `at` with its card.
+    void eraseGame(std::size_t at);
+    // Exchanges two games with their cards.
+    void swapGames(std::size_t a, std::size_t b);
+    // Keeps the first `count` games and their cards.
+    void keepGames(std::size_t count);
+    // No game, no card.
+    void clearGames();
 };
 
 enum class DateOrder { MonthDayYear, DayMonthYear, YearMonthDay };
@@ -205,9 +252,8 @@ struct LeagueData {
     bool settingsFile = false;  // the league has a settings file on disk
 
     // Index 0 is unused so that player numbers index directly (1..maxPlayers).
+    // Games played hole by hole carry their cards (Player::cards; NAME.HOL).
     std::vector<Player> players;
-    // Games played hole by hole (NAME.HOL); empty for most leagues.
-    HoleScores holes;
 
     // --- low-score records
     Int16 seasonLowGross = 0, seasonLowGrossPlayer = 0;
@@ -270,6 +316,8 @@ struct LeagueData {
 
     // Creates every list anew, empty, at maxPlayers x gamesPerPlayer.
     void createLists();
+    // Whether any stored game has a card.
+    bool hasCards() const;
     // Highest player number with a name, 0 when none.
     Int16 findHighestPlayer() const;
     void clearRecords();  // all four records to none, holders 0

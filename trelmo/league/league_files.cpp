@@ -89,11 +89,18 @@ void readLeagueSet(LeagueData& league, LeagueFileState& files, Messenger& messen
     }
     {
         // No hole scores file: every game counts by its gross, as ever.
-        league.holes.games.clear();
+        // Each card goes on its game once, here.
         FileReader in(quick);
-        if (open(in, holeScoresExtension)) readHoleScores(in, league.holes);
-        if (in.failure() && in.failure()->reason != fileNotFoundText)
+        std::vector<HoleLine> lines;
+        if (open(in, holeScoresExtension)) readHoleScores(in, lines);
+        if (in.failure() && in.failure()->reason != fileNotFoundText) {
             damaged(holeScoresExtension, in.failure()->reason);
+        } else if (const std::vector<int> strays = attachHoleLines(league, std::move(lines)); !strays.empty()) {
+            // A card whose game is gone or changed: kept with the file's bytes.
+            damaged(holeScoresExtension,
+                    "line " + std::to_string(strays.front()) + ": a card whose game is not stored" +
+                        (strays.size() > 1 ? " (and " + std::to_string(strays.size() - 1) + " more)" : std::string()));
+        }
     }
 }
 
@@ -182,7 +189,7 @@ bool scoresFileStands(const LeagueData& league, const LeagueFileState& files) {
 
 bool always(const LeagueData&) { return true; }
 bool whenKept(const LeagueData& league) { return league.keepsSettingsFile(); }
-bool whenHoles(const LeagueData& league) { return !league.holes.games.empty(); }
+bool whenHoles(const LeagueData& league) { return league.hasCards(); }
 
 struct SetFile {
     std::string_view extension;
@@ -215,8 +222,6 @@ Result<> saveLeagueFile(LeagueData& league, LeagueFileState& files, SavedGames g
     // A scores file that would be written again byte for byte stays as it
     // is: a large league's save is mostly that file.
     const bool scoresStand = games == SavedGames::asLoaded && scoresFileStands(league, files);
-    // The holes of games no longer stored go with their games.
-    dropUnstoredHoles(league);
 
     std::vector<Target> targets;
     for (const SetFile& f : savedFiles) {

@@ -218,6 +218,7 @@ void readScoresFile(LeagueData& league, FileReader& in, bool& exact) {
         const int n = std::clamp<int>(*count, 0, league.gamesPerPlayer);
         std::vector<Game>& games = league.player(p).games;
         games.clear();
+        league.player(p).cards.clear();  // the hole scores file, read next, puts them on
         // A count never reserves more than the rest of the file could hold
         // (a game takes more than four bytes).
         games.reserve(

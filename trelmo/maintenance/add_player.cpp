@@ -100,7 +100,7 @@ std::variant<Game, Message> checkEarlierGame(const ScoreFields& fields, const Re
 
 void storeEarlierGame(LeagueData& league, Int16 number, const Game& game) {
     Player& player = league.player(number);
-    player.games.push_back(game);
+    player.addGame(game);
     league.lastGameDate = game.date;
     lowerRecordsForGame(league, number, static_cast<int>(player.games.size()));
 }

@@ -67,18 +67,14 @@ std::optional<Message> changeGame(LeagueData& league, Int16 player, int game, Ga
         return errorMessage("Must input a new value for selected game parameter.");
     }
     Game& stored = league.player(player).games[static_cast<std::size_t>(game - 1)];
-    // Found before the correction: the line follows its game's new date,
-    // rating or slope.
+    // The game's card stays on it through every correction.
     const GameHoles* holes = holesOfGame(league, player, game);
     switch (parameter) {
         case GameParameter::date:
             if (!readDate(typed, league.regional)) {
                 return Message{typed + " is not a valid date.", "Error!", Icon::stop, Buttons::ok};
             }
-            // The game's holes go with it to the new date, or the date is refused.
-            if (holes != nullptr && !holesKeepDate(typed)) return errorMessage(std::string(holesDateTooLongText));
             stored.date = typed;
-            holesFollowGame(league, holes, stored);
             break;
         case GameParameter::score: {
             const std::optional<Int16> score = typedWhole(typed);
@@ -101,7 +97,6 @@ std::optional<Message> changeGame(LeagueData& league, Int16 player, int game, Ga
             const std::optional<float> rating = typedReal(typed);
             if (!rating) return errorMessage("Invalid course rating.");
             stored.rating = *rating;
-            holesFollowGame(league, holes, stored);
             league.currentPlayer = player;
             league.currentGame = static_cast<Int16>(game);
             computeHandicap(league);
@@ -116,7 +111,6 @@ std::optional<Message> changeGame(LeagueData& league, Int16 player, int game, Ga
                 return errorMessage("Invalid course slope. A slope must be a number above 0.");
             }
             stored.slope = *slope;
-            holesFollowGame(league, holes, stored);
             break;
         }
         case GameParameter::none:
@@ -128,10 +122,7 @@ std::optional<Message> changeGame(LeagueData& league, Int16 player, int game, Ga
 
 void deleteGame(LeagueData& league, Int16 player, int game) {
     if (game < 1 || game > league.gameCount(player)) return;
-    auto& games = league.player(player).games;
-    games.erase(games.begin() + (game - 1));
-    // Its holes must not be taken for a later game of that date and gross.
-    dropUnstoredHoles(league);
+    league.player(player).eraseGame(static_cast<std::size_t>(game - 1));
 }
 
 }  // namespace scorvale

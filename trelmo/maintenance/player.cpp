@@ -12,8 +12,6 @@ std::string renamePrompt(const std::string& selectedName) { return "New name for
 
 bool applyRename(LeagueData& league, Int16 player, const std::string& typed) {
     if (typed.empty() || !league.validPlayer(player) || firstUnkeptCharacter(typed)) return false;
-    // His games' holes are found by his name: they take the new one with him.
-    renameHoles(league, player, typed);
     league.player(player).name = typed;
     return true;
 }
@@ -45,10 +43,7 @@ void deletePlayerSlot(LeagueData& league, Int16 player) {
     Player& p = league.player(player);
     p.name.clear();
     p.maxIndex = 0.0F;
-    p.games.clear();
-    p.games.shrink_to_fit();
-    // Lines of his games must not be taken for a later player of that name.
-    dropUnstoredHoles(league);
+    p.clearGames();
     league.highestPlayer = league.findHighestPlayer();
 }
 

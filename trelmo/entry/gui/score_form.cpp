@@ -159,11 +159,6 @@ bool enterScore(App& app) {
             form.focusField(1);
             continue;
         }
-        if (holes && !holesKeepDate(typed.date)) {
-            app.messages().show(errorMessage(std::string(holesDateTooLongText)));
-            form.focusField(4);
-            continue;
-        }
         TypedGame game = readScoreFields(typed);
         game.holes = std::move(holes);
         const StoredGame stored = storeGame(league, player, game);
