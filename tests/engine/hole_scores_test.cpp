@@ -401,54 +401,43 @@ TEST_F(HoleScoresFileSetTest, AFirstVersionFileIsReadAndWrittenAnew) {
     EXPECT_EQ(loaded(messenger).players, back.players);
 }
 
-// A card whose game is gone or changed is damage: told, and its bytes kept
-// before the save writes the file anew.
-TEST_F(HoleScoresFileSetTest, ACardOfNoStoredGameIsToldAndKept) {
+// A damaged file, and a card whose game is gone or changed, are told; the
+// rest loads, and the file's bytes are kept before the save writes it anew.
+TEST_F(HoleScoresFileSetTest, DamageIsToldTheRestLoadsAndTheBytesAreKept) {
     LeagueData l = league();
     l.player(1).setCard(0, card(disaster()));
     ASSERT_TRUE(saveLeagueFile(l));
-    std::string holes = get("GOLF.HOL");
-    // Its game named as the second of Bob, who has one.
-    const std::size_t at = holes.find("\r\n") + 2;
-    holes.replace(at, 3, "2\t2");
-    {
-        std::ofstream out(dataDir_ + "GOLF.HOL", std::ios::binary);
-        out << holes;
+    std::string stray = get("GOLF.HOL");
+    stray.replace(stray.find("\r\n") + 2, 3, "2\t2");  // the second game of Bob, who has one
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* message;
+    } cases[] = {
+        {"a line cut short", "Scorvale hole scores 1\r\nAnn\t06-01-2026\n", "line 2: 10 fields are needed."},
+        {"a card of no stored game", stray, "line 2: a card whose game is not stored"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(saveLeagueFile(league()));
+        {
+            std::ofstream out(dataDir_ + "GOLF.HOL", std::ios::binary);
+            out << c.bytes;
+        }
+        test::RecordingMessenger messenger;
+        LeagueFileState files;
+        LeagueData back = loaded(messenger, files);
+        ASSERT_EQ(messenger.shown.size(), 1U);
+        EXPECT_EQ(messenger.shown[0].text, std::string(c.message) +
+                                               " error occured while loading file GOLF.HOL! The data in this file is "
+                                               "corrupt and unreliable.");
+        EXPECT_EQ(back.player(1).games.size(), 2U);
+        EXPECT_FALSE(back.hasCards());
+        ASSERT_TRUE(saveLeagueFile(back, files));
+        ASSERT_EQ(files.keptOriginals.size(), 1U);
+        std::ifstream kept(files.keptOriginals[0], std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), c.bytes);
     }
-    test::RecordingMessenger messenger;
-    LeagueFileState files;
-    LeagueData back = loaded(messenger, files);
-    ASSERT_EQ(messenger.shown.size(), 1U);
-    EXPECT_EQ(messenger.shown[0].text,
-              "line 2: a card whose game is not stored error occured while loading file GOLF.HOL! The data in this "
-              "file is corrupt and unreliable.");
-    EXPECT_FALSE(back.hasCards());
-    ASSERT_TRUE(saveLeagueFile(back, files));
-    ASSERT_EQ(files.keptOriginals.size(), 1U);
-    std::ifstream kept(files.keptOriginals[0], std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), holes);
-}
-
-TEST_F(HoleScoresFileSetTest, ADamagedFileIsReportedTheRestLoadsAndItsBytesAreKept) {
-    ASSERT_TRUE(saveLeagueFile(league()));
-    {
-        std::ofstream out(dataDir_ + "GOLF.HOL", std::ios::binary);
-        out << "Scorvale hole scores 1\r\nAnn\t06-01-2026\n";
-    }
-    test::RecordingMessenger messenger;
-    LeagueFileState files;
-    LeagueData back = loaded(messenger, files);
-    ASSERT_EQ(messenger.shown.size(), 1U);
-    EXPECT_EQ(messenger.shown[0].text,
-              "line 2: 10 fields are needed. error occured while loading file GOLF.HOL! The data in this file is "
-              "corrupt and unreliable.");
-    EXPECT_EQ(back.player(1).games.size(), 2U);
-    EXPECT_FALSE(back.hasCards());
-    ASSERT_TRUE(saveLeagueFile(back, files));
-    ASSERT_EQ(files.keptOriginals.size(), 1U);
-    std::ifstream kept(files.keptOriginals[0], std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()),
-              "Scorvale hole scores 1\r\nAnn\t06-01-2026\n");
 }
 
 TEST_F(HoleScoresFileSetTest, BackupAndRetrievalCarryIt) {
