@@ -269,8 +269,10 @@ TEST(CardsStayOnTheirGames, TheOldestGameDroppedTakesItsCard) {
     EXPECT_EQ(cardScores(league, 1), (std::vector<std::vector<int>>{{}, {}, otherNinety()}));
 }
 
-TEST(CardsStayOnTheirGames, CorrectingTheGrossOfACardIsRefused) {
+TEST(CardsStayOnTheirGames, CorrectingTheGrossOfACardIsRefusedDeletingItIsAsked) {
     LeagueData league = twinGames();
+    EXPECT_EQ(deleteGameQuestion(league, 1, 1), "Delete game 1 of Ann, 90 on 06-02-2026, with its holes");
+    EXPECT_EQ(deleteGameQuestion(league, 1, 2), "Delete game 2 of Ann, 90 on 06-01-2026");
     const auto refusal = changeGame(league, 1, 1, GameParameter::score, "91");
     ASSERT_TRUE(refusal);
     EXPECT_EQ(refusal->text,

@@ -774,7 +774,7 @@ void MaintenanceTest::correctGamesStates() {
         // Delete hides the field and renames the button.
         child<QRadioButton>(f, "Option5")->click();
         QVERIFY(!text->isVisible() && !child<QLabel>(f, "Label3")->isVisible());
-        QCOMPARE(child<QPushButton>(f, "Command1")->text(), QString("&Delete"));
+        QCOMPARE(child<QPushButton>(f, "Command1")->text(), QString("Dele&te"));
         // Back to a value; choosing another game keeps the first game's value
         // and stores the text for the game selected at the press.
         child<QRadioButton>(f, "Option1")->click();
@@ -823,13 +823,21 @@ void MaintenanceTest::correctGamesDeleteAndRefusals() {
     s.add(4, "Bob", {makeGame(95)});
     click(&s.menu, "Command2");
     s.driver.then("SelectPlayer", [](QWidget* f) { pick(f, "Ann"); });
+    // Asked first: No keeps the game, Yes deletes it.
+    s.messenger.answers = {Answer::no, Answer::yes};
     s.driver.then("ChangeData", [](QWidget* f) {
         child<QListWidget>(f, "List1")->setCurrentRow(1);
         child<QRadioButton>(f, "Option5")->click();
         click(f, "Command1");
     });
     s.driver.then("ChangeData", [&](QWidget* f) {
+        QCOMPARE(listLines(f).size(), 5);
+        QCOMPARE(s.messenger.texts().back(), std::string("Delete game 2 of Ann, 82 on Mar 01, 2026?"));
+        click(f, "Command1");
+    });
+    s.driver.then("ChangeData", [&](QWidget* f) {
         QCOMPARE(listLines(f).size(), 4);
+        s.messenger.shown.clear();
         QCOMPARE(s.app.league.gameScore(2, 2), Int16(83));
         QCOMPARE(s.app.league.gameScore(2, 5), Int16(0));
         // No parameter after a deletion: nothing more is deleted.
@@ -863,6 +871,7 @@ void MaintenanceTest::correctGamesDeleteAndRefusals() {
     // Deleting the only game saves and closes the form.
     QFile::remove(s.dir.filePath("GOLF.NAM"));
     s.driver.then("SelectPlayer", [](QWidget* f) { pick(f, "Bob"); });
+    s.messenger.answers = {Answer::yes};
     s.driver.then("ChangeData", [](QWidget* f) {
         child<QRadioButton>(f, "Option5")->click();
         click(f, "Command1");

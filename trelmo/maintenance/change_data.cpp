@@ -120,6 +120,12 @@ std::optional<Message> changeGame(LeagueData& league, Int16 player, int game, Ga
     return std::nullopt;
 }
 
+std::string deleteGameQuestion(const LeagueData& league, Int16 player, int game) {
+    return "Delete game " + std::to_string(game) + " of " + league.playerName(player) + ", " +
+           std::to_string(league.gameScore(player, game)) + " on " + std::string(league.gameDate(player, game)) +
+           (holesOfGame(league, player, game) != nullptr ? ", with its holes" : "");
+}
+
 void deleteGame(LeagueData& league, Int16 player, int game) {
     if (game < 1 || game > league.gameCount(player)) return;
     league.player(player).eraseGame(static_cast<std::size_t>(game - 1));

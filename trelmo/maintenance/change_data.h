@@ -39,7 +39,13 @@ std::string parameterText(const LeagueData& league, Int16 player, int game, Game
 std::optional<Message> changeGame(LeagueData& league, Int16 player, int game, GameParameter parameter,
                                   const std::string& typed);
 
-// Removes the game; the later ones move down one number. The records stay.
+// What deleting game `game` asks first, without its "?": "Delete game 3 of
+// Ann, 86 on Jun 04, 2026" (and "with its holes" for a game entered hole by
+// hole).
+std::string deleteGameQuestion(const LeagueData& league, Int16 player, int game);
+
+// Removes the game with its card; the later ones move down one number. The
+// records stay.
 void deleteGame(LeagueData& league, Int16 player, int game);
 
 }  // namespace scorvale

@@ -57,7 +57,8 @@ public:
             ui_->Text1->setEnabled(false);
             ui_->Text1->hide();
             ui_->Label3->hide();
-            ui_->Command1->setText(u"&Delete"_s);
+            // Alt+D is the date's.
+            ui_->Command1->setText(u"Dele&te"_s);
             return;
         }
         ui_->Text1->show();
@@ -122,8 +123,8 @@ void correctPlayerGames(App& app) {
         league.currentPlayer = player;
         league.currentGame = static_cast<Int16>(game);
         if (form.parameter == GameParameter::deleteGame) {
-            deleteGame(league, player, game);
-            rebuild = true;
+            rebuild = askYesNo(app.messages(), deleteGameQuestion(league, player, game));
+            if (rebuild) deleteGame(league, player, game);
             continue;
         }
         const std::string typed = fromQ(form.valueBox()->text());
