@@ -149,9 +149,16 @@ void CoursesTest::correctAndDeleteKeepTheRest() {
         type(f, "txtRating", "71.5");
         type(f, "txtBackRating", "");
         type(f, "txtBackSlope", "");
+        holesGrid(f)->setCurrentCell(1, 17);  // where typing White's card ended
         child<QListWidget>(f, "lstTees")->setCurrentRow(1);
         QCOMPARE(child<QLineEdit>(f, "txtTeeName")->text(), QString("Blue"));
         QCOMPARE(child<QLineEdit>(f, "txtFrontRating")->text(), QString());
+        // Tab from the last rating box: hole 1's par, not White's last cell.
+        child<QLineEdit>(f, "txtBackSlope")->setFocus();
+        QTest::keyClick(f->focusWidget(), Qt::Key_Tab);
+        QCOMPARE(f->focusWidget()->objectName(), QString("grdHoles"));
+        QCOMPARE(holesGrid(f)->currentRow(), 0);
+        QCOMPARE(holesGrid(f)->currentColumn(), 0);
         child<QListWidget>(f, "lstTees")->setCurrentRow(0);
         QCOMPARE(child<QLineEdit>(f, "txtRating")->text(), QString("71.5"));
         // Delete Blue (yes), then refuse to delete Lakeside Nine (no), then delete it (yes).

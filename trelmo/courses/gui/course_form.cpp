@@ -152,6 +152,9 @@ void CourseForm::showTee() {
         ui_->grdHoles->item(indexRow, c)->setText(at < t.strokeIndex.size() ? toQ(t.strokeIndex[at]) : QString());
     }
     showHoles(t.holes);
+    // Each tee's card is typed from hole 1's par: Tab from the last rating
+    // box goes there, not to where the last tee's card ended.
+    ui_->grdHoles->setCurrentCell(parRow, 0);
     for (QWidget* w : std::initializer_list<QWidget*>{ui_->txtTeeName, ui_->cboHoles, ui_->txtRating, ui_->txtSlope,
                                                       ui_->txtFrontRating, ui_->txtFrontSlope, ui_->txtBackRating,
                                                       ui_->txtBackSlope, ui_->grdHoles, ui_->cmdDeleteTee}) {
