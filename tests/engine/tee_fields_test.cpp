@@ -117,5 +117,22 @@ TEST(TeeChoices, EveryTeeInLibraryOrderWithItsRatingAndSlope) {
     EXPECT_EQ(choices[2].slope, 112.0F);
 }
 
+TEST(TeeFields, ParTotalsAddWhatIsTyped) {
+    std::vector<std::string> par;
+    for (const int p : whiteTee().par) par.push_back(std::to_string(p));
+    const struct {
+        const char* what;
+        std::vector<std::string> par;
+        int holes;
+        const char* text;
+    } cases[] = {
+        {"a whole card", par, 18, "Out 36   In 36   Total 72"},
+        {"half typed", {par.begin(), par.begin() + 9}, 18, "Out 36   In 0   Total 36"},
+        {"a box that is no par", {"4", "x", "7", "", "5"}, 18, "Out 9   In 0   Total 9"},
+        {"nine holes", {par.begin(), par.begin() + 9}, 9, "Total 36"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(parTotalsText(c.par, c.holes), c.text) << c.what;
+}
+
 }  // namespace
 }  // namespace scorvale

@@ -1,6 +1,7 @@
 // The course library's form and the tee choice of the score forms, driven
 // through their real forms.
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -144,6 +145,11 @@ void CoursesTest::correctAndDeleteKeepTheRest() {
         QCOMPARE(child<QLineEdit>(f, "txtRating")->text(), QString("71.2"));
         QCOMPARE(child<QLineEdit>(f, "txtFrontSlope")->text(), QString("126"));
         QCOMPARE(holesGrid(f)->item(1, 3)->text(), QString("1"));
+        // The pars added up as typed.
+        QCOMPARE(child<QLabel>(f, "lblParTotals")->text(), QString("Out 36   In 36   Total 72"));
+        holesGrid(f)->item(0, 17)->setText(QString("4"));
+        QCOMPARE(child<QLabel>(f, "lblParTotals")->text(), QString("Out 36   In 35   Total 71"));
+        holesGrid(f)->item(0, 17)->setText(QString("5"));
         // Correct White's rating and back nine, then look at Blue and back:
         // the correction is kept while another tee is shown.
         type(f, "txtRating", "71.5");
@@ -167,6 +173,7 @@ void CoursesTest::correctAndDeleteKeepTheRest() {
         QCOMPARE(listed(f, "lstTees"), QStringList{"White"});
         child<QListWidget>(f, "lstCourses")->setCurrentRow(1);
         QCOMPARE(child<QLineEdit>(f, "txtTeeName")->text(), QString("Red"));
+        QCOMPARE(child<QLabel>(f, "lblParTotals")->text(), QString("Total 36"));
         click(f, "cmdDeleteCourse");
         QCOMPARE(listed(f, "lstCourses"), (QStringList{"Pine Hills", "Lakeside Nine"}));
         click(f, "cmdDeleteCourse");

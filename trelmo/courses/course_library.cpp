@@ -634,4 +634,19 @@ std::vector<std::string> ninesEnteredAsTotals(const LeagueData& league, const Co
     return out;
 }
 
+std::string parTotalsText(const std::vector<std::string>& par, int holes) {
+    const auto sum = [&](std::size_t from, std::size_t to) {
+        int total = 0;
+        for (std::size_t i = from; i < to && i < par.size(); ++i) {
+            const std::optional<int> value = typedWhole(par[i]);
+            if (value && *value >= lowestPar && *value <= highestPar) total += *value;
+        }
+        return total;
+    };
+    const auto n = static_cast<std::size_t>(holes);
+    if (holes != roundHoles) return "Total " + std::to_string(sum(0, n));
+    return "Out " + std::to_string(sum(0, 9)) + "   In " + std::to_string(sum(9, 18)) + "   Total " +
+           std::to_string(sum(0, 18));
+}
+
 }  // namespace scorvale

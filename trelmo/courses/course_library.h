@@ -168,6 +168,10 @@ struct TeeFields {
 Tee typedTee(const TeeFields& typed);
 // The tee's values as the form shows them: the inverse of typedTee.
 TeeFields teeFields(const Tee& tee);
+// The pars as typed, added up under the card: "Out 36   In 36   Total 72"
+// for 18 holes, "Total 36" for 9. A box that does not read as a par adds
+// nothing, so the sums show what is still to type.
+std::string parTotalsText(const std::vector<std::string>& par, int holes);
 
 // The tees a score form offers, in the library's order.
 struct TeeChoice {

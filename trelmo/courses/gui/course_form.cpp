@@ -70,6 +70,9 @@ CourseForm::CourseForm(App& app, const CourseLibrary& library) : app_(app), ui_(
         if (tee_ >= 0) ui_->lstTees->item(tee_)->setText(listText(fromQ(text)));
     });
     connect(ui_->cboHoles, &QComboBox::currentIndexChanged, this, [this](int index) { showHoles(holesAt(index)); });
+    connect(ui_->grdHoles, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (item->row() == parRow) showParTotals();
+    });
     connect(ui_->cmdAddCourse, &QPushButton::clicked, this, [this] { addCourse(); });
     connect(ui_->cmdDeleteCourse, &QPushButton::clicked, this, [this] { deleteCourse(); });
     connect(ui_->cmdAddTee, &QPushButton::clicked, this, [this] { addTee(); });
@@ -162,8 +165,17 @@ void CourseForm::showTee() {
     }
 }
 
+void CourseForm::showParTotals() {
+    const int holes = holesAt(ui_->cboHoles->currentIndex());
+    std::vector<std::string> par;
+    for (int c = 0; c < holes; ++c) par.push_back(fromQ(ui_->grdHoles->item(parRow, c)->text()));
+    ui_->lblParTotals->setText(toQ(parTotalsText(par, holes)));
+    ui_->lblParTotals->setVisible(course_ >= 0 && tee_ >= 0);
+}
+
 void CourseForm::showHoles(int holes) {
     for (int c = 0; c < roundHoles; ++c) ui_->grdHoles->setColumnHidden(c, c >= holes);
+    showParTotals();
     // The front and back nine are an 18-hole tee's only.
     const bool nines = holes == roundHoles;
     for (QWidget* w : std::initializer_list<QWidget*>{ui_->txtFrontRating, ui_->txtFrontSlope, ui_->txtBackRating,

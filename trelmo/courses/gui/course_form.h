@@ -43,6 +43,7 @@ private:
     void keepTee();
     void showTee();
     void showHoles(int holes);
+    void showParTotals();
     void addCourse();
     void deleteCourse();
     void addTee();
