@@ -1,5 +1,6 @@
 // The course library's form and the tee choice of the score forms, driven
 // through their real forms.
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -100,6 +101,7 @@ private slots:
     void withoutTeesTheFormsAreAsBefore_data();
     void withoutTeesTheFormsAreAsBefore();
     void weekScoresPickFillsTheSharedFields();
+    void longestNamesShowWholeInTheTeeList();
 };
 
 void CoursesTest::addCourseAndTeeFromTheFileMenu() {
@@ -325,6 +327,32 @@ void CoursesTest::unreadableLibraryIsToldAndLeftAlone() {
     QCOMPARE(fx.messenger.shown.size(), std::size_t{1});
     QVERIFY(fx.messenger.shown[0].text.find("could not be read") != std::string::npos);
     QCOMPARE(readFile(fx.libraryPath()), damaged);
+}
+
+void CoursesTest::longestNamesShowWholeInTheTeeList() {
+    Fixture fx;
+    CourseLibrary library = sampleLibrary();
+    library.courses[0].name = std::string(maxCourseNameLength, 'W');
+    library.courses[0].tees[1].name = std::string(maxTeeNameLength, 'M');
+    fx.writeLibrary(library);
+    addPlayer(fx.app.league, 2, "Ann");
+    fx.app.league.currentPlayer = 2;
+    QString longest, tip;
+    int listWidth = 0;
+    int textWidth = 0;
+    fx.driver.then("PlayerScoreInput", [&](QWidget* f) {
+        auto* tees = child<QComboBox>(f, "cboTee");
+        longest = tees->itemText(2);
+        tip = tees->itemData(2, Qt::ToolTipRole).toString();
+        listWidth = tees->view()->minimumWidth();
+        textWidth = tees->view()->fontMetrics().horizontalAdvance(longest);
+        click(f, "Command3");
+    });
+    enterScore(fx.app);
+    QVERIFY(fx.driver.done());
+    QCOMPARE(longest.size(), maxCourseNameLength + 3 + maxTeeNameLength);
+    QVERIFY(listWidth > textWidth);
+    QCOMPARE(tip, longest);
 }
 
 void CoursesTest::scoreFormPickFillsRatingAndSlope() {

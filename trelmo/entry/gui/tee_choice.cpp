@@ -1,5 +1,6 @@
 #include "entry/gui/tee_choice.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
@@ -51,7 +52,17 @@ TeeChoiceBox::TeeChoiceBox(QComboBox* box, const std::string& dataDir, std::func
         return;
     }
     box_->addItem(QStringLiteral("Default course"));
-    for (const TeeChoice& c : choices_) box_->addItem(toQ(c.label));
+    // The list shows every course and tee name whole, however narrow the box.
+    int widest = 0;
+    for (const TeeChoice& c : choices_) {
+        const QString label = toQ(c.label);
+        box_->addItem(label);
+        box_->setItemData(box_->count() - 1, label, Qt::ToolTipRole);
+        widest = std::max(widest, box_->view()->fontMetrics().horizontalAdvance(label));
+    }
+    QAbstractItemView* list = box_->view();
+    list->setMinimumWidth(widest + 2 * list->frameWidth() + 32);
+    list->setTextElideMode(Qt::ElideNone);
     QObject::connect(box_, &QComboBox::activated, box_, [this, picked = std::move(picked)](int index) {
         if (index < 0 || !picked) return;
         picked(index == 0 ? nullptr : &choices_[static_cast<std::size_t>(index - 1)]);
