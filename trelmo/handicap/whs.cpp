@@ -186,6 +186,15 @@ PlayerRecord playerRecord(std::span<const Game> games, const RecordSettings& set
     std::vector<Entry> entries;
     std::vector<Tenths> adjusted;
     adjusted.reserve(recordSize);
+    // The latest up to 20 differentials, less their reductions, into
+    // `adjusted`; the position of the first of them in `entries`.
+    const auto latest = [&] {
+        const std::size_t first = entries.size() > recordSize ? entries.size() - recordSize : 0;
+        adjusted.clear();
+        for (std::size_t j = first; j < entries.size(); ++j)
+            adjusted.push_back(clampTenths(std::int64_t{entries[j].differential} - entries[j].reduction));
+        return first;
+    };
     const bool limited = settings.maxIndex > 0.0F;
     const Tenths limit = limited ? toTenths(settings.maxIndex) : 0;
     int waiting = -1;          // a nine still without its partner
@@ -246,9 +255,7 @@ PlayerRecord playerRecord(std::span<const Game> games, const RecordSettings& set
             }
         }
 
-        adjusted.clear();
-        for (std::size_t j = first; j < entries.size(); ++j)
-            adjusted.push_back(clampTenths(std::int64_t{entries[j].differential} - entries[j].reduction));
+        latest();
         const std::optional<Exact> calculated = calculatedIndex(adjusted);
         if (!calculated) continue;
 
@@ -275,10 +282,7 @@ PlayerRecord playerRecord(std::span<const Game> games, const RecordSettings& set
     if (n > 0) {
         record.currentIndex = after.back();
         if (record.currentIndex) {
-            const std::size_t first = entries.size() > recordSize ? entries.size() - recordSize : 0;
-            adjusted.clear();
-            for (std::size_t j = first; j < entries.size(); ++j)
-                adjusted.push_back(clampTenths(std::int64_t{entries[j].differential} - entries[j].reduction));
+            const std::size_t first = latest();
             std::vector<int> lowest;
             calculatedIndex(adjusted, &lowest);
             for (const int position : lowest) {

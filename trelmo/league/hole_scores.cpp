@@ -146,7 +146,7 @@ Result<> checkGameHoles(const GameHoles& game) {
 
 namespace {
 
-// A first-version line's figures compare as the scores file writes them.
+// A line's rating and slope are the game's when the scores file writes them alike.
 bool sameFigures(const Game& game, float rating, float slope) {
     return plainText(game.rating) == plainText(rating) && plainText(game.slope) == plainText(slope);
 }

@@ -80,6 +80,10 @@ void Player::eraseGame(std::size_t at) {
     if (at >= games.size()) return;
     games.erase(games.begin() + static_cast<std::ptrdiff_t>(at));
     if (at < cards.size()) cards.erase(cards.begin() + static_cast<std::ptrdiff_t>(at));
+    dropEmptyCards();
+}
+
+void Player::dropEmptyCards() {
     // No cards left: none at all, as for a player who never had one.
     if (std::none_of(cards.begin(), cards.end(), [](const Card& c) { return static_cast<bool>(c); })) cards.clear();
 }
@@ -93,7 +97,7 @@ void Player::keepGames(std::size_t count) {
     if (count >= games.size()) return;
     games.resize(count);
     if (cards.size() > count) cards.resize(count);
-    if (std::none_of(cards.begin(), cards.end(), [](const Card& c) { return static_cast<bool>(c); })) cards.clear();
+    dropEmptyCards();
 }
 
 void Player::clearGames() {

@@ -202,6 +202,9 @@ struct Player {
     void keepGames(std::size_t count);
     // No game, no card.
     void clearGames();
+
+private:
+    void dropEmptyCards();
 };
 
 enum class DateOrder { MonthDayYear, DayMonthYear, YearMonthDay };
